@@ -1,0 +1,25 @@
+# Compiler settings that every target of the project gets, in every build type.
+#
+# Results are defined operation by operation in IEEE binary32, so the compiler must
+# neither fuse a multiply and an add nor evaluate in a wider format, and it must never
+# assume that NaN and infinity do not occur.
+add_library(gmimp_flags INTERFACE)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(gmimp_flags INTERFACE
+    -Wall -Wextra -Wpedantic
+    -ffp-contract=off
+    -fno-fast-math
+    -fno-finite-math-only
+    -fno-unsafe-math-optimizations)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64|i[3-6]86|x86")
+    # SSE arithmetic: binary32 operations round to binary32, never to x87 extended.
+    target_compile_options(gmimp_flags INTERFACE -msse2 -mfpmath=sse)
+  endif()
+endif()
+
+if(GMIMP_SANITIZE)
+  target_compile_options(gmimp_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(gmimp_flags INTERFACE -fsanitize=address,undefined)
+endif()

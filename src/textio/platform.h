@@ -1,0 +1,71 @@
+// The operating system, as the rest of the program sees it. This is the one place with
+// platform code: platform_posix.cpp and platform_windows.cpp implement it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gmimp::platform {
+
+// An open file; `value` is a POSIX descriptor or a Windows HANDLE.
+struct FileHandle {
+  std::intptr_t value = -1;
+  bool valid() const { return value != -1; }
+};
+
+// Why a file could not be opened, as the open-failure table groups the conditions.
+enum class OpenError {
+  none,
+  not_found,       // the file or a folder of its path does not exist
+  access_denied,   // also for reading only, or write-protected
+  no_device,       // invalid drive or unit
+  already_exists,
+  bad_name,        // invalid name, bad path, name too long
+  other,           // too many open files and everything else
+};
+
+struct OpenResult {
+  FileHandle handle;
+  bool read_only = false;  // read-write was refused; the file is open for reading only
+  OpenError error = OpenError::none;
+};
+
+// Opens `path` for reading and writing, creating it empty when missing; falls back to
+// reading only when read-write is refused because the file or medium is read-only or
+// held by another program. Never truncates.
+OpenResult open_read_write(const std::string& path);
+
+// `path` resolved against the current directory, with the system's separators, for
+// failure reports.
+std::string full_path(const std::string& path);
+
+// Reads the whole file from its start. Returns false when the system refuses the read.
+bool read_whole_file(FileHandle file, std::string& bytes);
+
+// Writes all `size` bytes at the current position. Returns false on any refusal.
+bool write_all(FileHandle file, const char* bytes, std::size_t size);
+
+// Cuts the file at the current write position. Returns false on refusal.
+bool cut_at_position(FileHandle file);
+
+void close_file(FileHandle file);
+
+// Console streams. Bytes are written unchanged (no newline translation).
+void write_standard_output(std::string_view bytes);
+void write_standard_error(std::string_view bytes);
+
+// Reads one line from standard input without its line end; a line longer than
+// `max_bytes` is cut to that and the rest of it is discarded. Returns false when
+// standard input has no more lines.
+bool read_standard_input_line(std::string& line, std::size_t max_bytes);
+
+// Runs `command` through the system's command interpreter, sharing the console, and
+// waits for it. Returns its exit status, or -1 when it cannot be started.
+int run_command(std::string_view command);
+
+// The command that makes the folder `output` in the current directory.
+std::string_view make_output_folder_command();
+
+}  // namespace gmimp::platform

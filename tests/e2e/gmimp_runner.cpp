@@ -1,0 +1,123 @@
+#include "gmimp_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace gmimp::testing {
+namespace fs = std::filesystem;
+
+WorkDir::WorkDir() {
+  std::random_device seed;
+  const fs::path base = fs::temp_directory_path();
+  for (;;) {
+    path_ = base / ("gmimp-test-" + std::to_string(seed()));
+    if (fs::create_directory(path_)) break;
+  }
+}
+
+WorkDir::~WorkDir() {
+  std::error_code ignored;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+void WorkDir::write(std::string_view relative, std::string_view bytes) const {
+  const fs::path file = path_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string WorkDir::read(std::string_view relative) const {
+  std::ifstream in(path_ / relative, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + std::string(relative));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WorkDir::exists(std::string_view relative) const { return fs::exists(path_ / relative); }
+
+RunResult WorkDir::run(std::string_view input) const {
+  const fs::path out_file = path_ / ".stdout";
+  const fs::path err_file = path_ / ".stderr";
+  int in_pipe[2];
+  if (::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&actions, in_pipe[0]);
+  posix_spawn_file_actions_addclose(&actions, in_pipe[1]);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
+
+  std::string program = GMIMP_EXECUTABLE;
+  char* argv[] = {program.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in_pipe[0]);
+  if (spawned != 0) {
+    ::close(in_pipe[1]);
+    throw std::runtime_error("cannot start " + program);
+  }
+  // The program may end before it has read everything; ignore a broken pipe.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::size_t written = 0;
+  while (written < input.size()) {
+    const ssize_t n = ::write(in_pipe[1], input.data() + written, input.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ::close(in_pipe[1]);
+
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  RunResult result;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = read(".stdout");
+  result.err = read(".stderr");
+  fs::remove(out_file);
+  fs::remove(err_file);
+  return result;
+}
+
+std::string console(std::string_view text) {
+  std::string line = " ";
+  line += text;
+  line += "\r\n";
+  return line;
+}
+
+std::string opening_lines() {
+  const std::string rule(77, '*');
+  return console(
+             "\xB5\xD8\xD5\xF0\xB6\xAF\xD4\xA4\xB2\xE2\xC4\xA3\xD0\xCD\xB3\xCC\xD0\xF2\xB0\xFC"
+             " 1.0") +
+         console(rule) +
+         console("THIS CODE WAS WRITTEN TO PROVIDE GMIMS MEDIAMS PREDICTED BY GMM OF WEST CHINA") +
+         console("CODED BY QUORBAL") + console(rule);
+}
+
+std::string closing_lines() {
+  return console("MISSION DONE!") + console("PLEASE NOTE: VIEW OUTPUT RESULTS IN output FOLDER") +
+         std::string(pause_prompt);
+}
+
+}  // namespace gmimp::testing
