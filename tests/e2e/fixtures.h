@@ -1,0 +1,34 @@
+// Small input files for end-to-end tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gmimp::testing {
+
+// A coefficient table with labels IM1 .. IM23 and 21 coefficient lines of zeros, so
+// that every median is exp(0) = 1 exactly.
+std::string zero_coefficient_table();
+
+// The control values of a distance-grid run (records 1 to 17).
+struct GridControl {
+  std::string Mw = "6.5";
+  std::string event_type = "M";
+  std::string fault_type = "SS";
+  std::string site_classes[3] = {"I", "II", "III"};
+  std::string Rrup_min = "1.0";
+  std::string Rrup_max = "100.0";
+  std::string No_dis1 = "3";
+  std::string iflag_specific_sites = "0";
+};
+
+// The control file for `control`, with captions on the skipped records; `sites` is
+// appended after record 17 as it stands (records 18 onwards).
+std::string control_file(const GridControl& control, std::string_view sites = "");
+
+// Writes both input files of a run into `dir`'s folder input.
+class WorkDir;
+void write_inputs(const WorkDir& dir, const GridControl& control = {},
+                  std::string_view sites = "");
+
+}  // namespace gmimp::testing
