@@ -1,13 +1,18 @@
 #include "results/result_files.h"
 
+#include "textio/console.h"
 #include "textio/failure.h"
+#include "textio/field_edit.h"
 
 namespace gmimp {
 
-std::string grid_file_name(float, const Code& event_type, const Code& fault_type,
+std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_type,
                            const Code& site_class) {
+  Code mw_text;
+  fixed_field(mw_text.chars.data(), 3, 1, Mw);
+
   std::string name = "./output/GMIMPs_";
-  name += "6.5";
+  name += mw_text.trimmed();
   name += '-';
   name += event_type.trimmed();
   name += '-';
@@ -16,6 +21,24 @@ std::string grid_file_name(float, const Code& event_type, const Code& fault_type
   name += site_class.trimmed();
   name += ".dat";
   return name;
+}
+
+namespace {
+
+bool fit_for_file_name(const Code& code) {
+  for (const char c : code.chars) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void refuse_codes_unfit_for_file_name(const Code& fault_type, const Code& site_class,
+                                      const Code& event_type) {
+  if (!fit_for_file_name(fault_type)) stop_with_message("Type of fault Error");
+  if (!fit_for_file_name(site_class)) stop_with_message("Site Class Error");
+  if (!fit_for_file_name(event_type)) stop_with_message("M or A Error");
 }
 
 text_record_file& open_result_file(std::string_view name) {
