@@ -5,9 +5,9 @@
 namespace gmimp::testing {
 
 std::string zero_coefficient_table() {
-  std::string table = "IM";
+  std::string table;
   for (int i = 1; i <= 23; ++i) {
-    table += " IM";
+    table += i == 1 ? "IM" : " IM";
     table += std::to_string(i);
   }
   table += "\n";
@@ -33,6 +33,22 @@ std::string control_file(const GridControl& c, std::string_view sites) {
   text += "Specific sites:\n" + c.iflag_specific_sites + "\n";
   text += sites;
   return text;
+}
+
+std::string site_list(int n_specific_sites, std::initializer_list<std::string_view> sites) {
+  std::string text = "Specific sites\n";
+  text += std::to_string(n_specific_sites);
+  text += "\n";
+  for (int caption = 1; caption <= 7; ++caption) text += "  caption of the site list\n";
+  for (const std::string_view site : sites) {
+    text += site;
+    text += "\n";
+  }
+  return text;
+}
+
+std::string site_list(std::initializer_list<std::string_view> sites) {
+  return site_list(static_cast<int>(sites.size()), sites);
 }
 
 void write_inputs(const WorkDir& dir, const GridControl& control, std::string_view sites) {

@@ -1,6 +1,7 @@
 // Small input files for end-to-end tests.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ struct GridControl {
 // The control file for `control`, with captions on the skipped records; `sites` is
 // appended after record 17 as it stands (records 18 onwards).
 std::string control_file(const GridControl& control, std::string_view sites = "");
+
+// Records 18 onwards of a specific-sites control file: the caption, the number of
+// sites, seven caption records, then `sites` as they stand (one record each).
+std::string site_list(std::initializer_list<std::string_view> sites);
+std::string site_list(int n_specific_sites, std::initializer_list<std::string_view> sites);
 
 // Writes both input files of a run into `dir`'s folder input.
 class WorkDir;
