@@ -9,8 +9,7 @@ I
 II
 III
 Distance grid: log-spaced rupture distances in km
-  Rrup_min: nearest distance (above 0)
-  Rrup_max: farthest distance (at most 200)
+  Rrup_min: nearest distance (above 0), Rrup_max: farthest distance (at most 200)
   No.dis1:  number of distances (at least 2)
 Rrup_min  Rrup_max  No.dis1
 1.0       200.0     60
