@@ -19,8 +19,8 @@ float magnitude_term(const CoefficientTable& table, int i, float Mw) {
 }
 
 float distance_slope_at(const CoefficientTable& table, int i, float Mw) {
-  const float c5 = coefficient(table, CoefficientLine::log_distance_slope, i);
-  const float c6 = coefficient(table, CoefficientLine::log_distance_slope_per_magnitude, i);
+  const float c5 = coefficient(table, CoefficientLine::distance_slope, i);
+  const float c6 = coefficient(table, CoefficientLine::distance_slope_per_magnitude, i);
   return c6 * Mw + c5;
 }
 

@@ -62,10 +62,10 @@ struct Evaluation {
 };
 
 inline std::string describe(Evaluation e) {
-  static const char* const sites[] = {
-      "none",          "magnitude_slopes", "magnitude_last", "distance_slope",
-      "distance_squares", "distance_parts", "ln_median_sum",  "sigma_squares",
-      "output_below",  "output_above",     "grid_exponent",  "grid_whole"};
+  static const char* const sites[] = {"none",           "magnitude_slopes", "magnitude_last",
+                                      "distance_slope", "distance_squares", "distance_parts",
+                                      "ln_median_sum",  "sigma_squares",    "output_below",
+                                      "output_above",   "grid_exponent",    "grid_whole"};
   static const char* const ways[] = {"fused_first", "fused_second", "in_double"};
   return std::string(sites[static_cast<int>(e.site)]) + " " + ways[static_cast<int>(e.how)];
 }
@@ -140,8 +140,8 @@ inline Prediction predict(const Coefficients& c, float Mw, float R, int fault_k,
   const float FE = c[static_cast<std::size_t>(event_k)];
   float ln_median = 0.0f;
   if (e.site == Site::ln_median_sum) {
-    ln_median = round32(double{FD} + double{FM} + double{FF} + double{FS} + double{FE} +
-                        double{c[1]});
+    ln_median =
+        round32(double{FD} + double{FM} + double{FF} + double{FS} + double{FE} + double{c[1]});
   } else {
     ln_median = add(add(add(add(add(FD, FM), FF), FS), FE), c[1]);
   }
@@ -181,7 +181,8 @@ inline std::vector<float> grid(float Rrup_min, float Rrup_max, int n, Evaluation
 
 // The same binary32 value: equal bits, or both not a number.
 inline bool same(float a, float b) {
-  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return (std::isnan(a) && std::isnan(b)) ||
+         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 // A deterministic source of test inputs (splitmix64), the same on every platform.
@@ -211,12 +212,11 @@ class Inputs {
 // parts of each sum are of comparable size.
 inline CoefficientTable random_table(Inputs& inputs) {
   static const double ranges[22][2] = {
-      {0, 0},        {-5, 5},     {-1, 3},   {-2, 2},  {-2, 2},  {-4, -0.5},
-      {-0.5, 0.5},   {-20, 20},   {-0.03, 0.03},
-      {-1, 1},       {-1, 1},     {-1, 1},                                // c9 to c11
-      {-1, 1},       {-1, 1},     {-1, 1},   {-1, 1},  {-1, 1},  {-1, 1}, // c12 to c17
-      {-1, 1},       {-1, 1},                                             // c18, c19
-      {0.05, 0.9},   {0.05, 0.9}};                                        // c20, c21
+      {0, 0},      {-5, 5},    {-1, 3},       {-2, 2}, {-2, 2}, {-4, -0.5},
+      {-0.5, 0.5}, {-20, 20},  {-0.03, 0.03}, {-1, 1}, {-1, 1}, {-1, 1},  // c9 to c11
+      {-1, 1},     {-1, 1},    {-1, 1},       {-1, 1}, {-1, 1}, {-1, 1},  // c12 to c17
+      {-1, 1},     {-1, 1},                                               // c18, c19
+      {0.05, 0.9}, {0.05, 0.9}};                                          // c20, c21
   CoefficientTable table;
   table.K = 21;
   table.values.resize(21 * n_measures);

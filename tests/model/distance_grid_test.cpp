@@ -34,9 +34,9 @@ TEST(DistanceGrid, TwoDistancesAreTheComputedBounds) {
   // formed like every other distance, not copied from the bounds.
   const float first = std::log10(2.5f);
   const float s = std::log10(reference::div(150.0f, 2.5f));
-  EXPECT_EQ(grid_of(2.5f, 150.0f, 2),
-            (std::vector<float>{std::pow(10.0f, first),
-                                std::pow(10.0f, reference::add(first, s))}));
+  EXPECT_EQ(
+      grid_of(2.5f, 150.0f, 2),
+      (std::vector<float>{std::pow(10.0f, first), std::pow(10.0f, reference::add(first, s))}));
 }
 
 TEST(DistanceGrid, RisesOrFallsWithTheBounds) {

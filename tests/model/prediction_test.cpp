@@ -33,15 +33,16 @@ TEST(PredictIntensity, AddsTheChosenTermsToTheConstant) {
     const char *event, *fault, *site;
     int event_k, fault_k, site_k;
   } cases[] = {
-      {"M", "TF", "I", 18, 12, 9},  {"A", "U", "III", 19, 17, 11},
-      {"M", "SS", "II", 18, 14, 10}, {"A", "NF", "I", 19, 16, 9},
+      {"M", "TF", "I", 18, 12, 9},
+      {"A", "U", "III", 19, 17, 11},
+      {"M", "SS", "II", 18, 14, 10},
+      {"A", "NF", "I", 19, 16, 9},
   };
   for (const auto& c : cases) {
     const Prediction p = predict_intensity(table, 4, 6.0f, 30.0f, Code::from(c.event),
                                            Code::from(c.fault), Code::from(c.site));
-    const float expected =
-        1.0f + std::ldexp(1.0f, -c.event_k) + std::ldexp(1.0f, -c.fault_k) +
-        std::ldexp(1.0f, -c.site_k);  // exact: distinct powers of two
+    const float expected = 1.0f + std::ldexp(1.0f, -c.event_k) + std::ldexp(1.0f, -c.fault_k) +
+                           std::ldexp(1.0f, -c.site_k);  // exact: distinct powers of two
     EXPECT_EQ(p.ln_median, expected) << c.event << " " << c.fault << " " << c.site;
     EXPECT_EQ(p.sigma, 5.0f);
   }
@@ -52,8 +53,8 @@ TEST(PredictIntensity, NotANumberMagnitudeGivesNotANumber) {
   const CoefficientTable table = reference::random_table(inputs);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (int i = 1; i <= n_measures; ++i) {
-    const OutputValues v = output_values(predict_intensity(
-        table, i, nan, 50.0f, Code::from("M"), Code::from("TF"), Code::from("I")));
+    const OutputValues v = output_values(predict_intensity(table, i, nan, 50.0f, Code::from("M"),
+                                                           Code::from("TF"), Code::from("I")));
     EXPECT_TRUE(std::isnan(v.median) && std::isnan(v.median_minus_sigma) &&
                 std::isnan(v.median_plus_sigma));
   }
@@ -76,8 +77,7 @@ TEST(PredictIntensity, LooksCodesUpFaultTypeThenSiteClassThenEventType) {
                         Code::from(c.site));
     });
     EXPECT_TRUE(run.stopped);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-              testing::console_line_of(c.message));
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
   }
 }
 

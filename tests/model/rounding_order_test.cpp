@@ -51,11 +51,18 @@ const std::vector<Sample>& samples() {
     return t;
   }();
   static const std::vector<Sample> all = [] {
-    const float special_Mw[] = {5.5f, 6.5f, std::nextafter(5.5f, 0.0f),
-                                std::nextafter(6.5f, 0.0f), 5.49f, 6.49f, 3.0f, 8.0f,
-                                nan, infinity};
-    const float special_R[] = {0.0f, 79.9f, 80.0f, 80.5f, std::nextafter(80.0f, 0.0f),
-                               1.0f, 200.0f, nan, infinity};
+    const float special_Mw[] = {5.5f,
+                                6.5f,
+                                std::nextafter(5.5f, 0.0f),
+                                std::nextafter(6.5f, 0.0f),
+                                5.49f,
+                                6.49f,
+                                3.0f,
+                                8.0f,
+                                nan,
+                                infinity};
+    const float special_R[] = {0.0f, 79.9f,  80.0f, 80.5f,   std::nextafter(80.0f, 0.0f),
+                               1.0f, 200.0f, nan,   infinity};
     reference::Inputs inputs(77);
     std::vector<Sample> s;
     for (const CoefficientTable& table : tables) {
@@ -95,8 +102,8 @@ std::string hex(float value) {
 // The code agrees with the reference on every input, and each deviation changes the
 // reference's value on at least one input.
 template <class Input, class Code, class Reference>
-void expect_rounded_per_operation(const std::vector<Input>& inputs, Code code,
-                                  Reference reference, std::vector<Evaluation> deviations) {
+void expect_rounded_per_operation(const std::vector<Input>& inputs, Code code, Reference reference,
+                                  std::vector<Evaluation> deviations) {
   int disagreements = 0;
   for (std::size_t n = 0; n < inputs.size(); ++n) {
     const std::vector<float> got = code(inputs[n]);
@@ -121,9 +128,7 @@ void expect_rounded_per_operation(const std::vector<Input>& inputs, Code code,
 TEST(RoundingOrder, MagnitudeTerm) {
   expect_rounded_per_operation(
       samples(),
-      [](const Sample& s) -> std::vector<float> {
-        return {magnitude_term(*s.table, s.i, s.Mw)};
-      },
+      [](const Sample& s) -> std::vector<float> { return {magnitude_term(*s.table, s.i, s.Mw)}; },
       [](const Sample& s, Evaluation e) -> std::vector<float> {
         return {reference::magnitude(reference::coefficients_of(*s.table, s.i), s.Mw, e)};
       },
@@ -178,8 +183,8 @@ TEST(RoundingOrder, PredictIntensity) {
 TEST(RoundingOrder, OutputValues) {
   std::vector<Prediction> predictions;
   for (const Sample& s : samples()) {
-    predictions.push_back(reference::predict(reference::coefficients_of(*s.table, s.i), s.Mw,
-                                             s.R, s.fault_k, s.site_k, s.event_k));
+    predictions.push_back(reference::predict(reference::coefficients_of(*s.table, s.i), s.Mw, s.R,
+                                             s.fault_k, s.site_k, s.event_k));
   }
   const auto values = [](const OutputValues& v) -> std::vector<float> {
     return {v.median, v.median_minus_sigma, v.median_plus_sigma};
@@ -196,12 +201,12 @@ TEST(RoundingOrder, DistanceGrid) {
     float Rrup_max;
     int n;
   };
-  std::vector<Range> ranges = {{1.0f, 100.0f, 3}, {100.0f, 1.0f, 3}, {7.3f, 7.3f, 4},
-                               {0.1f, 200.0f, 2}, {3.7f, 0.2f, 50}};
+  std::vector<Range> ranges = {
+      {1.0f, 100.0f, 3}, {100.0f, 1.0f, 3}, {7.3f, 7.3f, 4}, {0.1f, 200.0f, 2}, {3.7f, 0.2f, 50}};
   reference::Inputs inputs(31);
   for (int n = 0; n < 200; ++n) {
-    ranges.push_back({inputs.uniform(0.05, 50.0), inputs.uniform(0.05, 200.0),
-                      inputs.integer(2, 120)});
+    ranges.push_back(
+        {inputs.uniform(0.05, 50.0), inputs.uniform(0.05, 200.0), inputs.integer(2, 120)});
   }
   expect_rounded_per_operation(
       ranges,
@@ -210,9 +215,7 @@ TEST(RoundingOrder, DistanceGrid) {
         distance_grid(r.Rrup_min, r.Rrup_max, grid);
         return grid;
       },
-      [](const Range& r, Evaluation e) {
-        return reference::grid(r.Rrup_min, r.Rrup_max, r.n, e);
-      },
+      [](const Range& r, Evaluation e) { return reference::grid(r.Rrup_min, r.Rrup_max, r.n, e); },
       {{Site::grid_exponent, Deviation::fused_first},
        {Site::grid_exponent, Deviation::in_double},
        {Site::grid_whole, Deviation::in_double}});

@@ -21,14 +21,14 @@ TEST(MagnitudeTerm, BendsAtTheHinges) {
   const struct {
     float c2, c3, c4, Mw, expected;
   } cases[] = {
-      {1, 2, 4, 3.0f, 3.0f},              // c2·Mw
-      {1, 2, 4, 5.49f, 5.49f},            // still c2·Mw; c3 would subtract 0.02
-      {1, 2, 4, 5.5f, 5.5f},              // c2·5.5 + c3·0
-      {0, 1, 1, 6.49f, 6.49f - 5.5f},     // c3·(Mw − 5.5) alone; c4 would subtract 0.01
-      {1, 2, 4, 6.5f, 8.5f},              // c2·6.5 + c3·1 + c4·0
-      {0, 1, 1, 8.0f, 4.0f},              // c3·2.5 + c4·1.5
-      {1, 2, 4, 8.0f, 19.0f},             // 8 + 5 + 6
-      {0.5f, -0.25f, 2, 7.0f, 4.125f},    // 3.5 − 0.375 + 1
+      {1, 2, 4, 3.0f, 3.0f},            // c2·Mw
+      {1, 2, 4, 5.49f, 5.49f},          // still c2·Mw; c3 would subtract 0.02
+      {1, 2, 4, 5.5f, 5.5f},            // c2·5.5 + c3·0
+      {0, 1, 1, 6.49f, 6.49f - 5.5f},   // c3·(Mw − 5.5) alone; c4 would subtract 0.01
+      {1, 2, 4, 6.5f, 8.5f},            // c2·6.5 + c3·1 + c4·0
+      {0, 1, 1, 8.0f, 4.0f},            // c3·2.5 + c4·1.5
+      {1, 2, 4, 8.0f, 19.0f},           // 8 + 5 + 6
+      {0.5f, -0.25f, 2, 7.0f, 4.125f},  // 3.5 − 0.375 + 1
   };
   for (const auto& c : cases) {
     CoefficientTable table = zero_table();
@@ -49,11 +49,11 @@ TEST(DistanceTerm, LinearPartFromEighty) {
   const struct {
     float c7, c8, R, expected;
   } cases[] = {
-      {60, 5, 80.0f, std::log(100.0f)},             // sqrt(6400 + 3600); c8·0
-      {0, 1, 80.5f, std::log(80.5f) + 0.5f},        // c8·0.5
-      {0, 1, 79.9f, std::log(79.9f)},               // no linear part below 80
+      {60, 5, 80.0f, std::log(100.0f)},       // sqrt(6400 + 3600); c8·0
+      {0, 1, 80.5f, std::log(80.5f) + 0.5f},  // c8·0.5
+      {0, 1, 79.9f, std::log(79.9f)},         // no linear part below 80
       {0, 1, std::nextafter(80.0f, 0.0f), std::log(std::nextafter(80.0f, 0.0f))},
-      {-3, 1, 0.0f, std::log(3.0f)},                // R = 0 gives ln|c7|
+      {-3, 1, 0.0f, std::log(3.0f)},  // R = 0 gives ln|c7|
       {0, 2, 100.0f, std::log(100.0f) + 40.0f},
   };
   for (const auto& c : cases) {

@@ -22,11 +22,20 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
   const char* const events[] = {"M", "A"};
   const char* const faults[] = {"TF", "TS", "SS", "NS", "NF", "U"};
   const char* const sites[] = {"I", "II", "III"};
-  std::vector<float> magnitudes = {5.5f, 6.5f, std::nextafter(5.5f, 0.0f),
-                                   std::nextafter(6.5f, 0.0f), 5.49f, 6.49f, 4.0f, 7.8f,
-                                   nan, infinity, -infinity};
-  std::vector<float> distances = {0.0f, 79.9f, 80.0f, 80.5f, std::nextafter(80.0f, 0.0f),
-                                  std::nextafter(80.0f, 100.0f), 200.0f, nan, infinity};
+  std::vector<float> magnitudes = {5.5f,
+                                   6.5f,
+                                   std::nextafter(5.5f, 0.0f),
+                                   std::nextafter(6.5f, 0.0f),
+                                   5.49f,
+                                   6.49f,
+                                   4.0f,
+                                   7.8f,
+                                   nan,
+                                   infinity,
+                                   -infinity};
+  std::vector<float> distances = {
+      0.0f,   79.9f, 80.0f,   80.5f, std::nextafter(80.0f, 0.0f), std::nextafter(80.0f, 100.0f),
+      200.0f, nan,   infinity};
   reference::Inputs inputs(404);
   for (int n = 0; n < 20; ++n) magnitudes.push_back(inputs.uniform(3.0, 8.5));
   for (int n = 0; n < 40; ++n) distances.push_back(inputs.uniform(0.0, 300.0));
@@ -56,18 +65,17 @@ TEST(PrepareScenario, LooksCodesUpInThePredictionOrder) {
   const struct {
     const char *event, *fault, *site, *message;
   } cases[] = {
-      {"m", "tf", "i", "Type of fault Error"}, {"m", "TF", "i", "Site Class Error"},
+      {"m", "tf", "i", "Type of fault Error"},
+      {"m", "TF", "i", "Site Class Error"},
       {"m", "TF", "I", "M or A Error"},
   };
   for (const auto& c : cases) {
     const testing::StoppedRun run = run_until_stop([&] {
-      prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault),
-                       Code::from(c.site));
+      prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault), Code::from(c.site));
     });
     EXPECT_TRUE(run.stopped);
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-              testing::console_line_of(c.message));
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
   }
 }
 

@@ -76,8 +76,6 @@ StoppedRun run_until_stop(Body&& code) {
 }
 
 // The console line of `message`: one blank, the text, CR LF.
-inline std::string console_line_of(const std::string& message) {
-  return " " + message + "\r\n";
-}
+inline std::string console_line_of(const std::string& message) { return " " + message + "\r\n"; }
 
 }  // namespace gmimp::testing
