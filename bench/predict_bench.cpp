@@ -16,7 +16,7 @@ namespace {
 CoefficientTable bench_table() {
   CoefficientTable table;
   table.K = 21;
-  table.values.resize(21 * n_measures);
+  table.values.resize(std::size_t{21} * n_measures);
   for (int k = 1; k <= 21; ++k) {
     for (int i = 1; i <= n_measures; ++i) {
       const float value = 0.01f * static_cast<float>((k * 37 + i * 11) % 97) - 0.4f;

@@ -22,6 +22,9 @@ void enable_flush_to_zero() {
   __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
   fpcr |= flush_to_zero_bit;
   __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr));
+#else
+  // No portable way to set the mode is known here: subnormal results are kept, and
+  // flush_to_zero_supported() says so.
 #endif
 }
 

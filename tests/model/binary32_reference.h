@@ -219,7 +219,7 @@ inline CoefficientTable random_table(Inputs& inputs) {
       {0.05, 0.9}, {0.05, 0.9}};                                          // c20, c21
   CoefficientTable table;
   table.K = 21;
-  table.values.resize(21 * n_measures);
+  table.values.resize(std::size_t{21} * n_measures);
   for (int k = 1; k <= 21; ++k) {
     for (int i = 1; i <= n_measures; ++i) {
       table.values[static_cast<std::size_t>((k - 1) * n_measures + (i - 1))] =

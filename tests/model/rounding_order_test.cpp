@@ -103,7 +103,7 @@ std::string hex(float value) {
 // reference's value on at least one input.
 template <class Input, class Code, class Reference>
 void expect_rounded_per_operation(const std::vector<Input>& inputs, Code code, Reference reference,
-                                  std::vector<Evaluation> deviations) {
+                                  const std::vector<Evaluation>& deviations) {
   int disagreements = 0;
   for (std::size_t n = 0; n < inputs.size(); ++n) {
     const std::vector<float> got = code(inputs[n]);
