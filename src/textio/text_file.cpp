@@ -113,13 +113,16 @@ void close_all_files() {
   connections().clear();
 }
 
-std::string_view input_bytes(text_record_file& file) {
+bool try_load_input(text_record_file& file) {
   if (!file.content_loaded) {
-    if (!platform::read_whole_file(file.handle, file.content)) {
-      io_failure(failure_read, file.unit);
-    }
+    if (!platform::read_whole_file(file.handle, file.content)) return false;
     file.content_loaded = true;
   }
+  return true;
+}
+
+std::string_view input_bytes(text_record_file& file) {
+  if (!try_load_input(file)) io_failure(failure_read, file.unit);
   return file.content;
 }
 

@@ -63,6 +63,10 @@ void close_all_files();
 // the system refuses the read). A memory file returns its bytes.
 std::string_view input_bytes(text_record_file& file);
 
+// The same loading for a caller that reports a refusal itself: true once `content`
+// holds the file's bytes, false when the system refuses the read.
+bool try_load_input(text_record_file& file);
+
 // Output. A record is `length` bytes built in place by the caller, then CR LF.
 //
 // `begin_record` returns room for `length` bytes in the pending buffer, where the

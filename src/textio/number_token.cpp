@@ -1,0 +1,268 @@
+#include "textio/number_token.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "textio/failure.h"
+
+namespace gmimp {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool starts_ignoring_case(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && equals_ignoring_case(text.substr(0, word.size()), word);
+}
+
+bool ends_number_token(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/' || c == ')' || c == '*';
+}
+
+// A token taken apart. `mantissa` holds the digits and the point as written; the
+// exponent is written either after a letter or as a sign directly after the digits.
+struct NumberForm {
+  bool negative = false;
+  enum class Word { none, infinity, nan } word = Word::none;
+  std::string_view mantissa;
+  bool point = false;
+  bool exponent_letter = false;
+  bool exponent_without_letter = false;
+  bool exponent_negative = false;
+  std::string_view exponent_digits;
+};
+
+// Checks the spelling of `token`; 0, or 59 for a token that is no number, or 64 for a
+// logical value.
+int take_apart(std::string_view token, NumberForm& form) {
+  if (!token.empty() &&
+      (is_logical_letter(token[0]) ||
+       (token[0] == '.' && token.size() > 1 && is_logical_letter(token[1])))) {
+    return failure_conversion;
+  }
+  std::size_t i = 0;
+  if (i < token.size() && is_sign(token[i])) {
+    form.negative = token[i] == '-';
+    ++i;
+  }
+  const std::string_view unsigned_part = token.substr(i);
+  if (!unsigned_part.empty() && (lower(unsigned_part[0]) == 'i' || lower(unsigned_part[0]) == 'n')) {
+    if (equals_ignoring_case(unsigned_part, "inf") ||
+        equals_ignoring_case(unsigned_part, "infinity")) {
+      form.word = NumberForm::Word::infinity;
+      return 0;
+    }
+    if (starts_ignoring_case(unsigned_part, "nan")) {
+      const std::string_view after = unsigned_part.substr(3);
+      const bool parenthesised = after.size() >= 2 && after.front() == '(' &&
+                                 after.find(')') == after.size() - 1;
+      if (after.empty() || parenthesised) {
+        form.word = NumberForm::Word::nan;
+        return 0;
+      }
+    }
+    // A word that is none of INF, INFINITY and NAN is a misspelt number.
+    return failure_syntax;
+  }
+
+  const std::size_t mantissa_start = i;
+  std::size_t mantissa_end = token.size();
+  std::size_t mantissa_digits = 0;
+  bool in_exponent = false;
+  bool exponent_signed = false;
+  std::size_t exponent_start = 0;
+  for (; i < token.size(); ++i) {
+    const char c = token[i];
+    if (is_digit(c)) {
+      if (!in_exponent) ++mantissa_digits;
+    } else if (c == '.') {
+      if (in_exponent || form.point) return failure_syntax;
+      form.point = true;
+    } else if (is_exponent_letter(c)) {
+      if (in_exponent || mantissa_digits == 0) return failure_syntax;
+      in_exponent = true;
+      form.exponent_letter = true;
+      mantissa_end = i;
+      exponent_start = i + 1;
+    } else if (is_sign(c)) {
+      if (i > 0 && is_sign(token[i - 1])) return failure_syntax;
+      if (in_exponent) {
+        // Only directly after the letter; a sign after exponent digits would open a
+        // second exponent.
+        if (i != exponent_start || exponent_signed) return failure_syntax;
+        exponent_signed = true;
+        form.exponent_negative = c == '-';
+        exponent_start = i + 1;
+      } else {
+        if (mantissa_digits == 0) return failure_syntax;
+        in_exponent = true;
+        exponent_signed = true;
+        form.exponent_without_letter = true;
+        form.exponent_negative = c == '-';
+        mantissa_end = i;
+        exponent_start = i + 1;
+      }
+    } else {
+      return failure_syntax;
+    }
+  }
+  if (token.empty() || is_sign(token.back()) || mantissa_digits == 0) return failure_syntax;
+  form.mantissa = token.substr(mantissa_start, mantissa_end - mantissa_start);
+  if (in_exponent) form.exponent_digits = token.substr(exponent_start);
+  return 0;
+}
+
+// The token in the spelling std::from_chars reads: `-`, the mantissa, then `e`, the
+// exponent's sign and digits (leading zeros dropped, an absurdly long exponent
+// clamped far outside every range).
+class NormalisedNumber {
+ public:
+  explicit NormalisedNumber(const NumberForm& form) {
+    std::string_view exponent = form.exponent_digits;
+    while (!exponent.empty() && exponent.front() == '0') exponent.remove_prefix(1);
+    if (exponent.size() > 9) exponent = "999999999";
+    const std::size_t size = 1 + form.mantissa.size() + 2 + exponent.size();
+    if (size > inline_buffer.size()) {
+      heap_buffer.resize(size);
+      text = heap_buffer.data();
+    }
+    char* out = text;
+    if (form.negative) *out++ = '-';
+    out = copy(out, form.mantissa);
+    if (!exponent.empty()) {
+      *out++ = 'e';
+      if (form.exponent_negative) *out++ = '-';
+      out = copy(out, exponent);
+    }
+    end = out;
+  }
+  NormalisedNumber(const NormalisedNumber&) = delete;
+  NormalisedNumber& operator=(const NormalisedNumber&) = delete;
+
+  const char* begin() const { return text; }
+  const char* finish() const { return end; }
+
+ private:
+  static char* copy(char* out, std::string_view part) {
+    for (const char c : part) *out++ = c;
+    return out;
+  }
+
+  std::array<char, 96> inline_buffer{};
+  std::string heap_buffer;
+  char* text = inline_buffer.data();
+  char* end = inline_buffer.data();
+};
+
+// For a value std::from_chars found out of range: whether it is too large (rather than
+// too small). The decimal exponent of its first significant digit decides; the range
+// limits lie far from zero on both sides.
+bool too_large(const NumberForm& form) {
+  std::int64_t exponent = 0;
+  for (const char c : form.exponent_digits) {
+    if (exponent < std::int64_t{1} << 40) exponent = exponent * 10 + (c - '0');
+  }
+  if (form.exponent_negative) exponent = -exponent;
+  std::int64_t position = 0;  // decimal exponent of the digit being looked at
+  const std::size_t point = form.mantissa.find('.');
+  const std::size_t integer_digits = point == std::string_view::npos ? form.mantissa.size() : point;
+  position = static_cast<std::int64_t>(integer_digits) - 1;
+  for (const char c : form.mantissa) {
+    if (c == '.') continue;
+    if (c != '0') return exponent + position >= 0;
+    --position;
+  }
+  return false;
+}
+
+IntegerReading exact_integer(const NumberForm& form) {
+  constexpr std::int64_t limit = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  for (const char c : form.mantissa) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > limit) return {failure_conversion, 0};
+  }
+  if (!form.negative && magnitude == limit) return {failure_conversion, 0};
+  return {0, static_cast<std::int32_t>(form.negative ? -magnitude : magnitude)};
+}
+
+}  // namespace
+
+std::size_t number_token_length(std::string_view rest) {
+  std::size_t i = 0;
+  while (i < rest.size() && !ends_number_token(rest[i])) ++i;
+  if (i < rest.size() && rest[i] == ')') {
+    const std::string_view unsigned_part =
+        rest.substr(!rest.empty() && is_sign(rest[0]) ? 1 : 0);
+    if (starts_ignoring_case(unsigned_part, "nan(")) {
+      ++i;
+      while (i < rest.size() && !ends_number_token(rest[i])) ++i;
+    }
+  }
+  return i;
+}
+
+IntegerReading read_integer_token(std::string_view token) {
+  NumberForm form;
+  if (const int status = take_apart(token, form); status != 0) return {status, 0};
+  if (!form.point && !form.exponent_letter) {
+    if (form.word != NumberForm::Word::none || form.exponent_without_letter) {
+      return {failure_conversion, 0};
+    }
+    return exact_integer(form);
+  }
+  const NormalisedNumber text(form);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.begin(), text.finish(), value);
+  (void)end;
+  constexpr std::int32_t out_of_range = std::numeric_limits<std::int32_t>::min();
+  if (error == std::errc::result_out_of_range) {
+    return {0, too_large(form) ? out_of_range : 0};
+  }
+  if (value > -2147483649.0 && value < 2147483648.0) {
+    return {0, static_cast<std::int32_t>(value)};
+  }
+  return {0, out_of_range};
+}
+
+RealReading read_real_token(std::string_view token) {
+  NumberForm form;
+  if (const int status = take_apart(token, form); status != 0) return {status, 0.0f};
+  if (form.word == NumberForm::Word::infinity) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    return {0, form.negative ? -infinity : infinity};
+  }
+  if (form.word == NumberForm::Word::nan) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {0, form.negative ? -nan : nan};
+  }
+  const NormalisedNumber text(form);
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(text.begin(), text.finish(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    if (too_large(form)) return {failure_conversion, 0.0f};
+    return {0, form.negative ? -0.0f : 0.0f};
+  }
+  return {0, value};
+}
+
+}  // namespace gmimp

@@ -1,0 +1,230 @@
+// Counting and loading the coefficient table.
+#include "run/coefficient_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "textio/ending.h"
+#include "textio/failure.h"
+
+namespace gmimp {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(CountRecords, CountsStatementsThatFindAValue) {
+  const struct {
+    std::string bytes;
+    std::int32_t count;
+  } cases[] = {
+      {"a\nb\nc\n", 3},
+      {"a\nb\nc", 3},
+      {"a\r\nb\r\nc\r\n", 3},
+      {"a\n\n\nb\nc\n", 3},
+      {"\n\na\nb\nc\n", 3},
+      {"a\nb\nc\n\n\n", 3},
+      {"a\nb\nc\n \t \n", 3},
+      {"a\nb\nc\n\x1A", 3},
+      {"a\nb\nc\n\x1A\n", 3},
+      {"a\nb\nc\n\x1A\r\n", 3},
+      {"a\n\x1A\nb\nc\n", 1},
+      {"\x1A\r\na\n", 0},
+      {"", 0},
+      {"\n\n", 0},
+      // A quoted value over two lines is one statement.
+      {"'a\nb'\nc\n", 2},
+      {"'a b' c\n'd\n\ne'\n", 2},
+      // A null value or a slash is still a statement.
+      {"a\n,\n/\n", 3},
+      // A statement that fails stops the count.
+      {"a\n'open\nb\n", 1},
+      {"a\n" + std::string(2050, 'x') + "\nb\n", 1},
+  };
+  for (const auto& c : cases) {
+    text_record_file file = memory_text_file(input_unit, c.bytes);
+    file.read_position = 1;  // the count starts from the beginning wherever the file is
+    EXPECT_EQ(count_records(file), c.count) << "bytes: " << c.bytes;
+    EXPECT_EQ(file.read_position, 0u);
+  }
+}
+
+// A coefficient table with labels L1 .. L23 and `lines` coefficient lines; value i of
+// line k is 100 k + i, exact in binary32.
+std::string table_text(int lines, std::string_view separator = "\n") {
+  std::string text;
+  for (int i = 1; i <= 23; ++i) {
+    text += i == 1 ? "L" : " L";
+    text += std::to_string(i);
+  }
+  text += separator;
+  for (int k = 1; k <= lines; ++k) {
+    text += 'c';
+    text += std::to_string(k);
+    for (int i = 1; i <= 23; ++i) {
+      text += ' ';
+      text += std::to_string(100 * k + i);
+    }
+    text += separator;
+  }
+  return text;
+}
+
+class LoadCoefficientTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("gmimp-table-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "input");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    close_all_files();
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  void write_table(const std::string& bytes) const {
+    std::ofstream(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt", std::ios::binary) << bytes;
+  }
+
+  // The failure number the load ends with, or 0 when it loads into `table`.
+  static int load(CoefficientTable& table) {
+    try {
+      table = load_coefficient_table();
+      return 0;
+    } catch (const RunEnding& ending) {
+      return ending.exit_status;
+    }
+  }
+
+  static void expect_values(const CoefficientTable& table, int lines) {
+    ASSERT_EQ(table.K, lines);
+    ASSERT_EQ(table.values.size(), std::size_t(lines) * 23);
+    for (int k = 1; k <= lines; ++k) {
+      for (int i = 1; i <= 23; ++i) {
+        ASSERT_EQ(coefficient(table, k, i), static_cast<float>(100 * k + i)) << k << " " << i;
+      }
+    }
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+};
+
+TEST_F(LoadCoefficientTable, ReadsLabelsAndEveryLine) {
+  write_table(table_text(21));
+  CoefficientTable table;
+  ASSERT_EQ(load(table), 0);
+  EXPECT_EQ(table.label[0].trimmed(), "L1");
+  EXPECT_EQ(table.label[22].trimmed(), "L23");
+  EXPECT_EQ(table.label[22].view().size(), 50u);
+  expect_values(table, 21);
+  EXPECT_EQ(connected_file(input_unit), nullptr) << "the table is closed again";
+}
+
+TEST_F(LoadCoefficientTable, LinesBeyondTheModelsAreHeld) {
+  write_table(table_text(25));
+  CoefficientTable table;
+  ASSERT_EQ(load(table), 0);
+  expect_values(table, 25);
+}
+
+TEST_F(LoadCoefficientTable, BlankLinesAndCrLfChangeNothing) {
+  std::string text = "\n\n" + table_text(21, "\r\n\r\n  \r\n") + "\n\n";
+  write_table(text);
+  CoefficientTable table;
+  ASSERT_EQ(load(table), 0);
+  expect_values(table, 21);
+}
+
+TEST_F(LoadCoefficientTable, ExtraItemsAreIgnored) {
+  std::string text;
+  for (const char c : table_text(21)) {
+    if (c == '\n') text += " extra items 9 9";
+    text += c;
+  }
+  write_table(text);
+  CoefficientTable table;
+  ASSERT_EQ(load(table), 0);
+  EXPECT_EQ(table.label[22].trimmed(), "L23");
+  expect_values(table, 21);
+}
+
+TEST_F(LoadCoefficientTable, LabelsAreCutOrPaddedToFifty) {
+  const std::string long_label(60, 'S');
+  std::string text = "'SA (0.1 s)' " + long_label;
+  for (int i = 3; i <= 23; ++i) {
+    text += " \xB5\xD8";
+    text += std::to_string(i);
+  }
+  text += "\n";
+  text += table_text(21).substr(table_text(0).size());
+  write_table(text);
+  CoefficientTable table;
+  ASSERT_EQ(load(table), 0);
+  EXPECT_EQ(table.label[0].trimmed(), "SA (0.1 s)");
+  EXPECT_EQ(table.label[1].view(), long_label.substr(0, 50));
+  EXPECT_EQ(table.label[2].trimmed(), "\xB5\xD8" "3");
+}
+
+TEST_F(LoadCoefficientTable, NullValuesLeaveZero) {
+  std::string text = table_text(21);
+  const std::string line1 = "c1 101 102";
+  const std::size_t at = text.find(line1);
+  text.replace(at, line1.size(), "c1 101,,");
+  CoefficientTable table;
+  write_table(text);
+  ASSERT_EQ(load(table), 0);
+  EXPECT_EQ(coefficient(table, 1, 1), 101.0f);
+  EXPECT_EQ(coefficient(table, 1, 2), 0.0f);
+  EXPECT_EQ(coefficient(table, 1, 3), 103.0f);
+}
+
+TEST_F(LoadCoefficientTable, FailuresEndTheLoad) {
+  std::string two_word_name = table_text(21);
+  two_word_name.replace(two_word_name.find("c3 "), 3, "line 3x ");
+  // Each record counts as a line: a header broken over two records makes K one too
+  // large, and the last read meets the end of the file.
+  std::string broken_header = table_text(21);
+  broken_header[broken_header.find(" L13")] = '\n';
+  std::string logical = table_text(21);
+  logical.replace(logical.find(" 305"), 4, " T");
+  std::string too_large = table_text(21);
+  too_large.replace(too_large.find(" 2105"), 5, " 1e39");
+  std::string short_header = table_text(21);
+  short_header.replace(short_header.find(" L23"), 4, "");
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    int number;
+  } cases[] = {
+      {"empty file", "", 24},
+      {"header only", table_text(0), 24},
+      {"20 coefficient lines", table_text(20), 24},
+      {"a two-word line name", two_word_name, 59},
+      {"a logical value", logical, 64},
+      {"22 labels: every read one record late", short_header, 24},
+      {"a header over two records", broken_header, 24},
+      {"a value too large", too_large, 64},
+  };
+  for (const auto& c : cases) {
+    write_table(c.bytes);
+    CoefficientTable table;
+    EXPECT_EQ(load(table), c.number) << c.what;
+    EXPECT_EQ(connected_file(input_unit), nullptr) << c.what;
+  }
+}
+
+TEST_F(LoadCoefficientTable, MissingTableIsCreatedEmptyAndEndsWith24) {
+  CoefficientTable table;
+  EXPECT_EQ(load(table), 24);
+  EXPECT_TRUE(fs::exists(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt"));
+  EXPECT_EQ(fs::file_size(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt"), 0u);
+}
+
+}  // namespace
+}  // namespace gmimp

@@ -1,0 +1,286 @@
+// Reading the control file by position, and the range checks in their order.
+#include "run/control_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "textio/ending.h"
+#include "textio/failure.h"
+#include "textio/free_form.h"
+
+namespace gmimp {
+namespace {
+
+// Records 1 to 17 with captions on the skipped records.
+struct Control {
+  std::string Mw = "6.5";
+  std::string event_type = "M";
+  std::string fault_type = "SS";
+  std::string site_classes = "I\nII\nIII";
+  std::string grid = "1.0 100.0 3";
+  std::string iflag = "0";
+
+  std::string text() const {
+    return "Mw:\n" + Mw + "\nEvent type:\n" + event_type + "\nFault type:\n" + fault_type +
+           "\nSite classes:\n" + site_classes +
+           "\nDistance grid\n  nearest, farthest\n  and the number\nRrup_min Rrup_max No.dis1\n" +
+           grid + "\nSpecific sites:\n" + iflag + "\n";
+  }
+};
+
+// Records 18 onwards: a caption, n, seven captions, then the site records.
+std::string site_list(const std::string& n, const std::string& sites) {
+  std::string text = "Number of sites:\n" + n + "\n";
+  for (int i = 0; i < 7; ++i) text += "caption\n";
+  return text + sites;
+}
+
+// The outcome of reading a whole control file: how the run ended (-1 when it did not),
+// what it printed, and the values read.
+struct Outcome {
+  int ended = -1;
+  std::string console;
+  ControlValues values;
+  ModeAndSites mode;
+  std::size_t position = 0;  // the read position when the run ended or the reading finished
+};
+
+class ControlFile : public ::testing::Test {
+ protected:
+  // The stop pauses for Enter: give it an empty standard input.
+  void SetUp() override {
+    saved_stdin_ = ::dup(STDIN_FILENO);
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::close(null);
+  }
+  void TearDown() override {
+    ::dup2(saved_stdin_, STDIN_FILENO);
+    ::close(saved_stdin_);
+  }
+
+  static Outcome read(const std::string& bytes) {
+    Outcome outcome;
+    text_record_file file = memory_text_file(input_unit, bytes);
+    ::testing::internal::CaptureStdout();
+    try {
+      outcome.values = read_control_values(file);
+      outcome.mode = read_mode_and_sites(file);
+    } catch (const RunEnding& ending) {
+      outcome.ended = ending.exit_status;
+    }
+    outcome.console = ::testing::internal::GetCapturedStdout();
+    outcome.position = file.read_position;
+    return outcome;
+  }
+
+ private:
+  int saved_stdin_ = -1;
+};
+
+constexpr const char* prompt = "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
+
+std::string stopped_with(const std::string& value) {
+  return " ERROR AND WARNING: " + value + " BEYOND APPLICABLE RANGE\r\n" + prompt;
+}
+
+TEST_F(ControlFile, ReadsEveryValueByPosition) {
+  Control control;
+  control.grid = "2.5 150.0 40";
+  const Outcome outcome = read(control.text());
+  ASSERT_EQ(outcome.ended, -1) << outcome.console;
+  EXPECT_EQ(outcome.console, "");
+  EXPECT_EQ(outcome.values.Mw, 6.5f);
+  EXPECT_EQ(outcome.values.event_type, Code::from("M"));
+  EXPECT_EQ(outcome.values.fault_type, Code::from("SS"));
+  EXPECT_EQ(outcome.values.grid_site_class[0], Code::from("I"));
+  EXPECT_EQ(outcome.values.grid_site_class[1], Code::from("II"));
+  EXPECT_EQ(outcome.values.grid_site_class[2], Code::from("III"));
+  EXPECT_EQ(outcome.values.Rrup_min, 2.5f);
+  EXPECT_EQ(outcome.values.Rrup_max, 150.0f);
+  EXPECT_EQ(outcome.values.No_dis1, 40);
+  EXPECT_FALSE(outcome.mode.specific_sites);
+  EXPECT_EQ(outcome.mode.sites.size(), 0u);
+}
+
+TEST_F(ControlFile, RangeChecksInTheirOrder) {
+  const struct {
+    const char* Mw;
+    const char* grid;
+    const char* rejected;  // nullptr when every check passes
+  } cases[] = {
+      {"4.0", "1 100 3", nullptr},
+      {"7.8", "1 100 3", nullptr},
+      {"3.99", "1 100 3", "Mw"},
+      {"7.81", "1 100 3", "Mw"},
+      // 7.8000001 reads as the binary32 7.8; 7.8000005 as the next value above it.
+      {"7.8000001", "1 100 3", nullptr},
+      {"7.8000005", "1 100 3", "Mw"},
+      {"NAN", "1 100 3", "Mw"},
+      {"-INF", "1 100 3", "Mw"},
+      {"6.5", "1 200.0 3", nullptr},
+      {"6.5", "1 200.00001 3", "Rrup_max"},
+      {"6.5", "1 200.1 3", "Rrup_max"},
+      {"6.5", "1 250 1", "Rrup_max"},
+      {"6.5", "1 0 3", "Rrup_max"},
+      {"6.5", "1 -5 3", "Rrup_max"},
+      {"6.5", "1 nan 3", "Rrup_max"},
+      {"6.5", "-0.1 100 3", "Rrup_min"},
+      {"6.5", "0 100 3", "Rrup_min"},
+      {"6.5", "-0.0 100 3", "Rrup_min"},
+      {"6.5", "nan 100 3", "Rrup_min"},
+      {"6.5", "-1 100 1", "Rrup_min"},
+      {"6.5", "1e-30 100 3", nullptr},
+      {"6.5", "150 100 3", nullptr},
+      {"6.5", "1 100 2", nullptr},
+      {"6.5", "1 100 2.9", nullptr},
+      {"6.5", "1 100 1", "No.dis1"},
+      {"6.5", "1 100 1.9", "No.dis1"},
+      {"6.5", "1 100 -3", "No.dis1"},
+      {"6.5", "1 100 3e9", "No.dis1"},
+  };
+  for (const auto& c : cases) {
+    Control control;
+    control.Mw = c.Mw;
+    control.grid = c.grid;
+    const Outcome outcome = read(control.text());
+    if (c.rejected == nullptr) {
+      EXPECT_EQ(outcome.ended, -1) << c.Mw << " / " << c.grid << ": " << outcome.console;
+      EXPECT_EQ(outcome.console, "");
+    } else {
+      EXPECT_EQ(outcome.ended, 0) << c.Mw << " / " << c.grid;
+      EXPECT_EQ(outcome.console, stopped_with(c.rejected)) << c.Mw << " / " << c.grid;
+    }
+  }
+}
+
+TEST_F(ControlFile, MwIsCheckedBeforeLaterRecordsAreRead) {
+  const Outcome outcome = read("Mw:\n9.0\nbroken\n'unclosed\n");
+  EXPECT_EQ(outcome.ended, 0);
+  EXPECT_EQ(outcome.console, stopped_with("Mw"));
+  EXPECT_EQ(outcome.position, std::string("Mw:\n9.0\n").size());
+}
+
+TEST_F(ControlFile, ModeFlag) {
+  const struct {
+    const char* iflag;
+    int ended;
+    const char* console;
+  } cases[] = {
+      {"0", -1, ""},
+      {"0.7", -1, ""},
+      {",", -1, ""},
+      {"2", 0, "iflag_specific_sites"},
+      {"-1", 0, "iflag_specific_sites"},
+      {"3e9", 0, "iflag_specific_sites"},
+  };
+  for (const auto& c : cases) {
+    Control control;
+    control.iflag = c.iflag;
+    // A site list that the run must not read in any of these cases.
+    const Outcome outcome = read(control.text() + site_list("1", "broken\n"));
+    EXPECT_EQ(outcome.ended, c.ended) << c.iflag;
+    EXPECT_EQ(outcome.console, *c.console ? stopped_with(c.console) : "") << c.iflag;
+    EXPECT_FALSE(outcome.mode.specific_sites) << c.iflag;
+  }
+}
+
+TEST_F(ControlFile, SiteList) {
+  Control control;
+  control.iflag = "1.5";
+  const Outcome outcome = read(control.text() +
+                               site_list("3", "7.0 SS M II 12.0\n"
+                                              "\n"
+                                              "6.5,'TF',m,I , 35.5  remark\n"
+                                              "9.9 XX Q IIII\n-4\n"
+                                              "5.5 U M II 8.0\n"));
+  ASSERT_EQ(outcome.ended, -1) << outcome.console;
+  ASSERT_TRUE(outcome.mode.specific_sites);
+  const SiteList& sites = outcome.mode.sites;
+  ASSERT_EQ(sites.size(), 3u);
+  ASSERT_EQ(sites.fault_type.size(), 3u);
+  ASSERT_EQ(sites.event_type.size(), 3u);
+  ASSERT_EQ(sites.site_class.size(), 3u);
+  ASSERT_EQ(sites.Rrup.size(), 3u);
+  EXPECT_EQ(sites.Mw[0], 7.0f);
+  EXPECT_EQ(sites.fault_type[0], Code::from("SS"));
+  EXPECT_EQ(sites.Rrup[0], 12.0f);
+  EXPECT_EQ(sites.Mw[1], 6.5f);
+  EXPECT_EQ(sites.fault_type[1], Code::from("TF"));
+  EXPECT_EQ(sites.event_type[1], Code::from("m"));
+  EXPECT_EQ(sites.site_class[1], Code::from("I"));
+  EXPECT_EQ(sites.Rrup[1], 35.5f);
+  // Values of the sites are used as read, whatever they are.
+  EXPECT_EQ(sites.Mw[2], 9.9f);
+  EXPECT_EQ(sites.site_class[2], Code::from("IIII"));
+  EXPECT_EQ(sites.Rrup[2], -4.0f);
+}
+
+TEST_F(ControlFile, NoSites) {
+  for (const char* n : {"0", "-5"}) {
+    Control control;
+    control.iflag = "1";
+    const Outcome outcome = read(control.text() + site_list(n, ""));
+    EXPECT_EQ(outcome.ended, -1) << n;
+    EXPECT_TRUE(outcome.mode.specific_sites) << n;
+    EXPECT_EQ(outcome.mode.sites.size(), 0u) << n;
+  }
+}
+
+TEST_F(ControlFile, ReadFailures) {
+  // A skipped record is missing: the value record after it is consumed in its place,
+  // and every read from then on is one record late, until a number read meets a caption.
+  std::string without_record_3 = Control{}.text();
+  without_record_3.erase(without_record_3.find("Event type:\n"), 12);
+  std::string without_record_17 = Control{}.text();
+  without_record_17.erase(without_record_17.find("Specific sites:\n"));
+
+  Control empty_value;  // an empty value record is passed over; its read takes the caption
+  empty_value.Mw = "";
+
+  Control sites;
+  sites.iflag = "1";
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    int number;
+  } cases[] = {
+      {"empty file", "", 24},
+      {"a missing skipped record", without_record_3, 59},
+      {"an empty value record", empty_value.text(), 59},
+      {"a letter for Mw", "Mw\nsix\n", 59},
+      {"a logical for Mw", "Mw\nT\n", 64},
+      {"Mw with its unit", "Mw\n6.5Mw\n", 59},
+      {"a quoted grid value", Control{.grid = "1 '100' 3"}.text(), 64},
+      {"No.dis1 out of the 32-bit range", Control{.grid = "1 100 2147483648"}.text(), 64},
+      {"fewer site records than announced",
+       sites.text() + site_list("3", "7.0 SS M II 12.0\n7.0 SS M II 12.0\n"), 24},
+      {"a site record without Rrup",
+       sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"), 59},
+      {"the file ends before record 16", without_record_17, 24},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = read(c.bytes);
+    EXPECT_EQ(outcome.ended, c.number) << c.what;
+  }
+}
+
+TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {
+  Control control;
+  control.Mw = "6.5  Mw of the scenario";
+  control.event_type = "M  mainshock";
+  control.grid = "1.0 100.0 3   Rrup_min, Rrup_max, No.dis1";
+  control.iflag = "0 (grid only)";
+  const Outcome outcome = read(control.text());
+  ASSERT_EQ(outcome.ended, -1) << outcome.console;
+  EXPECT_EQ(outcome.values.Mw, 6.5f);
+  EXPECT_EQ(outcome.values.event_type, Code::from("M"));
+  EXPECT_EQ(outcome.values.No_dis1, 3);
+}
+
+}  // namespace
+}  // namespace gmimp

@@ -1,0 +1,325 @@
+// Free-form statements over in-memory files: records, separators, null values, repeat
+// counts, slashes, quoted and unquoted text, and the failures a statement ends in.
+#include "textio/free_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "textio/ending.h"
+#include "textio/failure.h"
+
+namespace gmimp {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int eof = -1;
+
+// The variables of a test statement, described by a pattern: R real, I integer, T text
+// of 50, C text of 1. Each starts as a recognisable old value so that a kept item shows.
+struct TestItems {
+  std::deque<float> reals;
+  std::deque<std::int32_t> integers;
+  std::deque<Code> texts;
+  std::deque<FixedText<1>> letters;
+  std::vector<ReadItem> items;
+  std::string pattern;
+
+  explicit TestItems(std::string_view pattern_) : pattern(pattern_) {
+    for (const char kind : pattern) {
+      switch (kind) {
+        case 'R':
+          items.push_back(real_item(reals.emplace_back(-1.0f)));
+          break;
+        case 'I':
+          items.push_back(integer_item(integers.emplace_back(-7)));
+          break;
+        case 'T':
+          items.push_back(text_item(texts.emplace_back(Code::from("old"))));
+          break;
+        case 'C':
+          items.push_back(text_item(letters.emplace_back(FixedText<1>::from("o"))));
+          break;
+      }
+    }
+  }
+
+  // The items as one line: reals with nine significant digits, integers, texts without
+  // their trailing blanks in brackets.
+  std::string shown() const {
+    std::string out;
+    std::size_t r = 0, i = 0, t = 0, c = 0;
+    for (const char kind : pattern) {
+      if (!out.empty()) out += ' ';
+      char number[32];
+      switch (kind) {
+        case 'R':
+          std::snprintf(number, sizeof number, "%.9g", static_cast<double>(reals[r++]));
+          out += number;
+          break;
+        case 'I':
+          out += std::to_string(integers[i++]);
+          break;
+        case 'T':
+          out += '[';
+          out += texts[t++].trimmed();
+          out += ']';
+          break;
+        case 'C':
+          out += '[';
+          out += letters[c++].trimmed();
+          out += ']';
+          break;
+      }
+    }
+    return out;
+  }
+};
+
+struct StatementCase {
+  std::string input;
+  const char* pattern;
+  int status;
+  const char* filled;  // the items afterwards, as TestItems::shown gives them
+};
+
+void check_statements(const std::vector<StatementCase>& cases) {
+  for (const StatementCase& c : cases) {
+    text_record_file file = memory_text_file(input_unit, c.input);
+    TestItems items(c.pattern);
+    const int status = free_form_read_status(file, items.items);
+    EXPECT_EQ(status, c.status) << "input: " << c.input;
+    if (c.filled != nullptr) {
+      EXPECT_EQ(items.shown(), c.filled) << "input: " << c.input;
+    }
+  }
+}
+
+TEST(FreeFormStatement, ValuesAndSeparators) {
+  check_statements({
+      {"6.5  Mw of the scenario\n", "R", 0, "6.5"},
+      {"6.5\n", "R", 0, "6.5"},
+      {"6.5", "R", 0, "6.5"},
+      {"6.5\r\r\r\n", "R", 0, "6.5"},
+      {"\t6.5\tMw\n", "R", 0, "6.5"},
+      {"1.0 200.0 50\n", "RRI", 0, "1 200 50"},
+      {"1.0,200.0 ,  50\n", "RRI", 0, "1 200 50"},
+      {"1.0\t,\t2\n", "RI", 0, "1 2"},
+      {"1 2\n3\n", "RRR", 0, "1 2 3"},
+      {"1\n\n   \n\t\n2 3\n", "RRR", 0, "1 2 3"},
+      {"\n\n  \n7\n", "I", 0, "7"},
+      {"1 2 3 4\n", "RR", 0, "1 2"},
+      {"1.5-3 1.5D2 1.5q+2\n", "RRR", 0, "0.00150000001 150 150"},
+      {"2.9 -2.5 3e9\n", "III", 0, "2 -2 -2147483648"},
+      {"1.5)x\n", "R", 0, "1.5"},
+      {"NAN(1) 2\n", "RR", 0, "nan 2"},
+      {"-inf 2\n", "RR", 0, "-inf 2"},
+  });
+}
+
+TEST(FreeFormStatement, NullValues) {
+  check_statements({
+      {"1.0,,3.0\n", "RRR", 0, "1 -1 3"},
+      {",2.0\n", "RR", 0, "-1 2"},
+      {" , ,3\n", "RRR", 0, "-1 -1 3"},
+      {",\n", "T", 0, "[old]"},
+      // A line ending in a comma and a line beginning with one: a null between.
+      {"1.0,\n,3.0\n", "RRR", 0, "1 -1 3"},
+      {"1.0,\n\n  ,3.0\n", "RRR", 0, "1 -1 3"},
+      // A comma that begins a line after a value is only a separator.
+      {"1.0\n,3.0\n", "RR", 0, "1 3"},
+      // Only the statement's first record gives a leading comma a null value.
+      {"\n,3.0\n", "R", 0, "3"},
+      {"1,2,\n", "RRR", eof, "1 2 -1"},
+      {", 'x' ,\n", "TTT", eof, "[old] [x] [old]"},
+  });
+}
+
+TEST(FreeFormStatement, RepeatCounts) {
+  check_statements({
+      {"3*0.0 5\n", "RRRR", 0, "0 0 0 5"},
+      {"2* 5\n", "RRR", 0, "-1 -1 5"},
+      {"2*,5\n", "RRR", 0, "-1 -1 5"},
+      {"2*\n5\n", "RRR", 0, "-1 -1 5"},
+      {"1 2*\n", "RRR", 0, "1 -1 -1"},
+      {"2*/ 5\n", "RRR", 0, "-1 -1 -1"},
+      {"2*7\n", "RT", 0, "7 [7]"},
+      {"2*'a b' c\n", "TTT", 0, "[a b] [a b] [c]"},
+      {"2*T\n", "TT", 0, "[T] [T]"},
+      {"2*x\n", "TR", 59, "[x] -1"},
+      {"2*'x'\n", "TR", 64, "[x] -1"},
+      {"9*1\n", "RR", 0, "1 1"},
+      {"99999999999999999999*4\n", "RR", 0, "4 4"},
+      {"12*", "R", 0, "-1"},
+      {"0*5 6\n", "RR", 59, nullptr},
+      {"*5\n", "R", 59, nullptr},
+      {"2**\n", "R", 59, nullptr},
+      {"1.5*2\n", "RR", 59, "1.5 -1"},
+      {"*abc\n", "T", 0, "[*abc]"},
+      {"+2*3\n", "R", 0, "2"},
+  });
+}
+
+TEST(FreeFormStatement, Slash) {
+  check_statements({
+      {"1 / 3\n", "RRR", 0, "1 -1 -1"},
+      {"1/3\n", "RRR", 0, "1 -1 -1"},
+      {"/\n", "R", 0, "-1"},
+      {"a/b\n", "TT", 0, "[a] [old]"},
+      {"1,/\n", "RR", 0, "1 -1"},
+      {"1\n/\n", "RR", 0, "1 -1"},
+  });
+}
+
+std::string quoted(const std::string& text) {
+  std::string out(1, '\'');
+  out += text;
+  out += '\'';
+  return out;
+}
+
+TEST(FreeFormStatement, Text) {
+  const std::string sixty(60, 'x');
+  const std::string longest(2049, 'y');
+  const std::string longest_doubled = quoted(std::string(2 * 2049, '\''));
+  const std::string sixty_kept = "[" + std::string(50, 'x') + "]";
+  const std::string across = quoted(longest.substr(0, 1000) + "\n" + longest.substr(0, 1050));
+  check_statements({
+      {"I\n", "T", 0, "[I]"},
+      {"'II'\n", "T", 0, "[II]"},
+      {"' II '\n", "T", 0, "[ II]"},
+      {"'it''s'\n", "T", 0, "[it's]"},
+      {"\"say \"\"hi\"\"\"\n", "T", 0, "[say \"hi\"]"},
+      {"'a\"b' \"c'd\"\n", "TT", 0, "[a\"b] [c'd]"},
+      {"Rrup's (km). x\n", "TTT", 0, "[Rrup's] [(km).] [x]"},
+      {"'ab\ncd' e\nf\n", "TT", 0, "[abcd] [e]"},
+      {"'ab\r\n\r\ncd'\n", "T", 0, "[abcd]"},
+      {"'ab'\n'cd'\n", "T", 0, "[ab]"},
+      {"''\n", "T", 0, "[]"},
+      {"a,b c\td/e\n", "TTTTT", 0, "[a] [b] [c] [d] [old]"},
+      {"a\rb\n", "T", 0, "[a\rb]"},
+      {"\xB5\xD8\xD5\xF0 \x80\xFF\n", "TT", 0, "[\xB5\xD8\xD5\xF0] [\x80\xFF]"},
+      {"x\0y z\n"s, "T", 0, "[x]"},
+      {"Mw\n", "C", 0, "[M]"},
+      {sixty + "\n", "T", 0, sixty_kept.c_str()},
+      {longest + "\n", "C", 0, "[y]"},
+      {quoted(longest) + "\n", "C", 0, "[y]"},
+      {longest_doubled + "\n", "C", 0, "[']"},
+      {longest + "y\n", "C", 59, nullptr},
+      {quoted(longest + "y") + "\n", "C", 59, nullptr},
+      {across + "\n", "C", 59, nullptr},
+  });
+}
+
+TEST(FreeFormStatement, Failures) {
+  check_statements({
+      {"", "R", eof, "-1"},
+      {"", "", eof, ""},
+      {"\n", "R", eof, "-1"},
+      {"\n\n\n", "T", eof, "[old]"},
+      {"\x1A\n", "", eof, ""},
+      {"\x1A\r\r\n", "R", eof, "-1"},
+      {"\x1A", "T", eof, "[old]"},
+      {"1\n\x1A\n2\n", "RR", eof, "1 -1"},
+      {"Event type:\n", "R", 59, "-1"},
+      {"\nEvent type:\n", "R", 59, "-1"},
+      {"6.5Mw\n", "R", 59, "-1"},
+      {"1.2.3\n", "R", 59, "-1"},
+      {"1 2x 3\n", "RRR", 59, "1 -1 -1"},
+      {"T\n", "R", 64, "-1"},
+      {"'6.5'\n", "R", 64, "-1"},
+      {"1.0 2.0 'x'\n", "RRR", 64, "1 2 -1"},
+      {"2147483648\n", "I", 64, "-7"},
+      {"1-3\n", "I", 64, "-7"},
+      {"3.5e38\n", "R", 64, "-1"},
+      {"'open\n", "T", 59, "[old]"},
+      {"'open\n\x1A\nclosed'\n", "T", 59, "[old]"},
+  });
+}
+
+// A sequence of statements on one file, each with its pattern and outcome.
+struct Step {
+  const char* pattern;
+  int status;
+  const char* filled;
+};
+
+void check_steps(const std::string& input, const std::vector<Step>& steps) {
+  text_record_file file = memory_text_file(input_unit, input);
+  for (const Step& step : steps) {
+    TestItems items(step.pattern);
+    EXPECT_EQ(free_form_read_status(file, items.items), step.status)
+        << "input: " << input << ", pattern " << step.pattern;
+    EXPECT_EQ(items.shown(), step.filled) << "input: " << input;
+  }
+}
+
+TEST(FreeFormStatement, EachStatementBeginsOnTheNextRecord) {
+  check_steps("1 2 3\n4\n", {{"R", 0, "1"}, {"R", 0, "4"}, {"R", eof, "-1"}});
+  check_steps("3*1\n9\n", {{"RR", 0, "1 1"}, {"R", 0, "9"}});
+  check_steps("'a\nb' 1\n2\n", {{"T", 0, "[ab]"}, {"R", 0, "2"}});
+  check_steps("1 2\n3 4\n5\n", {{"RRR", 0, "1 2 3"}, {"R", 0, "5"}});
+  check_steps("1 / 2\n3\n", {{"RR", 0, "1 -1"}, {"R", 0, "3"}});
+}
+
+TEST(FreeFormStatement, AStatementWithoutItemsConsumesExactlyOneRecord) {
+  check_steps("\n5\n", {{"", 0, ""}, {"R", 0, "5"}});
+  check_steps("caption 1 2\n5\n", {{"", 0, ""}, {"R", 0, "5"}});
+  check_steps("\n\n5\n", {{"", 0, ""}, {"", 0, ""}, {"R", 0, "5"}});
+  check_steps("a\n", {{"", 0, ""}, {"", eof, ""}});
+  check_steps("a\n\x1A\r\nb\n", {{"", 0, ""}, {"", eof, ""}});
+}
+
+TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
+  text_record_file file = memory_text_file(input_unit, "a\n\n");
+  EXPECT_FALSE(at_end_of_file(file));
+  ASSERT_EQ(free_form_read_status(file, {}), 0);
+  EXPECT_FALSE(at_end_of_file(file)) << "a blank line remains";
+  ASSERT_EQ(free_form_read_status(file, {}), 0);
+  EXPECT_TRUE(at_end_of_file(file));
+  rewind_input(file);
+  EXPECT_FALSE(at_end_of_file(file));
+  TestItems items("T");
+  EXPECT_EQ(free_form_read_status(file, items.items), 0);
+  EXPECT_EQ(items.shown(), "[a]");
+
+  const struct {
+    const char* bytes;
+    bool at_end;
+  } cases[] = {
+      {"", true},          {"\x1A\r\n", true}, {"\x1A\r\nmore\n", true}, {"\x1A\n", false},
+      {"\x1A", false},     {"\n", false},      {" ", false},             {"\x1A\r\r\n", false},
+  };
+  for (const auto& c : cases) {
+    text_record_file at = memory_text_file(input_unit, c.bytes);
+    EXPECT_EQ(at_end_of_file(at), c.at_end) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
+  const struct {
+    const char* input;
+    const char* pattern;
+    int number;
+  } cases[] = {
+      {"", "", 24},          {"\n", "R", 24}, {"x\n", "R", 59},
+      {"'x'\n", "I", 64},    {"'x\n", "T", 59}, {"1,\n", "RR", 24},
+  };
+  for (const auto& c : cases) {
+    text_record_file file = memory_text_file(input_unit, c.input);
+    TestItems items(c.pattern);
+    try {
+      free_form_read(file, items.items);
+      ADD_FAILURE() << "no failure for " << c.input;
+    } catch (const RunEnding& ending) {
+      EXPECT_EQ(ending.exit_status, c.number) << c.input;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gmimp
