@@ -1,0 +1,83 @@
+// Powers of five and ten, and rounded-up reciprocals of the powers of five, for the
+// integer arithmetic that turns binary32 values into decimal digits. All tables are
+// computed at compile time from their definitions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace gmimp {
+
+__extension__ typedef unsigned __int128 uint128;
+
+// Number of bits of `v` (0 for 0).
+constexpr int bit_length(uint128 v) {
+  int n = 0;
+  while (v != 0) {
+    v >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// 5^i for i = 0 .. largest_power_of_five; every entry stays below 2^126, so that a sum
+// of two products below 2^126 cannot wrap.
+inline constexpr int largest_power_of_five = 54;
+
+inline constexpr std::array<uint128, largest_power_of_five + 1> powers_of_five = [] {
+  std::array<uint128, largest_power_of_five + 1> table{};
+  uint128 p = 1;
+  for (auto& entry : table) {
+    entry = p;
+    p *= 5;
+  }
+  return table;
+}();
+static_assert(bit_length(powers_of_five[largest_power_of_five]) <= 126);
+
+// 10^i for i = 0 .. 19, every power of ten that fits in 64 bits.
+inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> table{};
+  std::uint64_t p = 1;
+  for (auto& entry : table) {
+    entry = p;
+    p *= 10;
+  }
+  return table;
+}();
+
+// For 1 <= p <= largest_power_of_five: reciprocal_of_five[p] = ceil(2^s / 5^p) with
+// s = reciprocal_shift[p] = bit_length(5^p) + 63, a 64-bit number of exactly 64 bits.
+// Multiplying by it and shifting right by s divides by 5^p with a relative error below
+// 2^-63, always upwards.
+inline constexpr std::array<int, largest_power_of_five + 1> reciprocal_shift = [] {
+  std::array<int, largest_power_of_five + 1> table{};
+  for (int p = 1; p <= largest_power_of_five; ++p) table[p] = bit_length(powers_of_five[p]) + 63;
+  return table;
+}();
+
+inline constexpr std::array<std::uint64_t, largest_power_of_five + 1> reciprocal_of_five = [] {
+  std::array<std::uint64_t, largest_power_of_five + 1> table{};
+  for (int p = 1; p <= largest_power_of_five; ++p) {
+    // Long division of 2^s by 5^p, one bit at a time; the remainder stays below 5^p, so
+    // doubling it stays below 2^127.
+    const uint128 divisor = powers_of_five[p];
+    uint128 remainder = 1;
+    uint128 quotient = 0;
+    for (int bit = 0; bit < reciprocal_shift[p]; ++bit) {
+      remainder <<= 1;
+      quotient <<= 1;
+      if (remainder >= divisor) {
+        remainder -= divisor;
+        quotient |= 1;
+      }
+    }
+    if (remainder != 0) ++quotient;
+    table[p] = static_cast<std::uint64_t>(quotient);
+    // The quotient lies strictly between 2^63 and 2^64; rounding up must not reach 2^64.
+    if ((quotient >> 63) != 1) throw "reciprocal of a power of five out of range";
+  }
+  return table;
+}();
+
+}  // namespace gmimp
