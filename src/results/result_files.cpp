@@ -2,14 +2,16 @@
 
 #include "textio/console.h"
 #include "textio/failure.h"
-#include "textio/field_edit.h"
+#include "textio/formatted_record.h"
 
 namespace gmimp {
 
 std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_type,
                            const Code& site_class) {
+  static constexpr field_editor mw_edit[] = {fixed_editor(3, 1)};
+  const edit_value mw_value[] = {Mw};
   Code mw_text;
-  fixed_field(mw_text.chars.data(), 3, 1, Mw);
+  edit_to_text(mw_text, mw_edit, mw_value);
 
   std::string name = "./output/GMIMPs_";
   name += mw_text.trimmed();
