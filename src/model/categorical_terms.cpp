@@ -35,8 +35,8 @@ constexpr CodeLiteral event_types[] = {{Literal::from("M"), event_type_M},
 
 constexpr Code blank_code;
 
-CoefficientLine line_of(const Code& code, std::span<const CodeLiteral> literals,
-                        std::string_view message) {
+std::optional<CoefficientLine> find_line(const Code& code,
+                                         std::span<const CodeLiteral> literals) {
   const std::string_view text = code.view();
   if (text.substr(longest_literal) == blank_code.view().substr(longest_literal)) {
     const std::string_view head = text.substr(0, longest_literal);
@@ -44,19 +44,34 @@ CoefficientLine line_of(const Code& code, std::span<const CodeLiteral> literals,
       if (head == literal.text.view()) return literal.line;
     }
   }
-  stop_with_message(message);
+  return std::nullopt;
+}
+
+CoefficientLine line_or_stop(std::optional<CoefficientLine> line, std::string_view message) {
+  if (!line) stop_with_message(message);
+  return *line;
 }
 
 }  // namespace
 
+std::optional<CoefficientLine> find_fault_type_line(const Code& code) {
+  return find_line(code, fault_types);
+}
+std::optional<CoefficientLine> find_site_class_line(const Code& code) {
+  return find_line(code, site_classes);
+}
+std::optional<CoefficientLine> find_event_type_line(const Code& code) {
+  return find_line(code, event_types);
+}
+
 CoefficientLine fault_type_line(const Code& code) {
-  return line_of(code, fault_types, "Type of fault Error");
+  return line_or_stop(find_fault_type_line(code), fault_type_message);
 }
 CoefficientLine site_class_line(const Code& code) {
-  return line_of(code, site_classes, "Site Class Error");
+  return line_or_stop(find_site_class_line(code), site_class_message);
 }
 CoefficientLine event_type_line(const Code& code) {
-  return line_of(code, event_types, "M or A Error");
+  return line_or_stop(find_event_type_line(code), event_type_message);
 }
 
 float event_type_term(const CoefficientTable& table, int i, const Code& code) {

@@ -6,11 +6,24 @@
 // operation are tried in their listed order.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "model/coefficient_roles.h"
 #include "model/coefficient_table.h"
 #include "textio/fixed_text.h"
 
 namespace gmimp {
+
+// The messages of codes that match no literal.
+inline constexpr std::string_view fault_type_message = "Type of fault Error";
+inline constexpr std::string_view site_class_message = "Site Class Error";
+inline constexpr std::string_view event_type_message = "M or A Error";
+
+// The coefficient line a code selects, or nothing when it matches no literal.
+std::optional<CoefficientLine> find_fault_type_line(const Code& code);
+std::optional<CoefficientLine> find_site_class_line(const Code& code);
+std::optional<CoefficientLine> find_event_type_line(const Code& code);
 
 // The coefficient line a code selects: fault type "TF", "TS", "SS", "NS", "NF", "U"
 // (c12 to c17), site class "I", "II", "III" (c9 to c11), event type "M", "A" (c18,

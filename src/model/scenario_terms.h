@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
@@ -36,6 +37,17 @@ struct ScenarioTerms {
 ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw,
                                const Code& event_type, const Code& fault_type,
                                const Code& site_class);
+
+// The same without stopping: the terms, or the message of the first bad code in the
+// order fault type, site class, event type (then `terms` is not filled). Safe to call
+// from several threads.
+struct ScenarioOutcome {
+  ScenarioTerms terms;
+  std::string_view bad_code_message;  // empty when every code matched
+};
+ScenarioOutcome try_prepare_scenario(const CoefficientTable& table, float Mw,
+                                     const Code& event_type, const Code& fault_type,
+                                     const Code& site_class);
 
 // predict_intensity(table, i, Mw, R, codes) for the scenario of `terms`.
 // REQUIRES: 1 <= i <= n_measures.

@@ -47,13 +47,17 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
       const Code fault = Code::from(faults[inputs.integer(0, 5)]);
       const Code site = Code::from(sites[inputs.integer(0, 2)]);
       const ScenarioTerms terms = prepare_scenario(table, Mw, event, fault, site);
+      const ScenarioOutcome outcome = try_prepare_scenario(table, Mw, event, fault, site);
+      ASSERT_TRUE(outcome.bad_code_message.empty());
       for (const float R : distances) {
         for (int i = 1; i <= n_measures; ++i) {
           const Prediction direct = predict_intensity(table, i, Mw, R, event, fault, site);
-          const Prediction prepared = predict_prepared(terms, i, R);
-          ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
-                      reference::same(prepared.sigma, direct.sigma))
-              << "i " << i << " Mw " << Mw << " R " << R;
+          for (const ScenarioTerms* prepared_terms : {&terms, &outcome.terms}) {
+            const Prediction prepared = predict_prepared(*prepared_terms, i, R);
+            ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
+                        reference::same(prepared.sigma, direct.sigma))
+                << "i " << i << " Mw " << Mw << " R " << R;
+          }
         }
       }
     }
@@ -76,6 +80,11 @@ TEST(PrepareScenario, LooksCodesUpInThePredictionOrder) {
     EXPECT_TRUE(run.stopped);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
+    // The form that does not stop names the same code.
+    EXPECT_EQ(try_prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault),
+                                   Code::from(c.site))
+                  .bad_code_message,
+              c.message);
   }
 }
 
