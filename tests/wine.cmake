@@ -12,6 +12,7 @@ find_program(GMIMP_WINESERVER NAMES wineserver wineserver64 REQUIRED)
 
 set(windows_build_dir ${CMAKE_CURRENT_BINARY_DIR}/gmimp-windows)
 set(windows_executable ${windows_build_dir}/src/gmimp.exe)
+set(windows_checks ${windows_build_dir}/tests/windows/platform_windows_test.exe)
 ExternalProject_Add(gmimp_windows
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${windows_build_dir}
@@ -19,9 +20,10 @@ ExternalProject_Add(gmimp_windows
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DGMIMP_BUILD_TESTS=OFF
+    -DGMIMP_BUILD_WINDOWS_CHECKS=ON
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${windows_executable})
+  BUILD_BYPRODUCTS ${windows_executable} ${windows_checks})
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix)
 
@@ -46,6 +48,12 @@ target_link_libraries(gmimp_wine_e2e_tests PRIVATE ${e2e_libraries})
 add_dependencies(gmimp_wine_e2e_tests gmimp_windows)
 gtest_discover_tests(gmimp_wine_e2e_tests TEST_PREFIX wine. DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 120)
+
+# The platform layer's own checks, through the Windows API.
+add_test(NAME wine.platform_windows COMMAND ${GMIMP_WINE} ${windows_checks})
+set_tests_properties(wine.platform_windows PROPERTIES
+  ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all"
+  LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 120)
 
 set(prefix_settings -DWINE=${GMIMP_WINE} -DWINESERVER=${GMIMP_WINESERVER}
   -DPREFIX=${wine_prefix})
