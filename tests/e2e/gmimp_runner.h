@@ -3,8 +3,9 @@
 // The program started is the native build, or the Windows build gmimp.exe through a
 // launcher such as Wine; the same tests run against both. The build chooses the default;
 // the environment variables GMIMP_TEST_EXECUTABLE (the program) and GMIMP_TEST_LAUNCHER
-// (a program that starts it, e.g. "wine") override it. Under Wine the variable WINEDEBUG
-// is set to -all for the program unless it is set already.
+// (a program that starts it, e.g. "wine") override it. With a launcher, WINEDEBUG is -all
+// for the program unless it is set already, and the wine suite of the build (label wine)
+// puts WINEPREFIX on the prefix its fixture made.
 //
 // What the command interpreter prints itself (its complaint when `output` exists, the
 // output of a command typed at the pause) is worded differently by sh and by cmd: tests
