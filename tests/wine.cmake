@@ -11,7 +11,7 @@ find_program(GMIMP_WINE NAMES wine wine64 REQUIRED)
 find_program(GMIMP_WINESERVER NAMES wineserver wineserver64 REQUIRED)
 
 set(windows_build_dir ${CMAKE_CURRENT_BINARY_DIR}/gmimp-windows)
-set(windows_executable ${windows_build_dir}/src/gmimp.exe)
+set(windows_executable ${windows_build_dir}/gmimp.exe)
 set(windows_checks ${windows_build_dir}/tests/windows/platform_windows_test.exe)
 ExternalProject_Add(gmimp_windows
   SOURCE_DIR ${PROJECT_SOURCE_DIR}

@@ -209,6 +209,20 @@ int run_command(std::string_view command) {
   return ended ? static_cast<int>(status) : -1;
 }
 
+unsigned available_cores() {
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) &&
+      process_mask != 0) {
+    unsigned count = 0;
+    for (; process_mask != 0; process_mask &= process_mask - 1) ++count;
+    return count;
+  }
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<unsigned>(info.dwNumberOfProcessors) : 1u;
+}
+
 std::string_view make_output_folder_command() { return "md output"; }
 
 }  // namespace gmimp::platform

@@ -26,7 +26,7 @@ std::string repeated(const std::string& field, int times) {
 std::string zero_table_labels() {
   std::string block;
   for (int i = 1; i <= 23; ++i) {
-    std::string label = "IM" + std::to_string(i);
+    std::string label = std::string("IM").append(std::to_string(i));
     label.resize(15, ' ');
     block += label;
   }
@@ -117,14 +117,14 @@ TEST(GridFiles, LabelFieldsHoldTheFirst15Characters) {
   // Replace the header line: a short label, one of exactly 15, a longer one, a blank one.
   const std::size_t end_of_header = table.find('\n');
   std::string header = "ABC fifteen_chars_x 'sixteen chars!!!' '   '";
-  for (int i = 5; i <= 23; ++i) header += " L" + std::to_string(i);
+  for (int i = 5; i <= 23; ++i) header.append(" L").append(std::to_string(i));
   table.replace(0, end_of_header, header);
   dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
   ASSERT_EQ(dir.run().exit_status, 0);
 
   std::string block = "ABC            fifteen_chars_xsixteen chars!!               ";
   for (int i = 5; i <= 23; ++i) {
-    std::string label = "L" + std::to_string(i);
+    std::string label = std::string("L").append(std::to_string(i));
     label.resize(15, ' ');
     block += label;
   }
@@ -289,7 +289,7 @@ TEST(WriteFailures, RefusedWriteIsFailure38AndEarlierFilesStayComplete) {
   EXPECT_EQ(run.out, opening_lines());
   // Before the report, the command interpreter may complain that output exists.
   EXPECT_TRUE(run.err.ends_with("gmimp: severe (38): error during write, unit 201, file " +
-                                (dir.path() / "output" / "GMIMPs_6.5-M-SS-II.dat").string() +
+                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") +
                                 "\r\n"))
       << run.err;
   EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-I.dat")).size(), 4u);
