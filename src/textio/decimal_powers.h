@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace gmimp {
@@ -12,12 +13,9 @@ __extension__ typedef unsigned __int128 uint128;
 
 // Number of bits of `v` (0 for 0).
 constexpr int bit_length(uint128 v) {
-  int n = 0;
-  while (v != 0) {
-    v >>= 1;
-    ++n;
-  }
-  return n;
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  if (high != 0) return 64 + std::bit_width(high);
+  return std::bit_width(static_cast<std::uint64_t>(v));
 }
 
 // 5^i for i = 0 .. largest_power_of_five; every entry stays below 2^126, so that a sum
@@ -76,6 +74,40 @@ inline constexpr std::array<std::uint64_t, largest_power_of_five + 1> reciprocal
     table[p] = static_cast<std::uint64_t>(quotient);
     // The quotient lies strictly between 2^63 and 2^64; rounding up must not reach 2^64.
     if ((quotient >> 63) != 1) throw "reciprocal of a power of five out of range";
+  }
+  return table;
+}();
+
+// 10^-p ≈ significand × 2^exponent for -largest_power_of_five <= p <= largest_power_of_five,
+// with a significand of exactly 64 bits that differs from the true one by less than 1:
+// exact for p <= 0 while 5^-p has at most 64 bits, rounded up otherwise.
+struct power_of_ten_entry {
+  std::uint64_t significand;
+  int exponent;
+};
+
+inline constexpr std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> inverse_powers_of_ten = [] {
+  std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> table{};
+  for (int p = -largest_power_of_five; p <= largest_power_of_five; ++p) {
+    power_of_ten_entry& entry = table[p + largest_power_of_five];
+    if (p > 0) {
+      // 10^-p = 2^-p × 5^-p = 2^-p × reciprocal_of_five[p] × 2^-reciprocal_shift[p].
+      entry = {reciprocal_of_five[p], -p - reciprocal_shift[p]};
+      continue;
+    }
+    // 10^u = 5^u × 2^u, 5^u cut to its leading 64 bits and rounded up.
+    const int u = -p;
+    const uint128 five = powers_of_five[u];
+    const int bits = bit_length(five);
+    if (bits <= 64) {
+      entry = {static_cast<std::uint64_t>(five << (64 - bits)), u + bits - 64};
+    } else {
+      const int drop = bits - 64;
+      uint128 top = five >> drop;
+      if ((top << drop) != five) ++top;
+      if ((top >> 64) != 0) throw "rounding up a power of five left 64 bits";
+      entry = {static_cast<std::uint64_t>(top), u + drop};
+    }
   }
   return table;
 }();

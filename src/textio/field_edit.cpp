@@ -118,6 +118,34 @@ bool scale_down(std::uint32_t m, int e, int p, scaled& result) {
   return true;
 }
 
+// The same from one 64-bit product with 10^-p, for the common case. The product
+// m × significand differs from the true m × 10^-p × 2^-exponent by less than m, so its
+// integer part and its side of the half are certain unless its fraction lies within m of
+// 0 or of 1/2. Those rare values, exact decimals among them, go to scale_down.
+bool scale(std::uint32_t m, int e, int p, scaled& result) {
+  if (p >= -largest_power_of_five && p <= largest_power_of_five) {
+    const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
+    const uint128 product = uint128{m} * power.significand;
+    const int t = -(e + power.exponent);  // the quotient is product / 2^t
+    if (t >= 2 && t <= 127) {
+      const uint128 one = uint128{1} << t;
+      const uint128 mask = one - 1;
+      const uint128 half = one >> 1;
+      const uint128 fraction = product & mask;
+      const uint128 margin = m;
+      const bool near_integer = ((fraction + margin) & mask) <= 2 * margin;
+      const bool near_half = ((fraction + margin + half) & mask) <= 2 * margin;
+      const uint128 integer = product >> t;
+      if (!(near_integer | near_half) && (integer >> 64) == 0) {
+        result = {static_cast<std::uint64_t>(integer),
+                  fraction < half ? tail::below_half : tail::above_half};
+        return true;
+      }
+    }
+  }
+  return scale_down(m, e, p, result);
+}
+
 bool rounds_up(const scaled& s) {
   return s.rest == tail::above_half || (s.rest == tail::half && (s.floor & 1) != 0);
 }
@@ -226,6 +254,39 @@ void exponent_layout(char* out, int w, int d, bool minus, const char* digits, in
   }
 }
 
+// The eight decimal digits of n < 10^8 as ASCII, the first digit in the lowest byte:
+// four lanes of two digits, then eight lanes of one, split with multiplications that
+// stand for exact divisions by 100 and by 10 in this range.
+std::uint64_t eight_digits(std::uint32_t n) {
+  const std::uint64_t pairs_of_pairs = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+  const std::uint64_t hundreds = ((pairs_of_pairs * 5243) >> 19) & 0x0000007F0000007F;
+  const std::uint64_t pairs = hundreds | ((pairs_of_pairs - hundreds * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
+  return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030;
+}
+
+template <class T>
+void store(char* out, T bytes) {
+  std::memcpy(out, &bytes, sizeof bytes);
+}
+
+// E15.7, the field of every result value, written without branches: blank, sign or
+// blank, 0, point, seven digits, E, sign, two digits. REQUIRES: |k| <= 99.
+void exponent_15_7_layout(char* out, bool minus, std::uint64_t digits, int k) {
+  if constexpr (std::endian::native == std::endian::little) {
+    store(out, minus ? std::uint32_t{0x2E302D20} : std::uint32_t{0x2E302020});  // " -0." "  0."
+    // Eight digits of a 7-digit number begin with 0: drop it, and put E in its place.
+    store(out + 4, (eight_digits(static_cast<std::uint32_t>(digits)) >> 8) |
+                       (std::uint64_t{'E'} << 56));
+  } else {
+    std::memcpy(out, minus ? " -0." : "  0.", 4);
+    put_digits(out + 11, digits, 7);
+    out[11] = 'E';
+  }
+  out[12] = k < 0 ? '-' : '+';
+  std::memcpy(out + 13, digit_pairs + 2 * (k < 0 ? -k : k), 2);
+}
+
 // ---------------------------------------------------------------------------------------
 // Rounding to the digits a field shows.
 
@@ -238,26 +299,21 @@ bool significant_fast(std::uint32_t m, int e, int d, std::uint64_t& digits, int&
   const int b = bit_length(m) + e;
   const int k0 = (((b - 1) * 78913) >> 18) + 1;
   scaled s;
-  if (!scale_down(m, e, k0 - d, s)) return false;
-  k = k0;
-  if (s.floor >= powers_of_ten[d + 1]) return false;  // guard, as below
-  if (s.floor >= powers_of_ten[d]) {
-    // One digit too many: drop it, exactly, into the tail.
-    const int dropped = static_cast<int>(s.floor % 10);
-    const bool exact = s.rest == tail::zero;
-    s.floor /= 10;
-    if (dropped < 5) {
-      s.rest = dropped == 0 && exact ? tail::zero : tail::below_half;
-    } else if (dropped == 5) {
-      s.rest = exact ? tail::half : tail::above_half;
-    } else {
-      s.rest = tail::above_half;
-    }
-    k = k0 + 1;
-  }
+  if (!scale(m, e, k0 - d, s)) return false;
   // Never taken while the estimate of k0 holds; kept as a guard.
-  if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d]) return false;
-  digits = s.floor + (rounds_up(s) ? 1 : 0);
+  if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;
+
+  // With k = k0 + 1 the quotient has one digit too many: drop it, exactly, into the
+  // rounding decision. Written without branches: random values would mispredict them.
+  const bool over = s.floor >= powers_of_ten[d];
+  const std::uint64_t tenth = s.floor / 10;
+  const int dropped = static_cast<int>(s.floor - tenth * 10);
+  const bool up_over =
+      dropped > 5 || (dropped == 5 && (s.rest != tail::zero || (tenth & 1) != 0));
+  const std::uint64_t kept = over ? tenth : s.floor;
+  const bool up = over ? up_over : rounds_up(s);
+  digits = kept + (up ? 1 : 0);
+  k = k0 + (over ? 1 : 0);
   if (digits == powers_of_ten[d]) {
     digits = powers_of_ten[d - 1];
     ++k;
@@ -287,7 +343,7 @@ void fixed_field(char* out, int w, int d, float x) {
   const binary32 v = decompose(x);
   if (v.kind == value_kind::finite) {
     scaled s;
-    if (d <= 44 && scale_down(v.m, v.e, -d, s) && s.floor != UINT64_MAX) {
+    if (d <= 44 && scale(v.m, v.e, -d, s) && s.floor != UINT64_MAX) {
       const std::uint64_t r = s.floor + (rounds_up(s) ? 1 : 0);
       char digits[20];
       const int count = r == 0 ? 0 : decimal_length(r);
@@ -310,6 +366,7 @@ void exponent_field(char* out, int w, int d, float x) {
     std::uint64_t r;
     int k;
     if (significant_fast(v.m, v.e, d, r, k)) {
+      if (w == 15 && d == 7) return exponent_15_7_layout(out, v.negative, r, k);
       char digits[17];
       put_digits(digits + d, r, d);
       return exponent_layout(out, w, d, v.negative, digits, d, k);
