@@ -2,6 +2,8 @@
 // it is measured against std::to_chars and snprintf producing the same seven significant
 // digits, on random finite values of both signs spanning 1e-30 to 1e30. The summary at
 // the end gives nanoseconds per field and the ratio to snprintf.
+//
+// Run: field_edit_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -87,8 +89,9 @@ void F3_1_fixed_field(benchmark::State& state) {
 }
 BENCHMARK(F3_1_fixed_field);
 
-// The console table as usual, and the nanoseconds per field of every run kept for the
-// summary.
+// The console table as usual, and for the summary the nanoseconds per field of every
+// benchmark, the fastest of its repetitions (--benchmark_repetitions=N): on a busy machine
+// the fastest run is the one least disturbed.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ns_per_field;
@@ -96,8 +99,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
-      ns_per_field[run.benchmark_name()] =
+      const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+      const double ns =
           run.real_accumulated_time * 1e9 / (static_cast<double>(run.iterations) * values_per_pass);
+      const auto known = ns_per_field.find(name);
+      if (known == ns_per_field.end() || ns < known->second) ns_per_field[name] = ns;
     }
     ConsoleReporter::ReportRuns(runs);
   }

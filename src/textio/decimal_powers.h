@@ -112,4 +112,54 @@ inline constexpr std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> i
   return table;
 }();
 
+// For seven significant digits of a normal binary32 value m × 2^(biased - 150), with m
+// of 24 bits, by its biased exponent: the two candidate decimal exponents k, the first k0
+// with 10^(k0-1) <= 2^(biased-127) and 10^k0 > 2^(biased-127), the smallest m for which
+// the value reaches 10^k0 (and so has exponent k0 + 1; 2^24 when none does), and for each
+// candidate the significand of 10^-(k-7) and the number of fraction bits left in the
+// high half of (m << 40) × significand.
+struct seven_digit_entry {
+  std::uint32_t threshold;
+  std::int8_t k[2];
+  std::int8_t fraction_bits[2];
+  std::uint64_t significand[2];
+};
+
+inline constexpr std::array<seven_digit_entry, 256> seven_digit_table = [] {
+  std::array<seven_digit_entry, 256> table{};
+  for (int biased = 1; biased <= 254; ++biased) {
+    seven_digit_entry& entry = table[biased];
+    const int k0 = (((biased - 127) * 78913) >> 18) + 1;
+    // ceil(10^k0 / 2^(biased - 150)), exactly.
+    uint128 threshold = 0;
+    if (k0 >= 39) {
+      threshold = uint128{1} << 24;  // 10^39 is beyond every binary32 value
+    } else if (k0 >= 0) {
+      uint128 power = 1;
+      for (int i = 0; i < k0; ++i) power *= 10;
+      const int shift = biased - 150;
+      threshold = shift <= 0 ? power << -shift : (power + (uint128{1} << shift) - 1) >> shift;
+    } else {
+      // 10^k0 × 2^(150 - biased) = 2^(150 - biased + k0) / 5^-k0.
+      const uint128 five = powers_of_five[-k0];
+      const uint128 numerator = uint128{1} << (150 - biased + k0);
+      threshold = (numerator + five - 1) / five;
+    }
+    if (threshold > (uint128{1} << 24)) threshold = uint128{1} << 24;
+    if (threshold <= (uint128{1} << 23)) throw "decimal exponent estimate out of range";
+    entry.threshold = static_cast<std::uint32_t>(threshold);
+    for (int j = 0; j < 2; ++j) {
+      const int k = k0 + j;
+      const int p = k - 7;
+      const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
+      const int bits = 126 - biased - power.exponent;
+      if (bits < 30 || bits > 63) throw "fraction bits out of range";
+      entry.k[j] = static_cast<std::int8_t>(k);
+      entry.fraction_bits[j] = static_cast<std::int8_t>(bits);
+      entry.significand[j] = power.significand;
+    }
+  }
+  return table;
+}();
+
 }  // namespace gmimp

@@ -55,7 +55,7 @@ tail compare_with_half(uint128 remainder, uint128 divisor) {
 
 // False where the 128-bit integers do not reach; the caller then takes the exact
 // expansion. A true result is exact.
-bool scale_down(std::uint32_t m, int e, int p, scaled& result) {
+[[gnu::noinline]] bool scale_down(std::uint32_t m, int e, int p, scaled& result) {
   if (p <= 0) {
     // x × 10^u = m × 5^u × 2^(e+u): a product and a shift.
     const int u = -p;
@@ -118,32 +118,34 @@ bool scale_down(std::uint32_t m, int e, int p, scaled& result) {
   return true;
 }
 
-// The same from one 64-bit product with 10^-p, for the common case. The product
-// m × significand differs from the true m × 10^-p × 2^-exponent by less than m, so its
-// integer part and its side of the half are certain unless its fraction lies within m of
-// 0 or of 1/2. Those rare values, exact decimals among them, go to scale_down.
-bool scale(std::uint32_t m, int e, int p, scaled& result) {
-  if (p >= -largest_power_of_five && p <= largest_power_of_five) {
-    const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
-    const uint128 product = uint128{m} * power.significand;
-    const int t = -(e + power.exponent);  // the quotient is product / 2^t
-    if (t >= 2 && t <= 127) {
-      const uint128 one = uint128{1} << t;
-      const uint128 mask = one - 1;
-      const uint128 half = one >> 1;
-      const uint128 fraction = product & mask;
-      const uint128 margin = m;
-      const bool near_integer = ((fraction + margin) & mask) <= 2 * margin;
-      const bool near_half = ((fraction + margin + half) & mask) <= 2 * margin;
-      const uint128 integer = product >> t;
-      if (!(near_integer | near_half) && (integer >> 64) == 0) {
-        result = {static_cast<std::uint64_t>(integer),
-                  fraction < half ? tail::below_half : tail::above_half};
-        return true;
-      }
-    }
-  }
-  return scale_down(m, e, p, result);
+// floor(x / 10^p) and whether the rest is above one half, from the high half of one
+// 64-bit product, for the common case. With m shifted up to 64 bits, its product with the
+// significand of 10^-p differs from the true product by less than 2^64, so the high half
+// `high` is less than 1 from the true one's. Its integer part and its side of the half
+// are then certain unless a boundary (a multiple of the unit or of the half) falls on high
+// or high + 1, and the rest is never 0 or exactly one half. Those rare values, exact
+// decimals among them, are left to scale_down: false.
+struct estimate {
+  std::uint64_t floor;
+  bool above_half;
+};
+
+inline bool estimate_scaled(std::uint32_t m, int e, int p, estimate& result) {
+  if (p < -largest_power_of_five || p > largest_power_of_five) return false;
+  const int lead = std::countl_zero(std::uint64_t{m});
+  const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
+  const auto high = static_cast<std::uint64_t>(
+      (uint128{std::uint64_t{m} << lead} * power.significand) >> 64);
+  const int fraction_bits = lead - e - power.exponent - 64;  // the quotient is high / 2^bits
+  if (fraction_bits < 2 || fraction_bits > 63) return false;
+  const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
+  const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
+  const std::uint64_t fraction = high & mask;
+  const bool near_integer = ((fraction + 1) & mask) <= 1;
+  const bool near_half = ((fraction + 1 - half) & mask) <= 1;
+  if (near_integer | near_half) return false;
+  result = {high >> fraction_bits, fraction >= half};
+  return true;
 }
 
 bool rounds_up(const scaled& s) {
@@ -187,7 +189,7 @@ void right_justified(char* out, int w, std::string_view text) {
 }
 
 // Infinity and NaN, by the room the field has.
-void special_value(char* out, int w, const binary32& x) {
+[[gnu::noinline]] void special_value(char* out, int w, const binary32& x) {
   if (x.kind == value_kind::nan) {
     if (w < 3) return asterisks(out, w);
     return right_justified(out, w, "NaN");
@@ -272,7 +274,8 @@ void store(char* out, T bytes) {
 
 // E15.7, the field of every result value, written without branches: blank, sign or
 // blank, 0, point, seven digits, E, sign, two digits. REQUIRES: |k| <= 99.
-void exponent_15_7_layout(char* out, bool minus, std::uint64_t digits, int k) {
+[[gnu::always_inline]] inline void exponent_15_7_layout(char* out, bool minus,
+                                                        std::uint64_t digits, int k) {
   if constexpr (std::endian::native == std::endian::little) {
     store(out, minus ? std::uint32_t{0x2E302D20} : std::uint32_t{0x2E302020});  // " -0." "  0."
     // Eight digits of a 7-digit number begin with 0: drop it, and put E in its place.
@@ -291,29 +294,29 @@ void exponent_15_7_layout(char* out, bool minus, std::uint64_t digits, int k) {
 // Rounding to the digits a field shows.
 
 // |x| rounded to d significant digits as an integer in [10^(d-1), 10^d), and the decimal
-// exponent k with |x| ≈ 0.digits × 10^k. False where the fast integers do not reach.
-bool significant_fast(std::uint32_t m, int e, int d, std::uint64_t& digits, int& k) {
-  if (d > 17) return false;
-  // 2^(b-1) <= x < 2^b gives 10^(k-1) <= x < 10^k for k = k0 or k0 + 1; 78913 / 2^18 is
-  // log10(2) to well within what this range of b needs.
-  const int b = bit_length(m) + e;
-  const int k0 = (((b - 1) * 78913) >> 18) + 1;
+// exponent k with |x| ≈ 0.digits × 10^k, from k0 with 10^(k0-1) <= |x| < 10^(k0+1) and
+// the exact quotient x / 10^(k0-d). False where the integers do not reach.
+[[gnu::noinline]] bool significant_exact(std::uint32_t m, int e, int d, int k0,
+                                         std::uint64_t& digits, int& k) {
   scaled s;
-  if (!scale(m, e, k0 - d, s)) return false;
-  // Never taken while the estimate of k0 holds; kept as a guard.
-  if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;
-
-  // With k = k0 + 1 the quotient has one digit too many: drop it, exactly, into the
-  // rounding decision. Written without branches: random values would mispredict them.
-  const bool over = s.floor >= powers_of_ten[d];
-  const std::uint64_t tenth = s.floor / 10;
-  const int dropped = static_cast<int>(s.floor - tenth * 10);
-  const bool up_over =
-      dropped > 5 || (dropped == 5 && (s.rest != tail::zero || (tenth & 1) != 0));
-  const std::uint64_t kept = over ? tenth : s.floor;
-  const bool up = over ? up_over : rounds_up(s);
-  digits = kept + (up ? 1 : 0);
-  k = k0 + (over ? 1 : 0);
+  if (!scale_down(m, e, k0 - d, s)) return false;
+  if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;  // guard
+  k = k0;
+  if (s.floor >= powers_of_ten[d]) {
+    // One digit too many: drop it, exactly, into the rest.
+    const int dropped = static_cast<int>(s.floor % 10);
+    const bool exact = s.rest == tail::zero;
+    s.floor /= 10;
+    if (dropped < 5) {
+      s.rest = dropped == 0 && exact ? tail::zero : tail::below_half;
+    } else if (dropped == 5) {
+      s.rest = exact ? tail::half : tail::above_half;
+    } else {
+      s.rest = tail::above_half;
+    }
+    k = k0 + 1;
+  }
+  digits = s.floor + (rounds_up(s) ? 1 : 0);
   if (digits == powers_of_ten[d]) {
     digits = powers_of_ten[d - 1];
     ++k;
@@ -321,7 +324,62 @@ bool significant_fast(std::uint32_t m, int e, int d, std::uint64_t& digits, int&
   return true;
 }
 
-void exponent_exact(char* out, int w, int d, const binary32& x) {
+// The same, from the estimate where it is certain. Written without branches on the
+// value: random values would mispredict them.
+inline bool significant_fast(std::uint32_t m, int e, int d, std::uint64_t& digits, int& k) {
+  if (d > 17) return false;
+  // 2^(b-1) <= x < 2^b gives 10^(k-1) <= x < 10^k for k = k0 or k0 + 1; 78913 / 2^18 is
+  // log10(2) to well within what this range of b needs.
+  const int b = bit_length(m) + e;
+  const int k0 = (((b - 1) * 78913) >> 18) + 1;
+  estimate s;
+  if (!estimate_scaled(m, e, k0 - d, s)) return significant_exact(m, e, d, k0, digits, k);
+  if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;  // guard
+  // With k = k0 + 1 the quotient has one digit too many. The rest is never 0 or one
+  // half here, so dropping that digit rounds up exactly when it is 5 or more.
+  const bool over = s.floor >= powers_of_ten[d];
+  const std::uint64_t kept = over ? (s.floor + 5) / 10 : s.floor + (s.above_half ? 1 : 0);
+  k = k0 + (over ? 1 : 0);
+  digits = kept;
+  if (kept == powers_of_ten[d]) {
+    digits = powers_of_ten[d - 1];
+    ++k;
+  }
+  return true;
+}
+
+// E15.7 of a normal value, the field of every result value: the decimal exponent from
+// the table, one product, the margin check, and no branch on the value but the rare
+// fallback. False for the values it leaves to the general path.
+inline bool exponent_15_7(char* out, std::uint32_t bits) {
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  if (biased - 1 >= 254) return false;  // zero, subnormal, infinity, NaN
+  const std::uint32_t m = (bits & 0x7FFFFF) | 0x800000;
+  const seven_digit_entry& entry = seven_digit_table[biased];
+  const int j = m >= entry.threshold ? 1 : 0;
+  const int fraction_bits = entry.fraction_bits[j];
+  const auto high = static_cast<std::uint64_t>(
+      (uint128{std::uint64_t{m} << 40} * entry.significand[j]) >> 64);
+  const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
+  const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
+  const std::uint64_t fraction = high & mask;
+  const std::uint64_t floor = high >> fraction_bits;
+  const bool near_integer = ((fraction + 1) & mask) <= 1;
+  const bool near_half = ((fraction + 1 - half) & mask) <= 1;
+  // The range check never fails while the table holds; kept as a guard.
+  if (near_integer | near_half | (floor - 1000000 >= 9000000)) return false;
+  // The top fraction bit is the rounding: fraction >= half, as arithmetic rather than
+  // a comparison the compiler would turn into a branch.
+  std::uint64_t digits = floor + (fraction >> (fraction_bits - 1));
+  int k = entry.k[j];
+  const bool carried = digits == 10000000;
+  digits = carried ? 1000000 : digits;
+  k += carried ? 1 : 0;
+  exponent_15_7_layout(out, (bits >> 31) != 0, digits, k);
+  return true;
+}
+
+[[gnu::noinline]] void exponent_exact(char* out, int w, int d, const binary32& x) {
   const exact_decimal value = exact_expansion(x.m, x.e);
   const rounded_decimal r = round_expansion(value, d);
   // A carry gives 10^d: the digits 1 0 ... 0 one place higher.
@@ -329,7 +387,7 @@ void exponent_exact(char* out, int w, int d, const binary32& x) {
   exponent_layout(out, w, d, x.negative, r.digits, count, value.point + (r.carried ? 1 : 0));
 }
 
-void fixed_exact(char* out, int w, int d, const binary32& x) {
+[[gnu::noinline]] void fixed_exact(char* out, int w, int d, const binary32& x) {
   const exact_decimal value = exact_expansion(x.m, x.e);
   const rounded_decimal r = round_expansion(value, value.point + d);
   fixed_layout(out, w, d, x.negative, r.digits, r.count, r.zeros);
@@ -342,8 +400,14 @@ void fixed_field(char* out, int w, int d, float x) {
   if (d < 0) d = 0;
   const binary32 v = decompose(x);
   if (v.kind == value_kind::finite) {
+    estimate guess;
     scaled s;
-    if (d <= 44 && scale(v.m, v.e, -d, s) && s.floor != UINT64_MAX) {
+    const bool known = d <= 44 && (estimate_scaled(v.m, v.e, -d, guess)
+                                       ? (s = {guess.floor, guess.above_half ? tail::above_half
+                                                                            : tail::below_half},
+                                          true)
+                                       : scale_down(v.m, v.e, -d, s));
+    if (known && s.floor != UINT64_MAX) {
       const std::uint64_t r = s.floor + (rounds_up(s) ? 1 : 0);
       char digits[20];
       const int count = r == 0 ? 0 : decimal_length(r);
@@ -358,7 +422,9 @@ void fixed_field(char* out, int w, int d, float x) {
   special_value(out, w, v);
 }
 
-void exponent_field(char* out, int w, int d, float x) {
+namespace {
+
+[[gnu::noinline]] void exponent_general(char* out, int w, int d, float x) {
   if (w <= 0) return;
   if (d < 1) d = 1;
   const binary32 v = decompose(x);
@@ -375,6 +441,13 @@ void exponent_field(char* out, int w, int d, float x) {
   }
   if (v.kind == value_kind::zero) return exponent_layout(out, w, d, false, nullptr, 0, 0);
   special_value(out, w, v);
+}
+
+}  // namespace
+
+void exponent_field(char* out, int w, int d, float x) {
+  if (w == 15 && d == 7 && exponent_15_7(out, std::bit_cast<std::uint32_t>(x))) return;
+  exponent_general(out, w, d, x);
 }
 
 void text_field(char* out, int w, std::string_view text) {
