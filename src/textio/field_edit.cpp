@@ -171,10 +171,11 @@ void put_digits(char* end, std::uint64_t v, int count) {
   if (count != 0) *--end = static_cast<char>('0' + v % 10);
 }
 
+// Number of decimal digits of v (1 for 0): from the bit length, 1233 / 4096 standing for
+// log10(2), corrected by one comparison.
 int decimal_length(std::uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= powers_of_ten[n]) ++n;
-  return n;
+  const int estimate = (std::bit_width(v | 1) * 1233) >> 12;  // digits - 1 or digits
+  return estimate + (estimate < 20 && v >= powers_of_ten[estimate] ? 1 : 0);
 }
 
 void fill(char* out, int count, char c) {
@@ -226,6 +227,30 @@ void fixed_layout(char* out, int w, int d, bool minus, const char* digits, int c
   // The fraction is the last d digits of r, with zeros in front when r is shorter.
   const int first = length - d;
   for (int i = first; i < length; ++i) *p++ = i < 0 ? '0' : digit_at(digits, count, i);
+}
+
+// Fw.d of r = |x| × 10^d, rounded, for r < 2^64 and d <= 19: the digits of r, padded
+// with zeros to d, are written right-aligned in a buffer and copied out in two pieces.
+void fixed_layout_integer(char* out, int w, int d, bool minus, std::uint64_t r) {
+  const int length = r == 0 ? 0 : decimal_length(r);
+  const int integer_digits = length > d ? length - d : 0;
+  int needed = (minus ? 1 : 0) + integer_digits + 1 + d;
+  const bool zero_needed = integer_digits == 0 && d == 0;
+  if (zero_needed) ++needed;
+  if (needed > w) return asterisks(out, w);
+  const bool leading_zero = zero_needed || (integer_digits == 0 && needed < w);
+
+  char digits[20];
+  char* const end = digits + 20;
+  put_digits(end, r, integer_digits + d);
+  char* p = out + (w - needed - (leading_zero && !zero_needed ? 1 : 0));
+  fill(out, static_cast<int>(p - out), ' ');
+  if (minus) *p++ = '-';
+  if (leading_zero) *p++ = '0';
+  std::memcpy(p, end - d - integer_digits, static_cast<std::size_t>(integer_digits));
+  p += integer_digits;
+  *p++ = '.';
+  std::memcpy(p, end - d, static_cast<std::size_t>(d));
 }
 
 // Ew.d of 0.D × 10^k, D the d digits digits[0 .. count) and zeros after them.
@@ -399,27 +424,21 @@ void fixed_field(char* out, int w, int d, float x) {
   if (w <= 0) return;
   if (d < 0) d = 0;
   const binary32 v = decompose(x);
-  if (v.kind == value_kind::finite) {
+  if (v.kind == value_kind::zero) return fixed_layout_integer(out, w, d, false, 0);
+  if (v.kind != value_kind::finite) return special_value(out, w, v);
+  if (d <= 19) {
+    // r = round(|x| × 10^d) in 64 bits, or at least 20 digits and the point.
     estimate guess;
-    scaled s;
-    const bool known = d <= 44 && (estimate_scaled(v.m, v.e, -d, guess)
-                                       ? (s = {guess.floor, guess.above_half ? tail::above_half
-                                                                            : tail::below_half},
-                                          true)
-                                       : scale_down(v.m, v.e, -d, s));
-    if (known && s.floor != UINT64_MAX) {
-      const std::uint64_t r = s.floor + (rounds_up(s) ? 1 : 0);
-      char digits[20];
-      const int count = r == 0 ? 0 : decimal_length(r);
-      put_digits(digits + count, r, count);
-      return fixed_layout(out, w, d, v.negative, digits, count, 0);
+    if (estimate_scaled(v.m, v.e, -d, guess)) {
+      return fixed_layout_integer(out, w, d, v.negative, guess.floor + (guess.above_half ? 1 : 0));
     }
-    // Not in 64 bits: at least 20 digits and the point, more than a narrow field holds.
+    scaled s;
+    if (scale_down(v.m, v.e, -d, s) && s.floor != UINT64_MAX) {
+      return fixed_layout_integer(out, w, d, v.negative, s.floor + (rounds_up(s) ? 1 : 0));
+    }
     if (w <= 20) return asterisks(out, w);
-    return fixed_exact(out, w, d, v);
   }
-  if (v.kind == value_kind::zero) return fixed_layout(out, w, d, false, nullptr, 0, 0);
-  special_value(out, w, v);
+  fixed_exact(out, w, d, v);
 }
 
 namespace {
