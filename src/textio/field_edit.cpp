@@ -5,152 +5,11 @@
 #include <cstring>
 
 #include "textio/decimal_powers.h"
+#include "textio/decimal_scaling.h"
 #include "textio/exact_decimal.h"
 
 namespace gmimp {
 namespace {
-
-// ---------------------------------------------------------------------------------------
-// The binary value.
-
-enum class value_kind { zero, finite, infinity, nan };
-
-struct binary32 {
-  value_kind kind;
-  bool negative;    // the sign bit
-  std::uint32_t m;  // finite: 1 <= m < 2^24
-  int e;            // finite: the value is m × 2^e
-};
-
-binary32 decompose(float x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const bool negative = (bits >> 31) != 0;
-  const int biased = static_cast<int>((bits >> 23) & 0xFF);
-  const std::uint32_t fraction = bits & 0x7FFFFF;
-  if (biased == 0xFF) return {fraction == 0 ? value_kind::infinity : value_kind::nan, negative, 0, 0};
-  if (biased == 0) {
-    if (fraction == 0) return {value_kind::zero, negative, 0, 0};
-    return {value_kind::finite, negative, fraction, -149};  // subnormal
-  }
-  return {value_kind::finite, negative, fraction | 0x800000, biased - 150};
-}
-
-// ---------------------------------------------------------------------------------------
-// Fast exact scaling: floor(x / 10^p) for x = m × 2^e, and where the quotient lies
-// between that integer and the next one.
-
-enum class tail { zero, below_half, half, above_half };
-
-struct scaled {
-  std::uint64_t floor;
-  tail rest;
-};
-
-tail compare_with_half(uint128 remainder, uint128 divisor) {
-  if (remainder == 0) return tail::zero;
-  const uint128 twice = remainder << 1;  // remainder < divisor <= 2^127
-  if (twice < divisor) return tail::below_half;
-  return twice == divisor ? tail::half : tail::above_half;
-}
-
-// False where the 128-bit integers do not reach; the caller then takes the exact
-// expansion. A true result is exact.
-[[gnu::noinline]] bool scale_down(std::uint32_t m, int e, int p, scaled& result) {
-  if (p <= 0) {
-    // x × 10^u = m × 5^u × 2^(e+u): a product and a shift.
-    const int u = -p;
-    if (u > 44) return false;  // m × 5^u must stay below 2^127
-    const uint128 n = uint128{m} * powers_of_five[u];
-    const int shift = e + u;
-    if (shift >= 0) {
-      if (shift >= 64 || (n >> (64 - shift)) != 0) return false;
-      result = {static_cast<std::uint64_t>(n << shift), tail::zero};
-      return true;
-    }
-    const int drop = -shift;
-    if (drop >= 128) {
-      result = {0, tail::below_half};  // n < 2^127 <= half of 2^drop
-      return true;
-    }
-    const uint128 quotient = n >> drop;
-    if ((quotient >> 64) != 0) return false;
-    const uint128 remainder = n - (quotient << drop);
-    result = {static_cast<std::uint64_t>(quotient),
-              compare_with_half(remainder, uint128{1} << drop)};
-    return true;
-  }
-
-  // x / 10^p = m × 2^(e-p) / 5^p.
-  if (p > largest_power_of_five) return false;
-  const uint128 five = powers_of_five[p];
-  const int g = e - p;
-  if (g >= 0) {
-    if (bit_length(m) + g > 126) return false;
-    const uint128 n = uint128{m} << g;
-    // The rounded-up reciprocal gives the quotient or one more, as long as the
-    // quotient stays below 2^60; the exact product with 5^p then settles it.
-    const int shift = reciprocal_shift[p] - g;
-    if (shift < 0) return false;
-    const uint128 product = uint128{m} * reciprocal_of_five[p];
-    uint128 quotient = shift >= 128 ? 0 : product >> shift;
-    if ((quotient >> 60) != 0) return false;
-    uint128 back = quotient * five;
-    if (back > n) {
-      --quotient;
-      back -= five;
-    }
-    result = {static_cast<std::uint64_t>(quotient), compare_with_half(n - back, five)};
-    return true;
-  }
-  // A value below 5^p × 2^(p-e): a small quotient of m by 5^p × 2^-g.
-  const int t = -g;
-  if (bit_length(five) + t > 126) {
-    result = {0, tail::below_half};  // m < 2^24, far below half the divisor
-    return true;
-  }
-  const uint128 divisor = five << t;
-  if (divisor > m) {
-    result = {0, compare_with_half(m, divisor)};
-    return true;
-  }
-  const std::uint64_t small = static_cast<std::uint64_t>(divisor);
-  result = {m / small, compare_with_half(m % small, small)};
-  return true;
-}
-
-// floor(x / 10^p) and whether the rest is above one half, from the high half of one
-// 64-bit product, for the common case. With m shifted up to 64 bits, its product with the
-// significand of 10^-p differs from the true product by less than 2^64, so the high half
-// `high` is less than 1 from the true one's. Its integer part and its side of the half
-// are then certain unless a boundary (a multiple of the unit or of the half) falls on high
-// or high + 1, and the rest is never 0 or exactly one half. Those rare values, exact
-// decimals among them, are left to scale_down: false.
-struct estimate {
-  std::uint64_t floor;
-  bool above_half;
-};
-
-inline bool estimate_scaled(std::uint32_t m, int e, int p, estimate& result) {
-  if (p < -largest_power_of_five || p > largest_power_of_five) return false;
-  const int lead = std::countl_zero(std::uint64_t{m});
-  const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
-  const auto high = static_cast<std::uint64_t>(
-      (uint128{std::uint64_t{m} << lead} * power.significand) >> 64);
-  const int fraction_bits = lead - e - power.exponent - 64;  // the quotient is high / 2^bits
-  if (fraction_bits < 2 || fraction_bits > 63) return false;
-  const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
-  const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
-  const std::uint64_t fraction = high & mask;
-  const bool near_integer = ((fraction + 1) & mask) <= 1;
-  const bool near_half = ((fraction + 1 - half) & mask) <= 1;
-  if (near_integer | near_half) return false;
-  result = {high >> fraction_bits, fraction >= half};
-  return true;
-}
-
-bool rounds_up(const scaled& s) {
-  return s.rest == tail::above_half || (s.rest == tail::half && (s.floor & 1) != 0);
-}
 
 // ---------------------------------------------------------------------------------------
 // Digits.
@@ -229,7 +88,7 @@ void fixed_layout(char* out, int w, int d, bool minus, const char* digits, int c
   for (int i = first; i < length; ++i) *p++ = i < 0 ? '0' : digit_at(digits, count, i);
 }
 
-// Fw.d of r = |x| × 10^d, rounded, for r < 2^64 and d <= 19: the digits of r, padded
+// Fw.d of r = |x| × 10^d, rounded, for r < 2^64 and d <= 19 (REQUIRED): the digits of r, padded
 // with zeros to d, are written right-aligned in a buffer and copied out in two pieces.
 void fixed_layout_integer(char* out, int w, int d, bool minus, std::uint64_t r) {
   const int length = r == 0 ? 0 : decimal_length(r);
@@ -323,21 +182,21 @@ void store(char* out, T bytes) {
 // the exact quotient x / 10^(k0-d). False where the integers do not reach.
 [[gnu::noinline]] bool significant_exact(std::uint32_t m, int e, int d, int k0,
                                          std::uint64_t& digits, int& k) {
-  scaled s;
+  scaled_quotient s;
   if (!scale_down(m, e, k0 - d, s)) return false;
   if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;  // guard
   k = k0;
   if (s.floor >= powers_of_ten[d]) {
     // One digit too many: drop it, exactly, into the rest.
     const int dropped = static_cast<int>(s.floor % 10);
-    const bool exact = s.rest == tail::zero;
+    const bool exact = s.rest == quotient_rest::zero;
     s.floor /= 10;
     if (dropped < 5) {
-      s.rest = dropped == 0 && exact ? tail::zero : tail::below_half;
+      s.rest = dropped == 0 && exact ? quotient_rest::zero : quotient_rest::below_half;
     } else if (dropped == 5) {
-      s.rest = exact ? tail::half : tail::above_half;
+      s.rest = exact ? quotient_rest::half : quotient_rest::above_half;
     } else {
-      s.rest = tail::above_half;
+      s.rest = quotient_rest::above_half;
     }
     k = k0 + 1;
   }
@@ -357,7 +216,7 @@ inline bool significant_fast(std::uint32_t m, int e, int d, std::uint64_t& digit
   // log10(2) to well within what this range of b needs.
   const int b = bit_length(m) + e;
   const int k0 = (((b - 1) * 78913) >> 18) + 1;
-  estimate s;
+  quotient_estimate s;
   if (!estimate_scaled(m, e, k0 - d, s)) return significant_exact(m, e, d, k0, digits, k);
   if (s.floor < powers_of_ten[d - 1] || s.floor >= powers_of_ten[d + 1]) return false;  // guard
   // With k = k0 + 1 the quotient has one digit too many. The rest is never 0 or one
@@ -424,15 +283,15 @@ void fixed_field(char* out, int w, int d, float x) {
   if (w <= 0) return;
   if (d < 0) d = 0;
   const binary32 v = decompose(x);
-  if (v.kind == value_kind::zero) return fixed_layout_integer(out, w, d, false, 0);
+  if (v.kind == value_kind::zero) return fixed_layout(out, w, d, false, nullptr, 0, 0);
   if (v.kind != value_kind::finite) return special_value(out, w, v);
   if (d <= 19) {
     // r = round(|x| × 10^d) in 64 bits, or at least 20 digits and the point.
-    estimate guess;
+    quotient_estimate guess;
     if (estimate_scaled(v.m, v.e, -d, guess)) {
       return fixed_layout_integer(out, w, d, v.negative, guess.floor + (guess.above_half ? 1 : 0));
     }
-    scaled s;
+    scaled_quotient s;
     if (scale_down(v.m, v.e, -d, s) && s.floor != UINT64_MAX) {
       return fixed_layout_integer(out, w, d, v.negative, s.floor + (rounds_up(s) ? 1 : 0));
     }
