@@ -134,6 +134,8 @@ TEST(NumericFields, ZerosShowNoSignUnlessANegativeValueRoundedToZero) {
   EXPECT_EQ(F(-0.04f, 3, 1), "-.0");
   EXPECT_EQ(F(-from_bits(1), 12, 5), "    -0.00000");
   EXPECT_EQ(F(0.0f, 3, 0), " 0.");
+  EXPECT_EQ(F(-0.0f, 30, 25), "   0.0000000000000000000000000");
+  EXPECT_EQ(E(-0.0f, 30, 20), "    0.00000000000000000000E+00");
   EXPECT_EQ(E(0.0f, 15, 7), "  0.0000000E+00");
   EXPECT_EQ(E(-0.0f, 15, 7), "  0.0000000E+00");
   EXPECT_EQ(E(0.0f, 12, 7), ".0000000E+00");
