@@ -110,7 +110,18 @@ std::string WorkDir::read(std::string_view relative) const {
 
 bool WorkDir::exists(std::string_view relative) const { return fs::exists(path_ / relative); }
 
-RunResult WorkDir::run(std::string_view input) const {
+RunResult WorkDir::run(std::string_view input) const { return run(RunOptions{}, input); }
+
+void WorkDir::open_to_everyone() const {
+  fs::permissions(path_, fs::perms::all);
+}
+
+std::vector<std::string> unprivileged_prefix() {
+  if (::geteuid() != 0) return {};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+RunResult WorkDir::run(const RunOptions& options, std::string_view input) const {
   const fs::path out_file = path_ / ".stdout";
   const fs::path err_file = path_ / ".stderr";
   int in_pipe[2];
@@ -118,7 +129,11 @@ RunResult WorkDir::run(std::string_view input) const {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  if (options.close_standard_input) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  }
   posix_spawn_file_actions_addclose(&actions, in_pipe[0]);
   posix_spawn_file_actions_addclose(&actions, in_pipe[1]);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
@@ -127,7 +142,7 @@ RunResult WorkDir::run(std::string_view input) const {
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
 
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments = options.prefix;
   if (!launcher().empty()) arguments.push_back(launcher());
   arguments.push_back(program());
   std::vector<char*> argv;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gmimp::testing {
 
@@ -26,6 +27,18 @@ struct RunResult {
 };
 
 // A fresh working directory, removed again at the end of the test.
+// How to start the program, beyond the defaults of WorkDir::run.
+struct RunOptions {
+  // A command that starts the program with its arguments, such as {"taskset", "-c", "0"}.
+  std::vector<std::string> prefix;
+  // Standard input closed instead of a pipe.
+  bool close_standard_input = false;
+};
+
+// The prefix that runs the program as an unprivileged user (nobody) when the tests run
+// as root, where permission bits would not bind; empty otherwise.
+std::vector<std::string> unprivileged_prefix();
+
 class WorkDir {
  public:
   WorkDir();
@@ -43,6 +56,10 @@ class WorkDir {
 
   // Runs gmimp here with `input` on standard input (through a pipe, closed after it).
   RunResult run(std::string_view input = "\n") const;
+  RunResult run(const RunOptions& options, std::string_view input = "\n") const;
+
+  // Lets every user create and remove files in this folder (for unprivileged runs).
+  void open_to_everyone() const;
 
  private:
   std::filesystem::path path_;
