@@ -1,0 +1,64 @@
+// Reading the numeric fields of result files: every form the field editors write.
+#include "plot/field_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace gmimp::plot {
+namespace {
+
+struct Case {
+  const char* field;
+  double value;  // expected, compared to 1e-6 relative
+};
+
+TEST(FieldNumber, ReadsEveryFormTheEditorsWrite) {
+  const Case cases[] = {
+      {"  0.1234567E+02", 12.34567},
+      {" -0.2500000E+01", -2.5},
+      {"  0.0000000E+00", 0.0},
+      {"  0.1234560E-03", 0.000123456},
+      {"  0.1234568E+08", 12345680.0},
+      {"  0.1000000E-37", 1e-38},
+      {"  0.3402823E+39", 3.402823e38},
+      {"  6.50", 6.5},
+      {"-12.35", -12.35},
+      {"   150.00000", 150.0},
+      {" 99999.99219", 99999.99219},
+      {"  0.1234567+100", 1.234567e99},  // three-digit exponent without its E
+      {"  0.1234567-100", 1.234567e-101},
+      {"12", 12.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+  };
+  for (const Case& c : cases) {
+    const FieldNumber n = parse_field_number(c.field);
+    ASSERT_TRUE(n.ok) << c.field;
+    const auto expected = static_cast<float>(c.value);
+    EXPECT_NEAR(n.value, expected, std::abs(expected) * 1e-6) << c.field;
+  }
+}
+
+TEST(FieldNumber, InfinityNanAndAsterisks) {
+  EXPECT_EQ(parse_field_number("       Infinity").value, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_field_number("      -Infinity").value, -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_field_number("   Inf").value, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_field_number("  -Inf").value, -std::numeric_limits<float>::infinity());
+  for (const char* field : {"            NaN", "***************", "******", "*"}) {
+    const FieldNumber n = parse_field_number(field);
+    EXPECT_TRUE(n.ok) << field;
+    EXPECT_TRUE(std::isnan(n.value)) << field;
+  }
+}
+
+TEST(FieldNumber, RejectsWhatNoEditorWrites) {
+  for (const char* field : {"", "               ", "  0.12 4567E+02", "  0.1234567E+", "  0.1234567X+02",
+                            "abc", "  --0.1E+01", "  0.1E+02junk", "1,5", "  .E+02", "  0.1**", "+"}) {
+    EXPECT_FALSE(parse_field_number(field).ok) << '"' << field << '"';
+  }
+}
+
+}  // namespace
+}  // namespace gmimp::plot
