@@ -27,8 +27,6 @@ TEST(FieldNumber, ReadsEveryFormTheEditorsWrite) {
       {"-12.35", -12.35},
       {"   150.00000", 150.0},
       {" 99999.99219", 99999.99219},
-      {"  0.1234567+100", 1.234567e99},  // three-digit exponent without its E
-      {"  0.1234567-100", 1.234567e-101},
       {"12", 12.0},
       {".5", 0.5},
       {"5.", 5.0},
@@ -39,6 +37,14 @@ TEST(FieldNumber, ReadsEveryFormTheEditorsWrite) {
     const auto expected = static_cast<float>(c.value);
     EXPECT_NEAR(n.value, expected, std::abs(expected) * 1e-6) << c.field;
   }
+}
+
+TEST(FieldNumber, ThreeDigitExponentWithoutItsLetter) {
+  // Beyond binary32 either way: the value saturates, the field still is a number.
+  EXPECT_EQ(parse_field_number("  0.1234567+100").value, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_field_number("  0.1234567-100").value, 0.0f);
+  EXPECT_EQ(parse_field_number(" -0.1234567+100").value, -std::numeric_limits<float>::infinity());
+  EXPECT_NEAR(parse_field_number("  0.1234567+03").value, 123.4567f, 1e-4f);
 }
 
 TEST(FieldNumber, InfinityNanAndAsterisks) {
