@@ -222,6 +222,10 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
 
   IndexPage page;
   page.folder = options.input.string();
+  if (page.folder == "." || page.folder == "./") {
+    // "." says nothing on a page that is looked at later: name the folder itself.
+    page.folder = fs::weakly_canonical(fs::current_path(ec), ec).filename().string();
+  }
   page.files_read = files_read;
   int figures = 0;
   const auto write_figure = [&](const std::string& file, const std::string& svg) {
