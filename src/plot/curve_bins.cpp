@@ -118,18 +118,20 @@ void add_point(CurveBins& bins, double x, const float* values) {
 }
 
 ValueRange x_range(const CurveBins& bins) {
-  ValueRange r{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  float low = std::numeric_limits<float>::infinity(), high = -low;
   const int n = bins.series_count;
   for (const auto& [key, slot] : bins.slot_of_key) {
     for (int s = 0; s < n; ++s) {
       const SeriesBin& b = bins.slots[slot * n + s];
       if (std::isnan(b.first_x)) continue;
-      const double lo = std::pow(10.0, b.first_x), hi = std::pow(10.0, b.last_x);
-      if (!(r.min <= lo)) r.min = lo;
-      if (!(r.max >= hi)) r.max = hi;
+      low = std::min(low, b.first_x);
+      high = std::max(high, b.last_x);
     }
   }
-  return r;
+  if (low > high) {
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  }
+  return {std::pow(10.0, static_cast<double>(low)), std::pow(10.0, static_cast<double>(high))};
 }
 
 ValueRange y_range(const CurveBins& bins, int series) {

@@ -35,6 +35,7 @@ double power_of_ten(int e) {
 }  // namespace
 
 FieldNumber parse_field_number(std::string_view field) {
+  if (float v; read_exponent_form(field, v)) return {true, v};
   const std::string_view text = trim_blanks(field);
   if (text.empty()) return {};
 

@@ -102,7 +102,10 @@ class LineParser {
       first_value_field = 5;
     }
     for (int k = 0; k < value_count; ++k) {
-      r.values[k] = number(text, first_value + value_width * k, value_width, first_value_field + k);
+      const std::size_t at = first_value + value_width * k;
+      if (!read_exponent_form(text.substr(at, value_width), r.values[k])) {
+        r.values[k] = number(text, at, value_width, first_value_field + k);
+      }
     }
     sink_.on_record(r);
   }

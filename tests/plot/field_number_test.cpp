@@ -59,6 +59,33 @@ TEST(FieldNumber, InfinityNanAndAsterisks) {
   }
 }
 
+TEST(FieldNumber, ExponentFormReadsLikeTheGeneralForm) {
+  // Nearly every field is read by the fixed-position reader; it must agree with the
+  // general one and refuse any byte that is not a digit in a digit's place.
+  for (const char* field : {"  0.1234567E+02", " -0.9999999E-38", "  0.0000000E+00", "  0.1000000E+39",
+                            "  0.5000001E-45", "  0.9876543E+99", " -0.1000000E-99"}) {
+    float fast = 0;
+    ASSERT_TRUE(read_exponent_form(field, fast)) << field;
+    std::string general = field;
+    general[11] = 'e';  // the general reader only
+    EXPECT_FLOAT_EQ(fast, parse_field_number(general).value) << field;
+  }
+  const std::string good = "  0.1234567E+02";
+  for (const int at : {4, 5, 6, 7, 8, 9, 10, 13, 14}) {
+    for (const char bad : {'/', ':', ' ', 'x', '\xB0', '\x80', '\0'}) {
+      std::string field = good;
+      field[at] = bad;
+      float value = -1;
+      EXPECT_FALSE(read_exponent_form(field, value)) << at << " " << static_cast<int>(bad);
+      EXPECT_EQ(value, -1);
+      // A blank in the last place leaves "0.1234567E+0", which the general reader takes.
+      if (bad != ' ' || at != 14) {
+        EXPECT_FALSE(parse_field_number(field).ok) << at << " " << static_cast<int>(bad);
+      }
+    }
+  }
+}
+
 TEST(FieldNumber, RejectsWhatNoEditorWrites) {
   for (const char* field : {"", "               ", "  0.12 4567E+02", "  0.1234567E+", "  0.1234567X+02",
                             "abc", "  --0.1E+01", "  0.1E+02junk", "1,5", "  .E+02", "  0.1**", "+"}) {
