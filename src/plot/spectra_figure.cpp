@@ -144,7 +144,7 @@ std::string spectra_svg(const SpectraFigure& figure) {
     const LogAxis x = make_log_axis(x_min, x_max, axis_left, box.right() - 8);
     const LogAxis y = y_axis_in(box, y_min, y_max);
     const std::string y_title = "Median " + quantity;
-    FrameLabels frame{"Period (s)", p == 0 ? y_title : "", p == 0};
+    FrameLabels frame{"Period (s)", p == 0 ? std::string_view(y_title) : std::string_view(), p == 0};
     // The first period label must leave the "PGA" label its room.
     if (has_peak) frame.x_labels_from = box.left + peak_zone + 2;
     append_log_frame(svg, box, x, y, frame);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
 
 #include "plot/attenuation_figure.h"
@@ -94,9 +93,10 @@ TEST_F(RunFigures, IndexShowsEveryFigureWithACaption) {
   const std::string html = testing::read_bytes(dir_.path() / "figures" / "index.html");
 
   std::set<std::string> shown;
-  const std::regex image("<img src=\"([^\"]+)\"");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it) {
-    shown.insert((*it)[1]);
+  const std::string image = "<img src=\"";
+  for (std::size_t at = html.find(image); at != std::string::npos; at = html.find(image, at + 1)) {
+    const std::size_t start = at + image.size();
+    shown.insert(html.substr(start, html.find('"', start) - start));
   }
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(dir_.path() / "figures")) {
@@ -104,10 +104,14 @@ TEST_F(RunFigures, IndexShowsEveryFigureWithACaption) {
   }
   EXPECT_EQ(shown, written);
   EXPECT_TRUE(written.count("specific_sites_17_SA_1s.svg"));
-  const std::regex caption("<figcaption>[^<]+</figcaption>");
-  EXPECT_EQ(static_cast<std::size_t>(std::distance(
-                std::sregex_iterator(html.begin(), html.end(), caption), std::sregex_iterator())),
-            written.size());
+  std::size_t captions = 0;
+  for (std::size_t at = html.find("<figcaption>"); at != std::string::npos;
+       at = html.find("<figcaption>", at + 1)) {
+    const std::size_t end = html.find("</figcaption>", at);
+    const std::size_t text = at + std::string_view("<figcaption>").size();
+    if (end != std::string::npos && end > text && html.find('<', text) == end) ++captions;
+  }
+  EXPECT_EQ(captions, written.size());
   EXPECT_NE(html.find("<a href=\"gmimp_results.csv\">"), std::string::npos);
   EXPECT_NE(html.find("not shown (no period in the label): PGV"), std::string::npos);
 }
