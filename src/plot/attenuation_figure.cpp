@@ -188,11 +188,11 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
   std::string note;
   if (figure.curves.empty()) note = "No site class of this scenario has values.";
   if (lines > 4 * static_cast<std::int64_t>(box.width)) {
-    note += "Curves from " + std::to_string(lines) +
+    note += "Curves from " + grouped_count(lines) +
             " grid distances per site class, drawn at the resolution of the figure. ";
   }
   if (not_shown > 0) {
-    note += std::to_string(not_shown) +
+    note += grouped_count(not_shown) +
             " values not shown: zero, negative, infinite or not a number cannot go on log axes.";
   }
   if (!note.empty()) append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");

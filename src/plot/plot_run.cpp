@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "plot/attenuation_figure.h"
@@ -233,12 +234,19 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     ++figures;
   };
 
+  std::set<std::string> slugs;
   for (auto& [scenario, grids] : scenarios) {
     std::stable_sort(grids.begin(), grids.end(), [](const auto& a, const auto& b) {
       return site_class_before(a->scenario.site_class, b->scenario.site_class);
     });
-    const std::string slug = file_name_piece(scenario.mw + "-" + scenario.event_type + "-" +
-                                             scenario.fault_type);
+    // Scenarios whose codes differ only in bytes a file name cannot hold still get
+    // figures of their own.
+    std::string slug = file_name_piece(scenario.mw + "-" + scenario.event_type + "-" +
+                                       scenario.fault_type);
+    for (int n = 2; !slugs.insert(slug).second; ++n) {
+      slug = file_name_piece(scenario.mw + "-" + scenario.event_type + "-" + scenario.fault_type) +
+             "_" + std::to_string(n);
+    }
     const auto& labels = grids.front()->labels;
     for (const auto& g : grids) {
       if (g->labels != labels) {

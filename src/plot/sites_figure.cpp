@@ -60,7 +60,7 @@ std::string sites_svg(const SitesFigure& figure) {
   append_text(svg, box.left, 28, label + " at the specific sites", "start", 17,
               "font-weight=\"bold\" fill=\"#111111\"");
   append_text(svg, box.left, 50,
-              std::to_string(figure.points.size()) + " sites \u00B7 median" +
+              grouped_count(static_cast<long long>(figure.points.size())) + " sites \u00B7 median" +
                   (drawn.size() <= most_whiskers ? " and \u00B11\u03C3" : std::string()) +
                   " \u00B7 each site with its own magnitude, fault type and site class",
               "start", 13, "fill=\"#333333\"");
@@ -125,10 +125,11 @@ std::string sites_svg(const SitesFigure& figure) {
   std::string note;
   if (figure.points.empty()) note = "The file holds no sites. ";
   if (drawn.size() < figure.points.size() - static_cast<std::size_t>(hidden)) {
-    note += std::to_string(drawn.size()) + " of the sites drawn; the others would cover them. ";
+    note += grouped_count(static_cast<long long>(drawn.size())) +
+            " of the sites drawn; the others would cover them. ";
   }
   if (hidden > 0) {
-    note += std::to_string(hidden) +
+    note += grouped_count(hidden) +
             " sites not shown: a distance or median that is zero, negative, infinite or not a "
             "number cannot go on log axes.";
   }

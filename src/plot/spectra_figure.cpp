@@ -10,7 +10,7 @@
 namespace gmimp::plot {
 namespace {
 
-constexpr double left_margin = 84, top_margin = 84, panel_height = 320, panel_gap = 22;
+constexpr double left_margin = 84, panel_height = 320, panel_gap = 22;
 constexpr double peak_zone = 44;  // width of the PGA place at the left of a panel
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
@@ -59,24 +59,27 @@ std::string label_list(const std::array<std::string, measure_count>& labels,
 }
 
 // The distance each slot stands for in the legend: the same grid distance in every
-// panel, or NaN when panels differ.
-std::array<double, 3> shared_distances(const SpectraFigure& figure) {
-  std::array<double, 3> shared{NAN, NAN, NAN};
-  std::array<bool, 3> seen{}, differs{};
+// panel that has it, or NaN when panels differ (or no panel has the slot).
+struct SharedDistances {
+  std::array<double, 3> rrup{NAN, NAN, NAN};
+  bool panels_differ = false;
+};
+
+SharedDistances shared_distances(const SpectraFigure& figure) {
+  SharedDistances shared;
+  std::array<bool, 3> seen{};
   for (const SpectraPanel& panel : figure.panels) {
     for (const SpectrumLine& line : panel.lines) {
       const auto s = static_cast<std::size_t>(line.slot);
       if (!seen[s]) {
-        shared[s] = line.rrup;
+        shared.rrup[s] = line.rrup;
         seen[s] = true;
-      } else if (shared[s] != line.rrup) {
-        differs[s] = true;
+      } else if (shared.rrup[s] != line.rrup) {
+        shared.panels_differ = true;
       }
     }
   }
-  for (std::size_t s = 0; s < 3; ++s) {
-    if (differs[s]) shared[s] = NAN;
-  }
+  if (shared.panels_differ) shared.rrup = {NAN, NAN, NAN};
   return shared;
 }
 
@@ -102,6 +105,10 @@ std::string spectra_svg(const SpectraFigure& figure) {
   const int n = std::max<int>(1, static_cast<int>(figure.panels.size()));
   const double panel_width = n >= 3 ? 250 : n == 2 ? 330 : 480;
   const double total_width = std::max(640.0, left_margin + n * panel_width + (n - 1) * panel_gap + 24);
+  const SharedDistances shared = shared_distances(figure);
+  const bool all_shared = !shared.panels_differ;
+  // Panels that name their own distances need a line more above them.
+  const double top_margin = all_shared ? 84 : 100;
   const double bottom = top_margin + panel_height;
   const double total_height = bottom + 130;
 
@@ -132,10 +139,6 @@ std::string spectra_svg(const SpectraFigure& figure) {
   append_text(svg, left_margin, 50, xml_text(figure.scenario) + " \u00B7 median " + quantity,
               "start", 13, "fill=\"#333333\"");
 
-  const std::array<double, 3> shared = shared_distances(figure);
-  const bool all_shared = std::none_of(shared.begin(), shared.end(), [](double d) {
-    return std::isnan(d);
-  });
   for (int p = 0; p < static_cast<int>(figure.panels.size()) || (p == 0 && figure.panels.empty());
        ++p) {
     const PlotBox box{left_margin + p * (panel_width + panel_gap), top_margin, panel_width,
@@ -158,7 +161,7 @@ std::string spectra_svg(const SpectraFigure& figure) {
         panel.site_class.empty() ? std::string("(blank)") : xml_text(panel.site_class);
     append_text(svg, box.left + box.width / 2, box.top - (all_shared ? 10 : 24),
                 "Site class " + site_class, "middle", 13, "font-weight=\"bold\"");
-    if (!all_shared) {
+    if (!all_shared && !panel.lines.empty()) {
       // The grid differs between panels: each panel names its own distances.
       std::string distances = "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
       for (std::size_t k = 0; k < panel.lines.size(); ++k) {
@@ -236,13 +239,13 @@ std::string spectra_svg(const SpectraFigure& figure) {
     svg += "/>";
     append_marker(svg, style.marker, lx + 20, ly, 3.2, style.colour, true);
     std::string text = "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
-    if (std::isnan(shared[s])) {
+    if (std::isnan(shared.rrup[s])) {
       text += "nearest to " + short_number(spectrum_distances[s]) + " km</tspan>";
     } else {
-      text += "= " + short_number(shared[s]) + " km</tspan>";
+      text += "= " + short_number(shared.rrup[s]) + " km</tspan>";
     }
     append_text(svg, lx + 48, ly + 4, text, "start", 13);
-    lx += 200;
+    lx += all_shared ? 200 : 250;
   }
   std::string note;
   if (has_peak) note = label_list(figure.labels, content.peak_acceleration) + " (open markers) at the left. ";

@@ -104,6 +104,15 @@ std::string short_number(double value, int digits) {
   return std::string(buffer, result.ptr);
 }
 
+std::string grouped_count(long long count) {
+  std::string digits = std::to_string(count < 0 ? -count : count);
+  for (std::size_t at = digits.size(); at > 3;) {
+    at -= 3;
+    digits.insert(at, 1, ',');
+  }
+  return (count < 0 ? "-" : "") + digits;
+}
+
 std::string file_name_piece(std::string_view text) {
   std::string out;
   for (const char c : text) {

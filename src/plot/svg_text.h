@@ -21,6 +21,9 @@ std::string number_text(double value, int decimals = 2);
 // `value` with `digits` significant digits for captions, e.g. 10.47, 100, 1.5e-05.
 std::string short_number(double value, int digits = 4);
 
+// A count with its digits grouped by thousands: 1,000,000.
+std::string grouped_count(long long count);
+
 // A name made of letters, digits, ".", "-" and "_" only, for output file names;
 // every run of other bytes becomes one "_", and "_" at either end is dropped.
 std::string file_name_piece(std::string_view text);

@@ -172,5 +172,28 @@ TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 2);
 }
 
+TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
+  // A run that ended at an unknown code leaves grid files of the header only; one
+  // scenario's codes differ from another's only in a byte no file name holds.
+  testing::TempDir dir;
+  const std::string header_only = testing::grid_header(testing::standard_labels()) + "\r\n";
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", header_only);
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", header_only);
+  testing::write_bytes(dir.path() / "GMIMPs_specific_sites_siteclass.dat",
+                       testing::sites_header(testing::standard_labels()) + "\r\n");
+  PlotOptions options;
+  options.input = dir.path();
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const fs::path plots = dir.path() / "plots";
+  const testing::XmlCheck pga = checked_svg(plots / "6.5-M-X_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(pga, "path", "band"), 0);
+  EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"), std::string::npos);
+  checked_svg(plots / "6.5-M-X_2_01_PGA.svg");
+  checked_svg(plots / "6.5-M-X_spectra.svg");
+  const std::string sites = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
+  EXPECT_NE(sites.find("The file holds no sites."), std::string::npos);
+  EXPECT_EQ(testing::check_xml(sites).error, "");
+}
+
 }  // namespace
 }  // namespace gmimp::plot
