@@ -26,11 +26,13 @@ std::string grid_file(int lines) {
   char field[32];
   for (int j = 0; j < lines; ++j) {
     const double r = std::pow(200.0, static_cast<double>(j) / (lines - 1));
-    std::snprintf(field, sizeof field, "  0.%07dE+%02d", static_cast<int>(r * 1e7 / std::pow(10.0, std::floor(std::log10(r)) + 1)),
+    std::snprintf(field, sizeof field, "  0.%07dE+%02d",
+                  static_cast<int>(r * 1e7 / std::pow(10.0, std::floor(std::log10(r)) + 1)),
                   static_cast<int>(std::floor(std::log10(r))) + 1);
     file += field;
     for (int k = 0; k < 69; ++k) {
-      std::snprintf(field, sizeof field, "  0.%07dE-%02d", 1000000 + (j * 7 + k * 131) % 9000000, 1 + k % 5);
+      std::snprintf(field, sizeof field, "  0.%07dE-%02d", 1000000 + (j * 7 + k * 131) % 9000000,
+                    1 + k % 5);
       file += field;
     }
     file += "\r\n";

@@ -145,8 +145,8 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
   const std::string label = xml_text(figure.measure_label);
 
   std::string svg = svg_start(width, height);
-  svg += "<title>" + label + " against rupture distance, " + xml_text(figure.scenario) +
-         "</title>\n";
+  svg +=
+      "<title>" + label + " against rupture distance, " + xml_text(figure.scenario) + "</title>\n";
   append_text(svg, box.left, 28, label + " against rupture distance", "start", 17,
               "font-weight=\"bold\" fill=\"#111111\"");
   append_text(svg, box.left, 50, xml_text(figure.scenario) + " \u00B7 median and \u00B11\u03C3",
@@ -195,7 +195,8 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
     note += grouped_count(not_shown) +
             " values not shown: zero, negative, infinite or not a number cannot go on log axes.";
   }
-  if (!note.empty()) append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
+  if (!note.empty())
+    append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
   svg += svg_end;
   return svg;
 }

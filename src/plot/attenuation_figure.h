@@ -18,9 +18,9 @@ struct AttenuationCurve {
 };
 
 struct AttenuationFigure {
-  std::string measure_label;  // as in the file
-  int measure = 0;            // 0 to 22
-  std::string scenario;       // plain text for the subtitle
+  std::string measure_label;             // as in the file
+  int measure = 0;                       // 0 to 22
+  std::string scenario;                  // plain text for the subtitle
   std::vector<AttenuationCurve> curves;  // in legend order
 };
 

@@ -49,7 +49,8 @@ void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, co
   }
   svg += "</g>\n<g class=\"ticks\">\n";
   for (const AxisTick& t : x_ticks) {
-    append_line(svg, t.pixel, box.bottom(), t.pixel, box.bottom() - (t.decade ? 7 : 4), "#444444", 1);
+    append_line(svg, t.pixel, box.bottom(), t.pixel, box.bottom() - (t.decade ? 7 : 4), "#444444",
+                1);
   }
   for (const AxisTick& t : y_ticks) {
     append_line(svg, box.left, t.pixel, box.left + (t.decade ? 7 : 4), t.pixel, "#444444", 1);

@@ -23,7 +23,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (folder_given) usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
+      if (folder_given)
+        usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
       o.input = std::filesystem::path(std::string(arg));
       folder_given = true;
       continue;
@@ -35,7 +36,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     // --name=value or --name value for the options that take a value.
     std::string_view name = arg, value;
     bool has_value = false;
-    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+    if (const std::size_t eq = arg.find('=');
+        eq != std::string_view::npos && arg.starts_with("--")) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
       has_value = true;

@@ -12,8 +12,8 @@ struct PlotOptions {
   std::filesystem::path input = "output";  // a result folder, or one result file
   std::filesystem::path out;               // empty: <result folder>/plots
   bool csv = false;
-  std::string measure;                     // empty: the first measure
-  bool quiet = false;                      // no progress messages
+  std::string measure;  // empty: the first measure
+  bool quiet = false;   // no progress messages
 };
 
 enum class CommandAction { run, help, version };

@@ -53,7 +53,8 @@ inline bool seven_digits(const char* point, std::uint32_t& mantissa) {
     if (((digits | (digits + 0x7676767676767676u)) & 0x8080808080808080u) != 0) return false;
     std::uint64_t v = digits * 10 + (digits >> 8);
     v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >> 32;
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
     mantissa = static_cast<std::uint32_t>(v);
     return true;
   } else {
@@ -71,8 +72,8 @@ inline bool seven_digits(const char* point, std::uint32_t& mantissa) {
 
 inline bool read_exponent_form(std::string_view f, float& value) {
   using namespace field_number_detail;
-  if (f.size() != 15 || f[0] != ' ' || (f[1] != ' ' && f[1] != '-') || f[2] != '0' ||
-      f[3] != '.' || f[11] != 'E' || (f[12] != '+' && f[12] != '-')) {
+  if (f.size() != 15 || f[0] != ' ' || (f[1] != ' ' && f[1] != '-') || f[2] != '0' || f[3] != '.' ||
+      f[11] != 'E' || (f[12] != '+' && f[12] != '-')) {
     return false;
   }
   std::uint32_t mantissa = 0;

@@ -7,13 +7,13 @@ namespace gmimp::plot {
 SeriesStyle series_style(int index) {
   // Okabe-Ito without the yellow, which is too faint on white.
   static constexpr SeriesStyle styles[] = {
-      {"#0072B2", "", MarkerShape::circle},              // blue
-      {"#D55E00", "8 4", MarkerShape::square},           // vermillion
-      {"#009E73", "2 3", MarkerShape::triangle},         // bluish green
-      {"#CC79A7", "10 3 2 3", MarkerShape::diamond},     // reddish purple
-      {"#E69F00", "4 2", MarkerShape::triangle_down},    // orange
-      {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross},   // sky blue
-      {"#000000", "1 2", MarkerShape::circle},           // black
+      {"#0072B2", "", MarkerShape::circle},             // blue
+      {"#D55E00", "8 4", MarkerShape::square},          // vermillion
+      {"#009E73", "2 3", MarkerShape::triangle},        // bluish green
+      {"#CC79A7", "10 3 2 3", MarkerShape::diamond},    // reddish purple
+      {"#E69F00", "4 2", MarkerShape::triangle_down},   // orange
+      {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross},  // sky blue
+      {"#000000", "1 2", MarkerShape::circle},          // black
   };
   constexpr int count = static_cast<int>(std::size(styles));
   return styles[((index % count) + count) % count];
@@ -97,7 +97,9 @@ void append_marker(std::string& svg, MarkerShape shape, double x, double y, doub
 }
 
 std::string svg_start(int width, int height) {
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "width=\"";
   svg += std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
          std::to_string(width) + ' ' + std::to_string(height) + "\" font-family=\"";
   svg += figure_font;

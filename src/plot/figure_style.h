@@ -35,7 +35,6 @@ inline constexpr std::string_view svg_end = "</svg>\n";
 // Appends a text element; `content` must already be XML text (see xml_text).
 // `anchor` is "start", "middle" or "end"; `extra` holds further attributes.
 void append_text(std::string& svg, double x, double y, std::string_view content,
-                 std::string_view anchor = "start", double size = 12,
-                 std::string_view extra = "");
+                 std::string_view anchor = "start", double size = 12, std::string_view extra = "");
 
 }  // namespace gmimp::plot

@@ -5,7 +5,8 @@
 namespace gmimp::plot {
 namespace {
 
-constexpr std::string_view style = R"(body{font-family:"DejaVu Sans",Arial,Helvetica,sans-serif;margin:24px auto;max-width:1840px;padding:0 20px;color:#222;background:#fff}
+constexpr std::string_view style =
+    R"(body{font-family:"DejaVu Sans",Arial,Helvetica,sans-serif;margin:24px auto;max-width:1840px;padding:0 20px;color:#222;background:#fff}
 h1{font-size:22px;margin:0 0 6px}
 h2{font-size:18px;margin:28px 0 8px;border-bottom:1px solid #ccc;padding-bottom:4px}
 p,li{font-size:14px;line-height:1.45}
@@ -21,8 +22,9 @@ figcaption{font-size:13px;color:#444;margin-top:6px}
 }  // namespace
 
 std::string index_html(const IndexPage& page) {
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<title>gmimp results: ";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>gmimp results: ";
   append_xml_text(html, page.folder);
   html += "</title>\n<style>\n";
   html += style;

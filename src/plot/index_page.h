@@ -21,10 +21,10 @@ struct IndexSection {
 };
 
 struct IndexPage {
-  std::string folder;                  // the result folder as given
-  std::vector<std::string> files_read; // plain text lines
-  std::vector<std::string> problems;   // plain text lines
-  std::string csv_file;                // empty when no CSV was written
+  std::string folder;                   // the result folder as given
+  std::vector<std::string> files_read;  // plain text lines
+  std::vector<std::string> problems;    // plain text lines
+  std::string csv_file;                 // empty when no CSV was written
   std::vector<IndexSection> sections;
 };
 

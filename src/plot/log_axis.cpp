@@ -76,8 +76,8 @@ std::string tick_label(int mantissa, int decade) {
     if (decade >= 0) {
       text = std::to_string(mantissa) + std::string(static_cast<std::size_t>(decade), '0');
     } else {
-      text = "0." + std::string(static_cast<std::size_t>(-decade - 1), '0') +
-             std::to_string(mantissa);
+      text =
+          "0." + std::string(static_cast<std::size_t>(-decade - 1), '0') + std::to_string(mantissa);
     }
     return text;
   }
@@ -93,8 +93,8 @@ double tick_label_width(int mantissa, int decade) {
   if (plain_digits(decade)) {
     characters = decade >= 0 ? 1.0 + decade : 1.0 + (-decade) + 0.5;  // the point is narrow
   } else {
-    const double exponent = static_cast<double>(std::to_string(std::abs(decade)).size()) +
-                            (decade < 0 ? 1 : 0);
+    const double exponent =
+        static_cast<double>(std::to_string(std::abs(decade)).size()) + (decade < 0 ? 1 : 0);
     characters = (mantissa != 1 ? 2.0 : 0.0) + 2.0 + 0.75 * exponent;
   }
   return characters * digit_width_px;

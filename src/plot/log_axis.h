@@ -28,7 +28,7 @@ enum class AxisDirection { horizontal, vertical };
 
 struct AxisTick {
   double pixel = 0;
-  bool decade = false;     // a whole power of ten (drawn longer, with a darker grid line)
+  bool decade = false;  // a whole power of ten (drawn longer, with a darker grid line)
   bool labelled = false;
   std::string label;       // SVG text content (may hold a <tspan> for an exponent)
   double label_width = 0;  // roughly, in pixels of a 12 px font

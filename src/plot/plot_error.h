@@ -9,7 +9,7 @@ namespace gmimp::plot {
 
 // Exit statuses of gmimp-plot.
 inline constexpr int exit_success = 0;
-inline constexpr int exit_data_error = 1;  // a file that cannot be read or is no result file
+inline constexpr int exit_data_error = 1;   // a file that cannot be read or is no result file
 inline constexpr int exit_usage_error = 2;  // a command line that cannot be followed
 
 // A problem that ends the processing of one file or, for usage errors, the program.

@@ -35,7 +35,8 @@ void say(std::FILE* stream, std::string_view text) {
 // Progress on standard error at every tenth of a large file.
 class ProgressNote {
  public:
-  ProgressNote(std::FILE* err, std::string name, bool quiet) : err_(err), name_(std::move(name)), quiet_(quiet) {}
+  ProgressNote(std::FILE* err, std::string name, bool quiet)
+      : err_(err), name_(std::move(name)), quiet_(quiet) {}
   void operator()(std::uint64_t done, std::uint64_t total) {
     if (quiet_ || total < progress_from_bytes) return;
     const auto tenth = static_cast<int>(std::min<std::uint64_t>(10, done * 10 / total));
@@ -62,9 +63,10 @@ class FileSinks : public RecordSink {
     kind = header.kind;
     if (header.kind == ResultKind::grid && !scenario_) {
       throw PlotError(exit_data_error,
-                      std::string(name_) + ": line 1: a distance-grid result file, but its name "
-                      "does not tell the scenario (GMIMPs_<Mw>-<event type>-<fault type>-"
-                      "<site class>.dat)");
+                      std::string(name_) +
+                          ": line 1: a distance-grid result file, but its name "
+                          "does not tell the scenario (GMIMPs_<Mw>-<event type>-<fault type>-"
+                          "<site class>.dat)");
     }
     for (RecordSink* s : sinks_) s->on_header(header);
   }
@@ -147,13 +149,14 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   if (fs::is_directory(input_status)) {
     for (const fs::directory_entry& entry : fs::directory_iterator(options.input, ec)) {
       std::error_code entry_error;
-      if (entry.is_regular_file(entry_error) && is_result_file_name(entry.path().filename().string())) {
+      if (entry.is_regular_file(entry_error) &&
+          is_result_file_name(entry.path().filename().string())) {
         files.push_back(entry.path());
       }
     }
     if (ec) {
-      throw PlotError(exit_data_error,
-                      "cannot list the result folder \"" + options.input.string() + "\": " + ec.message());
+      throw PlotError(exit_data_error, "cannot list the result folder \"" + options.input.string() +
+                                           "\": " + ec.message());
     }
     std::sort(files.begin(), files.end());
   } else if (fs::is_regular_file(input_status)) {
@@ -161,13 +164,14 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     folder = options.input.parent_path();
     if (folder.empty()) folder = ".";
   } else {
-    throw PlotError(exit_usage_error,
-                    "no result folder \"" + options.input.string() +
-                        "\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)");
+    throw PlotError(
+        exit_usage_error,
+        "no result folder \"" + options.input.string() +
+            "\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)");
   }
   if (files.empty()) {
-    throw PlotError(exit_data_error, "no gmimp result files (GMIMPs_*.dat) in \"" +
-                                         options.input.string() + "\"");
+    throw PlotError(exit_data_error,
+                    "no gmimp result files (GMIMPs_*.dat) in \"" + options.input.string() + "\"");
   }
 
   const fs::path out_dir = options.out.empty() ? folder / "plots" : options.out;
@@ -206,19 +210,26 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
       continue;
     }
     if (sinks.kind == ResultKind::grid) {
-      files_read.push_back(name + ": " + lines_text(grid->lines, "grid distance", "grid distances"));
+      files_read.push_back(name + ": " +
+                           lines_text(grid->lines, "grid distance", "grid distances"));
       const Scenario key{grid->scenario.mw, grid->scenario.event_type, grid->scenario.fault_type};
       scenarios[key].push_back(std::move(grid));
     } else {
-      files_read.push_back(name + ": " + lines_text(static_cast<std::int64_t>(site_list->figure.points.size()) , "site", "sites"));
+      files_read.push_back(name + ": " + lines_text(site_list->sites, "site", "sites"));
       if (site_list->measure < 0) {
         problem(exit_usage_error, "--measure \"" + options.measure + "\": no such measure in " +
                                       name + " (its measures: " + label_list(site_list->labels) +
                                       ")");
       }
-      if (sites) problem(exit_data_error, name + ": a second specific-sites file; the first is drawn");
+      if (sites)
+        problem(exit_data_error, name + ": a second specific-sites file; the first is drawn");
       if (!sites) sites = std::move(site_list);
     }
+  }
+
+  if (!options.measure.empty() && !sites) {
+    problem(exit_success, "--measure \"" + options.measure +
+                              "\" is for the specific-sites file, and none was read");
   }
 
   IndexPage page;
@@ -241,8 +252,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     });
     // Scenarios whose codes differ only in bytes a file name cannot hold still get
     // figures of their own.
-    std::string slug = file_name_piece(scenario.mw + "-" + scenario.event_type + "-" +
-                                       scenario.fault_type);
+    std::string slug =
+        file_name_piece(scenario.mw + "-" + scenario.event_type + "-" + scenario.fault_type);
     for (int n = 2; !slugs.insert(slug).second; ++n) {
       slug = file_name_piece(scenario.mw + "-" + scenario.event_type + "-" + scenario.fault_type) +
              "_" + std::to_string(n);
@@ -250,8 +261,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     const auto& labels = grids.front()->labels;
     for (const auto& g : grids) {
       if (g->labels != labels) {
-        problem(exit_success, g->file + " names its measures otherwise than " + grids.front()->file +
-                                  "; measures are matched by their position");
+        problem(exit_success, g->file + " names its measures otherwise than " +
+                                  grids.front()->file + "; measures are matched by their position");
       }
     }
     IndexSection section;
@@ -259,11 +270,12 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     section.intro = "Site classes:";
     for (std::size_t k = 0; k < grids.size(); ++k) {
       section.intro += (k > 0 ? ", " : " ") + (grids[k]->scenario.site_class.empty()
-                                                    ? std::string("(blank)")
-                                                    : grids[k]->scenario.site_class);
+                                                   ? std::string("(blank)")
+                                                   : grids[k]->scenario.site_class);
     }
     section.intro += " (files";
-    for (std::size_t k = 0; k < grids.size(); ++k) section.intro += (k > 0 ? ", " : " ") + grids[k]->file;
+    for (std::size_t k = 0; k < grids.size(); ++k)
+      section.intro += (k > 0 ? ", " : " ") + grids[k]->file;
     section.intro += ").";
 
     SpectraFigure spectra;
@@ -287,7 +299,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
       write_figure(file, attenuation_svg(figure));
       section.figures.push_back({file, labels[m] + " against distance",
                                  labels[m] + " against rupture distance: median (line) and "
-                                 "median \u00B1 1\u03C3 (band) per site class.", false});
+                                             "median \u00B1 1\u03C3 (band) per site class.",
+                                 false});
     }
     page.sections.push_back(std::move(section));
   }
@@ -302,13 +315,16 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     write_figure(file, sites_svg(figure));
     IndexSection section;
     section.heading = "Specific sites";
-    section.intro = sites->file + ": " + lines_text(static_cast<std::int64_t>(figure.points.size()), "site", "sites") +
+    section.intro = sites->file + ": " + lines_text(sites->sites, "site", "sites") +
                     ", each with its own magnitude, fault type, site class and distance. "
                     "Another measure: gmimp-plot --measure LABEL.";
-    section.figures.push_back({file, figure.measure_label + " at the specific sites",
-                               figure.measure_label + " median at each site against its rupture "
-                               "distance, with whiskers to median \u00B1 1\u03C3; shape and colour "
-                               "by site class.", false});
+    section.figures.push_back(
+        {file, figure.measure_label + " at the specific sites",
+         figure.measure_label +
+             " median at each site against its rupture "
+             "distance, with whiskers to median \u00B1 1\u03C3; shape and colour "
+             "by site class.",
+         false});
     page.sections.push_back(std::move(section));
   }
 
@@ -320,7 +336,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   write_file(out_dir / "index.html", index_html(page));
 
   say(out, "gmimp-plot: " + std::to_string(figures) + " figures, index.html" +
-               (csv ? ", " + std::string(csv_name) : std::string()) + " in " + out_dir.string() + "\n");
+               (csv ? ", " + std::string(csv_name) : std::string()) + " in " + out_dir.string() +
+               "\n");
   return status;
 }
 
@@ -328,9 +345,14 @@ int plot_main(const std::vector<std::string_view>& args, std::FILE* out, std::FI
   try {
     const CommandLine command = parse_command_line(args);
     switch (command.action) {
-      case CommandAction::help: say(out, help_text()); return exit_success;
-      case CommandAction::version: say(out, version_text()); return exit_success;
-      case CommandAction::run: break;
+      case CommandAction::help:
+        say(out, help_text());
+        return exit_success;
+      case CommandAction::version:
+        say(out, version_text());
+        return exit_success;
+      case CommandAction::run:
+        break;
     }
     return run_plots(command.options, out, err);
   } catch (const PlotError& e) {

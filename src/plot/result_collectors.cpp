@@ -11,8 +11,8 @@ namespace {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::uint32_t intern(std::map<std::string, std::uint32_t, std::less<>>& index,
@@ -57,9 +57,9 @@ SpectraPanel spectra_panel(const GridCollector& grid) {
   for (std::size_t s = 0; s < grid.nearest.size(); ++s) {
     if (std::isinf(grid.nearest_score[s])) continue;
     const SpectrumLine& line = grid.nearest[s];
-    const bool repeated = std::any_of(panel.lines.begin(), panel.lines.end(), [&](const SpectrumLine& l) {
-      return l.line_number == line.line_number;
-    });
+    const bool repeated =
+        std::any_of(panel.lines.begin(), panel.lines.end(),
+                    [&](const SpectrumLine& l) { return l.line_number == line.line_number; });
     if (!repeated) panel.lines.push_back(line);
   }
   return panel;
@@ -90,6 +90,7 @@ void SitesCollector::on_header(const ResultHeader& header) {
 }
 
 void SitesCollector::on_record(const ResultRecord& record) {
+  ++sites;
   if (measure < 0) return;
   SitePoint p;
   p.mw = record.mw;

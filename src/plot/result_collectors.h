@@ -44,8 +44,9 @@ struct SitesCollector : RecordSink {
   std::string file;
   std::string measure_choice;  // as given with --measure; empty: the first
   std::array<std::string, measure_count> labels;
-  int measure = -1;            // -1: the choice names no measure of the file
-  SitesFigure figure;          // site classes in the order first met
+  int measure = -1;        // -1: the choice names no measure of the file
+  std::int64_t sites = 0;  // records read
+  SitesFigure figure;      // site classes in the order first met
   std::map<std::string, std::uint32_t, std::less<>> class_index, fault_index;
 };
 

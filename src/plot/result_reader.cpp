@@ -26,8 +26,7 @@ std::size_t value_offset(ResultKind kind) {
 // Turns the lines of one file into header and records for the sink.
 class LineParser {
  public:
-  LineParser(std::string_view display_name, RecordSink& sink)
-      : name_(display_name), sink_(sink) {}
+  LineParser(std::string_view display_name, RecordSink& sink) : name_(display_name), sink_(sink) {}
 
   void line(std::string_view text) {
     ++line_number_;
@@ -60,9 +59,11 @@ class LineParser {
       expected = sites_header_length;
       first_label = sites_first_label;
     } else {
-      fail(1, "not a gmimp result file: the first line is not a result header (it starts "
-              "neither with \"" + std::string(grid_header_start) + "\" nor with \"" +
-              std::string(sites_header_start) + "\")");
+      fail(1,
+           "not a gmimp result file: the first line is not a result header (it starts "
+           "neither with \"" +
+               std::string(grid_header_start) + "\" nor with \"" + std::string(sites_header_start) +
+               "\")");
     }
     check_length(text, expected, "header");
     for (int i = 0; i < measure_count; ++i) {
@@ -124,9 +125,9 @@ class LineParser {
   void check_length(std::string_view text, std::size_t expected, const char* what) const {
     if (text.size() == expected) return;
     const char* kind = header_.kind == ResultKind::grid ? "a distance-grid result file"
-                                                         : "a specific-sites result file";
-    fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " +
-                           kind + " has " + std::to_string(expected));
+                                                        : "a specific-sites result file";
+    fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " + kind +
+                           " has " + std::to_string(expected));
   }
 
   // The field as shown in a message: bytes outside printable ASCII as \xNN.
@@ -210,8 +211,8 @@ void read_result_file(const std::filesystem::path& path, std::string_view displa
                       RecordSink& sink, const ReadProgress& progress) {
   const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
   if (!file) {
-    throw PlotError(exit_data_error, std::string(display_name) +
-                                         ": cannot open: " + std::strerror(errno));
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
   }
   std::error_code size_error;
   const std::uint64_t total = std::filesystem::file_size(path, size_error);

@@ -10,10 +10,17 @@ int roman_value(std::string_view code) {
   for (std::size_t i = 0; i < code.size(); ++i) {
     const auto value = [](char c) {
       switch (c) {
-        case 'I': case 'i': return 1;
-        case 'V': case 'v': return 5;
-        case 'X': case 'x': return 10;
-        default: return 0;
+        case 'I':
+        case 'i':
+          return 1;
+        case 'V':
+        case 'v':
+          return 5;
+        case 'X':
+        case 'x':
+          return 10;
+        default:
+          return 0;
       }
     };
     const int v = value(code[i]);

@@ -13,7 +13,7 @@ namespace {
 constexpr int width = 880, height = 560;
 constexpr PlotBox box{84, 70, 580, 410};
 constexpr double legend_x = 690;
-constexpr double cell_px = 3;             // one marker per class in a cell this wide
+constexpr double cell_px = 3;  // one marker per class in a cell this wide
 constexpr std::size_t most_whiskers = 400;
 constexpr std::size_t most_titles = 3000;
 
@@ -49,9 +49,12 @@ std::string sites_svg(const SitesFigure& figure) {
   for (std::size_t k = 0; k < figure.points.size(); ++k) {
     const SitePoint& p = figure.points[k];
     if (!usable(p.rrup) || !usable(p.median)) continue;
-    const auto cx = static_cast<std::uint64_t>(std::floor((to_pixel(x, p.rrup) - box.left) / cell_px) + 16);
-    const auto cy = static_cast<std::uint64_t>(std::floor((to_pixel(y, p.median) - box.top) / cell_px) + 16);
-    if (taken.insert((std::uint64_t{p.site_class} << 40) | (cx << 20) | cy).second) drawn.push_back(k);
+    const auto cx =
+        static_cast<std::uint64_t>(std::floor((to_pixel(x, p.rrup) - box.left) / cell_px) + 16);
+    const auto cy =
+        static_cast<std::uint64_t>(std::floor((to_pixel(y, p.median) - box.top) / cell_px) + 16);
+    if (taken.insert((std::uint64_t{p.site_class} << 40) | (cx << 20) | cy).second)
+      drawn.push_back(k);
   }
 
   const std::string label = xml_text(figure.measure_label);
@@ -99,10 +102,9 @@ std::string sites_svg(const SitesFigure& figure) {
     if (drawn.size() <= most_titles) {
       std::string title = "Site " + std::to_string(p.site) + ": Mw " + short_number(p.mw, 3) +
                           ", fault type " + figure.fault_types[p.fault_type] + ", site class " +
-                          figure.site_classes[p.site_class] + ", Rrup " +
-                          short_number(p.rrup, 6) + " km; median " + short_number(p.median, 4) +
-                          " (\u2212\u03C3 " + short_number(p.low, 4) + ", +\u03C3 " +
-                          short_number(p.high, 4) + ")";
+                          figure.site_classes[p.site_class] + ", Rrup " + short_number(p.rrup, 6) +
+                          " km; median " + short_number(p.median, 4) + " (\u2212\u03C3 " +
+                          short_number(p.low, 4) + ", +\u03C3 " + short_number(p.high, 4) + ")";
       svg += "<title>" + xml_text(title) + "</title>";
     }
     append_marker(svg, style.marker, to_pixel(x, p.rrup), to_pixel(y, p.median), 4, style.colour,
@@ -118,7 +120,8 @@ std::string sites_svg(const SitesFigure& figure) {
     const SeriesStyle style = series_style(static_cast<int>(c));
     append_marker(svg, style.marker, legend_x + 12, top, 4.5, style.colour, true);
     const std::string& name = figure.site_classes[c];
-    append_text(svg, legend_x + 30, top + 4, name.empty() ? "(blank)" : xml_text(name), "start", 13);
+    append_text(svg, legend_x + 30, top + 4, name.empty() ? "(blank)" : xml_text(name), "start",
+                13);
     top += 24;
   }
 
@@ -133,7 +136,8 @@ std::string sites_svg(const SitesFigure& figure) {
             " sites not shown: a distance or median that is zero, negative, infinite or not a "
             "number cannot go on log axes.";
   }
-  if (!note.empty()) append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
+  if (!note.empty())
+    append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
   svg += svg_end;
   return svg;
 }

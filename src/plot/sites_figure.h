@@ -11,9 +11,9 @@ namespace gmimp::plot {
 
 struct SitePoint {
   float mw = 0, rrup = 0, median = 0, low = 0, high = 0;
-  std::int64_t site = 0;            // 1 for the first record
-  std::uint32_t site_class = 0;     // index into SitesFigure::site_classes
-  std::uint32_t fault_type = 0;     // index into SitesFigure::fault_types
+  std::int64_t site = 0;         // 1 for the first record
+  std::uint32_t site_class = 0;  // index into SitesFigure::site_classes
+  std::uint32_t fault_type = 0;  // index into SitesFigure::fault_types
 };
 
 struct SitesFigure {

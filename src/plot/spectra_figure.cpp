@@ -33,8 +33,8 @@ std::string quantity_name(const std::array<std::string, measure_count>& labels,
   for (const int i : content.periodic) {
     const std::string& label = labels[i];
     std::size_t n = 0;
-    while (n < label.size() && ((label[n] >= 'A' && label[n] <= 'Z') ||
-                                (label[n] >= 'a' && label[n] <= 'z'))) {
+    while (n < label.size() &&
+           ((label[n] >= 'A' && label[n] <= 'Z') || (label[n] >= 'a' && label[n] <= 'z'))) {
       ++n;
     }
     const std::string letters = label.substr(0, n);
@@ -104,7 +104,8 @@ std::string spectra_svg(const SpectraFigure& figure) {
   const bool has_peak = !content.peak_acceleration.empty();
   const int n = std::max<int>(1, static_cast<int>(figure.panels.size()));
   const double panel_width = n >= 3 ? 250 : n == 2 ? 330 : 480;
-  const double total_width = std::max(640.0, left_margin + n * panel_width + (n - 1) * panel_gap + 24);
+  const double total_width =
+      std::max(640.0, left_margin + n * panel_width + (n - 1) * panel_gap + 24);
   const SharedDistances shared = shared_distances(figure);
   const bool all_shared = !shared.panels_differ;
   // Panels that name their own distances need a line more above them.
@@ -147,7 +148,8 @@ std::string spectra_svg(const SpectraFigure& figure) {
     const LogAxis x = make_log_axis(x_min, x_max, axis_left, box.right() - 8);
     const LogAxis y = y_axis_in(box, y_min, y_max);
     const std::string y_title = "Median " + quantity;
-    FrameLabels frame{"Period (s)", p == 0 ? std::string_view(y_title) : std::string_view(), p == 0};
+    FrameLabels frame{"Period (s)", p == 0 ? std::string_view(y_title) : std::string_view(),
+                      p == 0};
     // The first period label must leave the "PGA" label its room.
     if (has_peak) frame.x_labels_from = box.left + peak_zone + 2;
     append_log_frame(svg, box, x, y, frame);
@@ -163,7 +165,8 @@ std::string spectra_svg(const SpectraFigure& figure) {
                 "Site class " + site_class, "middle", 13, "font-weight=\"bold\"");
     if (!all_shared && !panel.lines.empty()) {
       // The grid differs between panels: each panel names its own distances.
-      std::string distances = "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
+      std::string distances =
+          "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
       for (std::size_t k = 0; k < panel.lines.size(); ++k) {
         distances += (k > 0 ? ", " : "") + short_number(panel.lines[k].rrup);
       }
@@ -238,7 +241,8 @@ std::string spectra_svg(const SpectraFigure& figure) {
     append_dash(svg, style.dash);
     svg += "/>";
     append_marker(svg, style.marker, lx + 20, ly, 3.2, style.colour, true);
-    std::string text = "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
+    std::string text =
+        "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
     if (std::isnan(shared.rrup[s])) {
       text += "nearest to " + short_number(spectrum_distances[s]) + " km</tspan>";
     } else {
@@ -248,12 +252,14 @@ std::string spectra_svg(const SpectraFigure& figure) {
     lx += all_shared ? 200 : 250;
   }
   std::string note;
-  if (has_peak) note = label_list(figure.labels, content.peak_acceleration) + " (open markers) at the left. ";
+  if (has_peak)
+    note = label_list(figure.labels, content.peak_acceleration) + " (open markers) at the left. ";
   if (!content.left_out.empty()) {
     note += "Not shown, having no period: " + label_list(figure.labels, content.left_out) + ".";
   }
   if (!note.empty()) {
-    append_text(svg, left_margin, total_height - 14, xml_text(note), "start", 11, "fill=\"#555555\"");
+    append_text(svg, left_margin, total_height - 14, xml_text(note), "start", 11,
+                "fill=\"#555555\"");
   }
   svg += svg_end;
   return svg;

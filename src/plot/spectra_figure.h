@@ -31,7 +31,7 @@ struct SpectraPanel {
 
 struct SpectraFigure {
   std::array<std::string, measure_count> labels;
-  std::string scenario;  // plain text for the subtitle
+  std::string scenario;              // plain text for the subtitle
   std::vector<SpectraPanel> panels;  // in legend order of the site classes
 };
 

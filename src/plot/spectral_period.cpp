@@ -13,9 +13,8 @@ constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>
 std::optional<double> label_period(std::string_view label) {
   std::size_t at = 0;
   while (at < label.size()) {
-    const bool starts_number =
-        is_digit(label[at]) ||
-        (label[at] == '.' && at + 1 < label.size() && is_digit(label[at + 1]));
+    const bool starts_number = is_digit(label[at]) || (label[at] == '.' && at + 1 < label.size() &&
+                                                       is_digit(label[at + 1]));
     if (!starts_number) {
       ++at;
       continue;

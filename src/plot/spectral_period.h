@@ -24,10 +24,10 @@ bool is_peak_acceleration(std::string_view label);
 
 // How the 23 measures go into a figure of spectra.
 struct SpectraContent {
-  std::vector<int> periodic;      // measures with a period, in increasing period
-  std::vector<double> periods;    // their periods, in the same order
+  std::vector<int> periodic;           // measures with a period, in increasing period
+  std::vector<double> periods;         // their periods, in the same order
   std::vector<int> peak_acceleration;  // shown apart, at a "PGA" place left of the periods
-  std::vector<int> left_out;      // neither: not shown
+  std::vector<int> left_out;           // neither: not shown
 };
 SpectraContent spectra_content(const std::array<std::string, measure_count>& labels);
 

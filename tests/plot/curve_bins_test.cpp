@@ -48,7 +48,8 @@ TEST(CurveBins, AMillionPointsBecomeAFewPerPixelColumnWithTheirExtremes) {
   EXPECT_LE(smooth[0].size(), static_cast<std::size_t>(4 * width_px));
   EXPECT_NEAR(smooth[0].front().ly, std::log10(curve(1)), 1e-6);
   EXPECT_NEAR(smooth[0].back().ly, std::log10(curve(200)), 1e-6);
-  for (const LogPoint& p : smooth[0]) EXPECT_NEAR(p.ly, std::log10(curve(std::pow(10.0, p.lx))), 1e-4);
+  for (const LogPoint& p : smooth[0])
+    EXPECT_NEAR(p.ly, std::log10(curve(std::pow(10.0, p.lx))), 1e-4);
 
   const auto spiked = series_lines(bins, 1, axis_1_to_200());
   double highest = -1e9;
@@ -62,8 +63,14 @@ TEST(CurveBins, AMillionPointsBecomeAFewPerPixelColumnWithTheirExtremes) {
 
 TEST(CurveBins, ValuesThatCannotGoOnALogAxisBreakTheLineAndAreCounted) {
   CurveBins bins(1);
-  const float values[] = {0.4f, 0.3f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.2f, 0.1f,
-                          std::numeric_limits<float>::infinity(), -1.0f};
+  const float values[] = {0.4f,
+                          0.3f,
+                          0.0f,
+                          std::numeric_limits<float>::quiet_NaN(),
+                          0.2f,
+                          0.1f,
+                          std::numeric_limits<float>::infinity(),
+                          -1.0f};
   for (int j = 0; j < 8; ++j) add_point(bins, 1.0 + j * 20, &values[j]);
   add_point(bins, 0.0, &values[0]);
   add_point(bins, std::numeric_limits<double>::quiet_NaN(), &values[0]);

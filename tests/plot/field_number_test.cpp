@@ -62,8 +62,9 @@ TEST(FieldNumber, InfinityNanAndAsterisks) {
 TEST(FieldNumber, ExponentFormReadsLikeTheGeneralForm) {
   // Nearly every field is read by the fixed-position reader; it must agree with the
   // general one and refuse any byte that is not a digit in a digit's place.
-  for (const char* field : {"  0.1234567E+02", " -0.9999999E-38", "  0.0000000E+00", "  0.1000000E+39",
-                            "  0.5000001E-45", "  0.9876543E+99", " -0.1000000E-99"}) {
+  for (const char* field :
+       {"  0.1234567E+02", " -0.9999999E-38", "  0.0000000E+00", "  0.1000000E+39",
+        "  0.5000001E-45", "  0.9876543E+99", " -0.1000000E-99"}) {
     float fast = 0;
     ASSERT_TRUE(read_exponent_form(field, fast)) << field;
     std::string general = field;
@@ -87,8 +88,9 @@ TEST(FieldNumber, ExponentFormReadsLikeTheGeneralForm) {
 }
 
 TEST(FieldNumber, RejectsWhatNoEditorWrites) {
-  for (const char* field : {"", "               ", "  0.12 4567E+02", "  0.1234567E+", "  0.1234567X+02",
-                            "abc", "  --0.1E+01", "  0.1E+02junk", "1,5", "  .E+02", "  0.1**", "+"}) {
+  for (const char* field :
+       {"", "               ", "  0.12 4567E+02", "  0.1234567E+", "  0.1234567X+02", "abc",
+        "  --0.1E+01", "  0.1E+02junk", "1,5", "  .E+02", "  0.1**", "+"}) {
     EXPECT_FALSE(parse_field_number(field).ok) << '"' << field << '"';
   }
 }

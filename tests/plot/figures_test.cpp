@@ -157,7 +157,8 @@ TEST(Figures, GapsInACurveAndValuesOffTheAxesAreShownAsSuch) {
   EXPECT_EQ(subpaths(xml, "median"), 2);
   EXPECT_EQ(testing::count_elements(xml, "path", "band"), 1);  // the bounds have no gap
   const std::string svg = attenuation_svg(figure);
-  EXPECT_NE(svg.find("1 values not shown: zero, negative, infinite or not a number"), std::string::npos);
+  EXPECT_NE(svg.find("1 values not shown: zero, negative, infinite or not a number"),
+            std::string::npos);
 }
 
 TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
@@ -187,7 +188,8 @@ TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
   const fs::path plots = dir.path() / "plots";
   const testing::XmlCheck pga = checked_svg(plots / "6.5-M-X_01_PGA.svg");
   EXPECT_EQ(testing::count_elements(pga, "path", "band"), 0);
-  EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"), std::string::npos);
+  EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"),
+            std::string::npos);
   checked_svg(plots / "6.5-M-X_2_01_PGA.svg");
   checked_svg(plots / "6.5-M-X_spectra.svg");
   const std::string sites = testing::read_bytes(plots / "specific_sites_01_PGA.svg");

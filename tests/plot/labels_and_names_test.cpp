@@ -12,8 +12,8 @@ namespace {
 
 TEST(SpectralPeriod, ReadFromTheLabel) {
   const std::pair<const char*, double> periodic[] = {
-      {"SA(0.1s)", 0.1}, {"SA0.1", 0.1},     {"T0.100", 0.1},      {"PSA_1.0", 1.0},
-      {"SA(1s)", 1.0},   {"SA(100ms)", 0.1}, {"PSA5%_0.2s", 0.2},  {"Sa(T=3.0)", 3.0},
+      {"SA(0.1s)", 0.1}, {"SA0.1", 0.1},     {"T0.100", 0.1},     {"PSA_1.0", 1.0},
+      {"SA(1s)", 1.0},   {"SA(100ms)", 0.1}, {"PSA5%_0.2s", 0.2}, {"Sa(T=3.0)", 3.0},
       {"SA .5", 0.5},    {"SA(10)", 10.0},
   };
   for (const auto& [label, period] : periodic) {
@@ -21,7 +21,8 @@ TEST(SpectralPeriod, ReadFromTheLabel) {
     ASSERT_TRUE(got.has_value()) << label;
     EXPECT_DOUBLE_EQ(*got, period) << label;
   }
-  for (const char* label : {"PGV", "Arias", "", "SA(0s)", "5%"}) EXPECT_FALSE(label_period(label)) << label;
+  for (const char* label : {"PGV", "Arias", "", "SA(0s)", "5%"})
+    EXPECT_FALSE(label_period(label)) << label;
 }
 
 TEST(SpectralPeriod, MeasuresSortedByPeriodWithPgaApart) {
@@ -76,9 +77,11 @@ TEST(SvgText, EscapesAndReplacesWhatXmlCannotHold) {
   EXPECT_EQ(xml_text("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&#39;");
   EXPECT_EQ(xml_text("SA \u03C3 \u00B1"), "SA \u03C3 \u00B1");  // valid UTF-8 passes
   EXPECT_EQ(xml_text("\xB5\xD8"), "\uFFFD\uFFFD");              // GBK bytes are not UTF-8
-  EXPECT_EQ(xml_text("a\x01" "b"), "a\uFFFDb");
-  EXPECT_EQ(xml_text("\xE2\x82"), "\uFFFD\uFFFD");               // a cut sequence
-  EXPECT_EQ(xml_text("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");      // a surrogate
+  EXPECT_EQ(xml_text("a\x01"
+                     "b"),
+            "a\uFFFDb");
+  EXPECT_EQ(xml_text("\xE2\x82"), "\uFFFD\uFFFD");            // a cut sequence
+  EXPECT_EQ(xml_text("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");  // a surrogate
 }
 
 TEST(SvgText, NumbersAndFileNamePieces) {

@@ -13,13 +13,18 @@ TEST(LogAxis, EndsOnOneTwoOrFiveTimesAPowerOfTen) {
     double min, max, low, high;  // expected ends as values
   };
   const Case cases[] = {
-      {1, 200, 1, 200},        {0.0045, 1.5, 0.002, 2},   {0.04, 6, 0.02, 10},
+      {1, 200, 1, 200},
+      {0.0045, 1.5, 0.002, 2},
+      {0.04, 6, 0.02, 10},
       {1e-7, 3e-5, 1e-7, 5e-5},
       // Short ranges widen along 1, 2, 5, 10 alternately up and down to a factor of 5.
-      {10, 10, 5, 50},         {2, 2, 1, 5},              {0.3, 0.4, 0.2, 1},
+      {10, 10, 5, 50},
+      {2, 2, 1, 5},
+      {0.3, 0.4, 0.2, 1},
       // A float step off 200 counts as 200: 200..200 widens to 100..500.
       {199.99998, 200.00002, 100, 500},
-      {-1, 0, 1, 10},          {NAN, NAN, 1, 10},
+      {-1, 0, 1, 10},
+      {NAN, NAN, 1, 10},
   };
   for (const Case& c : cases) {
     const LogAxis axis = make_log_axis(c.min, c.max, 0, 100);
@@ -31,7 +36,10 @@ TEST(LogAxis, EndsOnOneTwoOrFiveTimesAPowerOfTen) {
 
 TEST(LogAxis, TickLabels) {
   const std::pair<std::pair<int, int>, const char*> cases[] = {
-      {{1, 0}, "1"},         {{2, -3}, "0.002"}, {{5, 4}, "50000"}, {{1, 2}, "100"},
+      {{1, 0}, "1"},
+      {{2, -3}, "0.002"},
+      {{5, 4}, "50000"},
+      {{1, 2}, "100"},
       {{5, -1}, "0.5"},
       {{1, 5}, "10<tspan dy=\"-0.45em\" font-size=\"0.75em\">5</tspan>"},
       {{2, -7}, "2\u00D710<tspan dy=\"-0.45em\" font-size=\"0.75em\">\u22127</tspan>"},
@@ -40,8 +48,8 @@ TEST(LogAxis, TickLabels) {
 }
 
 TEST(LogAxis, LabelsNeverOverlapAndEveryAxisHasSome) {
-  const std::pair<double, double> ranges[] = {{1, 200},   {1e-4, 10},  {0.2, 0.5},  {1e-30, 1e30},
-                                              {1, 1e12},  {0.01, 10},  {3, 7},      {1e-9, 1e-7}};
+  const std::pair<double, double> ranges[] = {{1, 200},  {1e-4, 10}, {0.2, 0.5}, {1e-30, 1e30},
+                                              {1, 1e12}, {0.01, 10}, {3, 7},     {1e-9, 1e-7}};
   for (const auto& [lo, hi] : ranges) {
     for (const double length : {120.0, 250.0, 410.0, 580.0, 1200.0}) {
       for (const AxisDirection direction : {AxisDirection::horizontal, AxisDirection::vertical}) {
@@ -59,8 +67,8 @@ TEST(LogAxis, LabelsNeverOverlapAndEveryAxisHasSome) {
             const double needed = direction == AxisDirection::vertical
                                       ? 14.0
                                       : (t.label_width + previous->label_width) / 2 + 4;
-            EXPECT_GE(gap, needed) << lo << ".." << hi << " over " << length << ": " << previous->label
-                                   << " and " << t.label;
+            EXPECT_GE(gap, needed) << lo << ".." << hi << " over " << length << ": "
+                                   << previous->label << " and " << t.label;
           }
           previous = &t;
         }

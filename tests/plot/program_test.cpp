@@ -38,7 +38,9 @@ TEST(Program, CommandLinesThatCannotBeFollowed) {
       {{"a", "b"}, "gmimp-plot: more than one result folder given: \"b\" (try --help)\n"},
       {{"--out"}, "gmimp-plot: option --out needs a value (try --help)\n"},
       {{"--csv=yes"}, "gmimp-plot: option --csv takes no value (try --help)\n"},
-      {{}, "gmimp-plot: no result folder \"output\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)\n"},
+      {{},
+       "gmimp-plot: no result folder \"output\" (run gmimp first, or name the folder that holds "
+       "its GMIMPs_*.dat files)\n"},
       {{"missing"}, "gmimp-plot: no result folder \"missing\""},
   };
   for (const Case& c : cases) {
@@ -71,10 +73,14 @@ TEST(Program, AFileThatIsNotAResultFileIsNamedWithItsLineAndLeftOut) {
 
   const ProgramRun run = plot({"run", "--out", "figures", "--csv"}, dir.path());
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_6.5-M-SS-II.dat: line 6: field 7 (columns 91-105) \"  0."),
-            std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("xE+00\" is not a number (file left out)\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_notes.dat: line 1: not a gmimp result file"), std::string::npos)
+  EXPECT_NE(
+      run.err.find("gmimp-plot: GMIMPs_6.5-M-SS-II.dat: line 6: field 7 (columns 91-105) \"  0."),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("xE+00\" is not a number (file left out)\n"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_notes.dat: line 1: not a gmimp result file"),
+            std::string::npos)
       << run.err;
   // The other files are still drawn and tabulated; the page tells what was left out.
   EXPECT_TRUE(fs::exists(dir.path() / "figures" / "6.5-M-SS_01_PGA.svg"));
@@ -96,9 +102,11 @@ TEST(Program, MeasureOfTheSitesFigure) {
 
   const ProgramRun unknown = plot({".", "-m", "PGD"}, dir.path());
   EXPECT_EQ(unknown.exit_status, 2);
-  EXPECT_NE(unknown.err.find("gmimp-plot: --measure \"PGD\": no such measure in "
-                             "GMIMPs_specific_sites_siteclass.dat (its measures: PGA, PGV, SA(0.04s),"),
-            std::string::npos) << unknown.err;
+  EXPECT_NE(
+      unknown.err.find("gmimp-plot: --measure \"PGD\": no such measure in "
+                       "GMIMPs_specific_sites_siteclass.dat (its measures: PGA, PGV, SA(0.04s),"),
+      std::string::npos)
+      << unknown.err;
 }
 
 TEST(Program, OneResultFileMayBeNamed) {

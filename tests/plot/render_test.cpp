@@ -1,8 +1,7 @@
 // The page as a person sees it: index.html rendered by headless Chromium to a PNG
 // that shows the figures. Skipped when no Chromium is installed.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "sample_results.h"
 #include "test_support/png_pixels.h"
@@ -14,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Render, IndexPageShowsItsFiguresInChromium) {
-  const fs::path chromium = testing::find_in_path({"chromium", "chromium-browser", "google-chrome"});
+  const fs::path chromium =
+      testing::find_in_path({"chromium", "chromium-browser", "google-chrome"});
   if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed (apt-get install chromium)";
 
   testing::TempDir dir;
@@ -24,10 +24,17 @@ TEST(Render, IndexPageShowsItsFiguresInChromium) {
 
   const fs::path png = dir.path() / "index.png";
   std::vector<std::string> args = {
-      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--hide-scrollbars", "--user-data-dir=" + (dir.path() / "profile").string(),
-      "--screenshot=" + png.string(), "--window-size=1280,1600",
+      "--headless",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--hide-scrollbars",
+      "--user-data-dir=" + (dir.path() / "profile").string(),
+      "--screenshot=" + png.string(),
+      "--window-size=1280,1600",
       "file://" + (dir.path() / "output" / "plots" / "index.html").string()};
   if (::geteuid() == 0) args.insert(args.begin(), "--no-sandbox");  // root has no sandbox
   const testing::ProgramRun browser = testing::run_program(chromium, args, dir.path(), 120);

@@ -69,9 +69,9 @@ TEST(ResultReader, GridFileGivesLabelsAndEveryValue) {
 }
 
 TEST(ResultReader, SitesFileGivesTheFieldsOfEachRecord) {
-  const std::string file = crlf_lines({sites_header(standard_labels()),
-                                       sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
-                                       sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
+  const std::string file =
+      crlf_lines({sites_header(standard_labels()), sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
+                  sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
   Collected sink;
   read_result_bytes(file, "GMIMPs_specific_sites_siteclass.dat", sink);
   EXPECT_EQ(sink.header.kind, ResultKind::sites);
@@ -118,8 +118,8 @@ TEST(ResultReader, InfinityNanAndAsteriskFields) {
 TEST(ResultReader, LineEndsWithoutCarriageReturnOrAtTheEndOfTheFile) {
   const std::string header = grid_header(standard_labels());
   const std::string data = grid_line(5.0f, ramp(1.0f));
-  for (const std::string& file : {header + "\n" + data + "\n", header + "\r\n" + data,
-                                  header + "\n" + data + "\r\n"}) {
+  for (const std::string& file :
+       {header + "\n" + data + "\n", header + "\r\n" + data, header + "\n" + data + "\r\n"}) {
     Collected sink;
     read_result_bytes(file, "g.dat", sink);
     ASSERT_EQ(sink.records.size(), 1u);
@@ -148,19 +148,28 @@ TEST(ResultReader, MessagesNameTheFileTheLineAndWhatIsWrong) {
   };
   const Case cases[] = {
       {"", "GMIMPs_6.5-M-SS-I.dat: line 1: the file is empty, not a gmimp result file"},
-      {binary, "GMIMPs_6.5-M-SS-I.dat: line 1: not a gmimp result file: the first line is not a result header"},
+      {binary,
+       "GMIMPs_6.5-M-SS-I.dat: line 1: not a gmimp result file: the first line is not a result "
+       "header"},
       {"Rrup PGA PGV\r\n", "line 1: not a gmimp result file"},
-      {header.substr(0, 1049) + "\r\n", "line 1: 1049 characters, but a header of a distance-grid result file has 1050"},
-      {other_labels + "\r\n", "line 1: not a gmimp result header: label 1 differs between the three blocks"},
-      {crlf_lines({header, data, data.substr(0, 1000)}), "line 3: 1000 characters, but a data line of a distance-grid result file has 1050"},
-      {crlf_lines({header, data, bad_number}), "line 3: field 3 (columns 31-45) \"  0.12x4567E+02\" is not a number"},
+      {header.substr(0, 1049) + "\r\n",
+       "line 1: 1049 characters, but a header of a distance-grid result file has 1050"},
+      {other_labels + "\r\n",
+       "line 1: not a gmimp result header: label 1 differs between the three blocks"},
+      {crlf_lines({header, data, data.substr(0, 1000)}),
+       "line 3: 1000 characters, but a data line of a distance-grid result file has 1050"},
+      {crlf_lines({header, data, bad_number}),
+       "line 3: field 3 (columns 31-45) \"  0.12x4567E+02\" is not a number"},
       {crlf_lines({header, data, ""}), "line 3: 0 characters"},
-      {crlf_lines({sites_header(standard_labels()), sites_gap}), "line 2: column 7, between the magnitude and the fault type, is not blank"},
-      {crlf_lines({sites_header(standard_labels()), data}), "line 2: 1050 characters, but a site record of a specific-sites result file has 1070"},
+      {crlf_lines({sites_header(standard_labels()), sites_gap}),
+       "line 2: column 7, between the magnitude and the fault type, is not blank"},
+      {crlf_lines({sites_header(standard_labels()), data}),
+       "line 2: 1050 characters, but a site record of a specific-sites result file has 1070"},
   };
   for (const Case& c : cases) {
     const std::string message = read_error(c.bytes);
-    EXPECT_NE(message.find(c.message), std::string::npos) << "got: " << message << "\nwanted: " << c.message;
+    EXPECT_NE(message.find(c.message), std::string::npos)
+        << "got: " << message << "\nwanted: " << c.message;
   }
 }
 
@@ -170,7 +179,8 @@ TEST(ResultReader, LargeFileIsReadInBlocksWithLinesAcrossTheirEdges) {
   const std::filesystem::path file = dir.path() / "GMIMPs_6.5-M-SS-I.dat";
   std::string bytes = grid_header(standard_labels()) + "\r\n";
   constexpr int lines = 9000;
-  for (int j = 0; j < lines; ++j) bytes += grid_line(static_cast<float>(j + 1), ramp(1.0f)) + "\r\n";
+  for (int j = 0; j < lines; ++j)
+    bytes += grid_line(static_cast<float>(j + 1), ramp(1.0f)) + "\r\n";
   testing::write_bytes(file, bytes);
 
   struct Counter : RecordSink {
@@ -204,7 +214,9 @@ TEST(ResultReader, FileWithoutLineEndsOrMissing) {
     read_result_file(file, "GMIMPs_x.dat", sink);
     ADD_FAILURE() << "no error";
   } catch (const PlotError& e) {
-    EXPECT_STREQ(e.what(), "GMIMPs_x.dat: line 1: more than 4096 characters without a line end: not a gmimp result file");
+    EXPECT_STREQ(e.what(),
+                 "GMIMPs_x.dat: line 1: more than 4096 characters without a line end: not a gmimp "
+                 "result file");
   }
   try {
     read_result_file(dir.path() / "none.dat", "none.dat", sink);

@@ -17,7 +17,8 @@ std::array<std::string, 23> standard_labels() {
 
 std::string e15_7(float value) {
   if (std::isnan(value)) return std::string(12, ' ') + "NaN";
-  if (std::isinf(value)) return value > 0 ? std::string(7, ' ') + "Infinity" : std::string(6, ' ') + "-Infinity";
+  if (std::isinf(value))
+    return value > 0 ? std::string(7, ' ') + "Infinity" : std::string(6, ' ') + "-Infinity";
   // d.ddddddde±XX from snprintf becomes 0.ddddddd × 10^(XX+1).
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
@@ -38,7 +39,8 @@ std::string fixed(float value, int width, int digits) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%*.*f", width, digits, static_cast<double>(value));
   std::string out = buffer;
-  if (static_cast<int>(out.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  if (static_cast<int>(out.size()) > width)
+    return std::string(static_cast<std::size_t>(width), '*');
   return out;
 }
 
@@ -89,8 +91,8 @@ Values plausible_values(float mw, std::string_view site_class, float rrup) {
   const double site = site_class == "I" ? -0.25 : site_class == "III" ? 0.28 : 0.0;
   const double site_period = site_class == "I" ? 0.8 : site_class == "III" ? 1.5 : 1.0;
   const double r = std::sqrt(static_cast<double>(rrup) * rrup + 36.0);
-  const double ln_pga = 0.84 + 0.6 * m - 0.08 * m * m - (1.1 - 0.1 * m) * std::log(r) -
-                        0.003 * rrup + site;
+  const double ln_pga =
+      0.84 + 0.6 * m - 0.08 * m * m - (1.1 - 0.1 * m) * std::log(r) - 0.003 * rrup + site;
   // A response spectrum shape: rising to a plateau at 0.1 s, falling beyond a corner
   // period that grows with magnitude, softness of the site and distance.
   const double corner = 0.35 * std::pow(10.0, 0.25 * m) * site_period *
@@ -125,7 +127,8 @@ std::vector<float> log_grid(float r_min, float r_max, int n) {
   return grid;
 }
 
-std::string plausible_grid_file(float mw, std::string_view site_class, const std::vector<float>& grid) {
+std::string plausible_grid_file(float mw, std::string_view site_class,
+                                const std::vector<float>& grid) {
   std::string out = grid_header(standard_labels()) + "\r\n";
   for (const float r : grid) out += grid_line(r, plausible_values(mw, site_class, r)) + "\r\n";
   return out;
@@ -139,13 +142,15 @@ std::string plausible_sites_file() {
     float rrup;
   };
   static constexpr Site sites[] = {
-      {6.5f, "SS", "II", 25.0f},  {5.0f, "TF", "III", 120.5f}, {7.2f, "TF", "I", 8.0f},
-      {6.0f, "NF", "II", 45.0f},  {5.5f, "SS", "I", 15.0f},    {6.8f, "U", "III", 60.0f},
-      {7.0f, "TS", "II", 3.5f},   {6.2f, "NS", "III", 150.0f},
+      {6.5f, "SS", "II", 25.0f}, {5.0f, "TF", "III", 120.5f}, {7.2f, "TF", "I", 8.0f},
+      {6.0f, "NF", "II", 45.0f}, {5.5f, "SS", "I", 15.0f},    {6.8f, "U", "III", 60.0f},
+      {7.0f, "TS", "II", 3.5f},  {6.2f, "NS", "III", 150.0f},
   };
   std::string out = sites_header(standard_labels()) + "\r\n";
   for (const Site& s : sites) {
-    out += sites_line(s.mw, s.fault, s.site_class, s.rrup, plausible_values(s.mw, s.site_class, s.rrup)) + "\r\n";
+    out += sites_line(s.mw, s.fault, s.site_class, s.rrup,
+                      plausible_values(s.mw, s.site_class, s.rrup)) +
+           "\r\n";
   }
   return out;
 }
@@ -165,7 +170,8 @@ void write_plausible_run(const std::filesystem::path& folder, float mw, std::str
     for (const float r : grid) out << grid_line(r, plausible_values(mw, site_class, r)) << "\r\n";
     if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
   }
-  if (with_sites) write_bytes(folder / "GMIMPs_specific_sites_siteclass.dat", plausible_sites_file());
+  if (with_sites)
+    write_bytes(folder / "GMIMPs_specific_sites_siteclass.dat", plausible_sites_file());
 }
 
 void write_bytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -18,8 +18,8 @@ using Values = std::array<float, 69>;  // 23 medians, 23 lower, 23 upper bounds
 std::array<std::string, 23> standard_labels();
 
 // Fields as gmimp's editors write them.
-std::string e15_7(float value);                        // E15.7
-std::string fixed(float value, int width, int digits);  // Fw.d, asterisks when too wide
+std::string e15_7(float value);                            // E15.7
+std::string fixed(float value, int width, int digits);     // Fw.d, asterisks when too wide
 std::string code_field(std::string_view code, int width);  // a 50-character code cut to width
 
 // Whole lines without their CR LF.
@@ -39,7 +39,8 @@ Values plausible_values(float mw, std::string_view site_class, float rrup);
 std::vector<float> log_grid(float r_min, float r_max, int n);
 
 // A whole grid file of the made-up model.
-std::string plausible_grid_file(float mw, std::string_view site_class, const std::vector<float>& grid);
+std::string plausible_grid_file(float mw, std::string_view site_class,
+                                const std::vector<float>& grid);
 
 // A specific-sites file with a few sites of varied magnitude, class and distance.
 std::string plausible_sites_file();

@@ -76,8 +76,10 @@ TEST(TidyCsv, RowsCopyTheFieldTextOfAHandMadeRun) {
   fs::create_directories(folder);
   const std::string grid = testing::crlf_lines({
       testing::grid_header(labels_with_comma()),
-      "  0.1000000E+02" + values_line("  0.2345678E+00", "  0.1234567E+00", "  0.4567890E+00", "       Infinity"),
-      "  0.2000000E+03" + values_line("  0.1234567E-01", " -0.2500000E+01", "            NaN", "  0.9999999E+38"),
+      "  0.1000000E+02" +
+          values_line("  0.2345678E+00", "  0.1234567E+00", "  0.4567890E+00", "       Infinity"),
+      "  0.2000000E+03" +
+          values_line("  0.1234567E-01", " -0.2500000E+01", "            NaN", "  0.9999999E+38"),
   });
   testing::write_bytes(folder / "GMIMPs_6.5-M-SS-II.dat", grid);
   const std::string sites = testing::crlf_lines({
@@ -95,24 +97,41 @@ TEST(TidyCsv, RowsCopyTheFieldTextOfAHandMadeRun) {
   const InProcessRun run = run_in_process(options);
   ASSERT_EQ(run.status, exit_success) << run.err;
 
-  const std::vector<std::string> rows = split_lines(testing::read_bytes(folder / "plots" / "gmimp_results.csv"));
+  const std::vector<std::string> rows =
+      split_lines(testing::read_bytes(folder / "plots" / "gmimp_results.csv"));
   ASSERT_EQ(rows.size(), 1u + 2 * 23 + 2 * 23);
   EXPECT_EQ(rows[0] + "\n", csv_header);
   // Files in name order: the grid file, then the specific-sites file.
-  EXPECT_EQ(rows[1], "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,PGA,0.2345678E+00,0.1234567E+00,0.4567890E+00");
-  EXPECT_EQ(rows[2], "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,\"SA(0,05s)\",0.1000000E+01,0.1000000E+01,0.1000000E+01");
-  EXPECT_EQ(rows[23], "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,SA(6s),0.1000000E+01,0.1000000E+01,Infinity");
-  EXPECT_EQ(rows[24], "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,PGA,0.1234567E-01,-0.2500000E+01,NaN");
-  EXPECT_EQ(rows[46], "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,SA(6s),0.1000000E+01,0.1000000E+01,0.9999999E+38");
-  EXPECT_EQ(rows[47], "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,PGA,0.3000000E+00,0.1500000E+00,0.6000000E+00");
-  EXPECT_EQ(rows[69], "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,SA(6s),0.1000000E+01,0.1000000E+01,0.2000000E+01");
-  EXPECT_EQ(rows[70], "GMIMPs_specific_sites_siteclass.dat,******,,TF,III,************,PGA,0.0000000E+00,***************,0.1000000E-44");
+  EXPECT_EQ(rows[1],
+            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,PGA,0.2345678E+00,0.1234567E+00,0."
+            "4567890E+00");
+  EXPECT_EQ(rows[2],
+            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,\"SA(0,05s)\",0.1000000E+01,0."
+            "1000000E+01,0.1000000E+01");
+  EXPECT_EQ(rows[23],
+            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,SA(6s),0.1000000E+01,0.1000000E+01,"
+            "Infinity");
+  EXPECT_EQ(
+      rows[24],
+      "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,PGA,0.1234567E-01,-0.2500000E+01,NaN");
+  EXPECT_EQ(rows[46],
+            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,SA(6s),0.1000000E+01,0.1000000E+01,0."
+            "9999999E+38");
+  EXPECT_EQ(rows[47],
+            "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,PGA,0.3000000E+00,0.1500000E+"
+            "00,0.6000000E+00");
+  EXPECT_EQ(rows[69],
+            "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,SA(6s),0.1000000E+01,0."
+            "1000000E+01,0.2000000E+01");
+  EXPECT_EQ(rows[70],
+            "GMIMPs_specific_sites_siteclass.dat,******,,TF,III,************,PGA,0.0000000E+00,****"
+            "***********,0.1000000E-44");
 }
 
 TEST(TidyCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
   const std::pair<const char*, const char*> cases[] = {
-      {"PGA", "PGA"},           {"SA(0,1s)", "\"SA(0,1s)\""}, {"a\"b", "\"a\"\"b\""},
-      {"", ""},                 {"x\ny", "\"x\ny\""},         {"semi;colon", "semi;colon"},
+      {"PGA", "PGA"}, {"SA(0,1s)", "\"SA(0,1s)\""}, {"a\"b", "\"a\"\"b\""},
+      {"", ""},       {"x\ny", "\"x\ny\""},         {"semi;colon", "semi;colon"},
   };
   for (const auto& [field, expected] : cases) {
     std::string out;
@@ -140,7 +159,8 @@ TEST(TidyCsv, RowsOfAFileThatIsNotAResultFileAreTakenBack) {
   options.csv = true;
   const InProcessRun run = run_in_process(options);
   EXPECT_EQ(run.status, exit_data_error);
-  EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_6.5-A-SS-I.dat: line 2501: 1012 characters"), std::string::npos)
+  EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_6.5-A-SS-I.dat: line 2501: 1012 characters"),
+            std::string::npos)
       << run.err;
 
   const std::string csv = testing::read_bytes(dir.path() / "figures" / "gmimp_results.csv");

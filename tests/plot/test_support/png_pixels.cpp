@@ -57,9 +57,12 @@ class Inflater {
     bit_buffer_ = 0;
     bit_count_ = 0;
     if (at_ + 4 > in_.size()) throw Bad("stored block ends early");
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(in_[i])); };
+    const auto byte = [&](std::size_t i) {
+      return static_cast<unsigned>(static_cast<unsigned char>(in_[i]));
+    };
     const unsigned length = byte(at_) | (byte(at_ + 1) << 8);
-    if ((length ^ 0xFFFFu) != (byte(at_ + 2) | (byte(at_ + 3) << 8))) throw Bad("bad stored length");
+    if ((length ^ 0xFFFFu) != (byte(at_ + 2) | (byte(at_ + 3) << 8)))
+      throw Bad("bad stored length");
     at_ += 4;
     if (at_ + length > in_.size()) throw Bad("stored block ends early");
     out_.insert(out_.end(), in_.begin() + static_cast<std::ptrdiff_t>(at_),
@@ -97,13 +100,14 @@ class Inflater {
   }
 
   void codes(const Huffman& lengths, const Huffman& distances) {
-    static constexpr short length_base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr short length_base[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr short length_extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int distance_base[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                            33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr int distance_base[] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     static constexpr short distance_extra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     for (;;) {
@@ -118,7 +122,8 @@ class Inflater {
         const int length = length_base[symbol] + static_cast<int>(bits(length_extra[symbol]));
         const int d = decode(distances);
         if (d >= 30) throw Bad("bad distance symbol");
-        const std::size_t distance = static_cast<std::size_t>(distance_base[d]) + bits(distance_extra[d]);
+        const std::size_t distance =
+            static_cast<std::size_t>(distance_base[d]) + bits(distance_extra[d]);
         if (distance > out_.size()) throw Bad("distance too far back");
         for (int k = 0; k < length; ++k) out_.push_back(out_[out_.size() - distance]);
       }
@@ -142,7 +147,8 @@ class Inflater {
     const int n_length = static_cast<int>(bits(5)) + 257;
     const int n_distance = static_cast<int>(bits(5)) + 1;
     const int n_code = static_cast<int>(bits(4)) + 4;
-    static constexpr short order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static constexpr short order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
     short lengths[320] = {};
     for (int k = 0; k < n_code; ++k) lengths[order[k]] = static_cast<short>(bits(3));
     Huffman code_code;
@@ -199,7 +205,8 @@ int paeth(int a, int b, int c) {
 PngSummary summarize_png(std::string_view bytes) {
   PngSummary summary;
   try {
-    if (bytes.size() < 8 || bytes.substr(0, 8) != std::string_view("\x89PNG\r\n\x1A\n", 8)) throw Bad("not a PNG");
+    if (bytes.size() < 8 || bytes.substr(0, 8) != std::string_view("\x89PNG\r\n\x1A\n", 8))
+      throw Bad("not a PNG");
     std::string idat;
     int depth = 0, colour = 0, interlace = 0;
     for (std::size_t at = 8; at + 8 <= bytes.size();) {
@@ -239,12 +246,23 @@ PngSummary summarize_png(std::string_view bytes) {
         const int x = line[1 + i];
         int v = 0;
         switch (filter) {
-          case 0: v = x; break;
-          case 1: v = x + a; break;
-          case 2: v = x + b; break;
-          case 3: v = x + (a + b) / 2; break;
-          case 4: v = x + paeth(a, b, c); break;
-          default: throw Bad("bad filter type");
+          case 0:
+            v = x;
+            break;
+          case 1:
+            v = x + a;
+            break;
+          case 2:
+            v = x + b;
+            break;
+          case 3:
+            v = x + (a + b) / 2;
+            break;
+          case 4:
+            v = x + paeth(a, b, c);
+            break;
+          default:
+            throw Bad("bad filter type");
         }
         row[i] = static_cast<unsigned char>(v & 0xFF);
       }

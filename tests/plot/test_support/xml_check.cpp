@@ -7,9 +7,7 @@ bool name_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
          (static_cast<unsigned char>(c) >= 0x80);
 }
-bool name_char(char c) {
-  return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool valid_utf8(std::string_view text, std::string& error) {
@@ -52,7 +50,8 @@ class Parser {
     while (at_ < s_.size()) {
       if (s_[at_] != '<') {
         const std::size_t end = s_.find('<', at_);
-        const std::string_view text = s_.substr(at_, end == std::string_view::npos ? s_.npos : end - at_);
+        const std::string_view text =
+            s_.substr(at_, end == std::string_view::npos ? s_.npos : end - at_);
         if (open.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
           return fail(result, "text outside the root element");
         }
@@ -73,8 +72,9 @@ class Parser {
         if (at_ >= s_.size() || s_[at_] != '>') return fail(result, "bad end tag </" + name);
         ++at_;
         if (open.empty() || open.back() != name) {
-          return fail(result, "end tag </" + name + "> does not match " +
-                                  (open.empty() ? std::string("anything") : "<" + open.back() + ">"));
+          return fail(result,
+                      "end tag </" + name + "> does not match " +
+                          (open.empty() ? std::string("anything") : "<" + open.back() + ">"));
         }
         open.pop_back();
         continue;
@@ -83,7 +83,8 @@ class Parser {
       XmlElement element;
       element.name = read_name();
       if (element.name.empty()) return fail(result, "bad tag at byte " + std::to_string(at_));
-      if (open.empty() && root_seen) return fail(result, "a second root element <" + element.name + ">");
+      if (open.empty() && root_seen)
+        return fail(result, "a second root element <" + element.name + ">");
       root_seen = true;
       for (;;) {
         const bool had_space = skip_space();
@@ -93,7 +94,8 @@ class Parser {
         const std::string attribute = read_name();
         if (attribute.empty()) return fail(result, "bad attribute in <" + element.name);
         skip_space();
-        if (at_ >= s_.size() || s_[at_] != '=') return fail(result, "attribute " + attribute + " without value");
+        if (at_ >= s_.size() || s_[at_] != '=')
+          return fail(result, "attribute " + attribute + " without value");
         ++at_;
         skip_space();
         if (at_ >= s_.size() || (s_[at_] != '"' && s_[at_] != '\'')) {
@@ -103,7 +105,8 @@ class Parser {
         const std::size_t end = s_.find(quote, at_);
         if (end == std::string_view::npos) return fail(result, "unclosed attribute " + attribute);
         const std::string_view value = s_.substr(at_, end - at_);
-        if (value.find('<') != std::string_view::npos) return fail(result, "< in attribute " + attribute);
+        if (value.find('<') != std::string_view::npos)
+          return fail(result, "< in attribute " + attribute);
         if (!entities(value, result)) return result;
         if (!element.attributes.emplace(attribute, std::string(value)).second) {
           return fail(result, "attribute " + attribute + " twice in <" + element.name + ">");
@@ -134,11 +137,12 @@ class Parser {
         return false;
       }
       const std::string_view entity = text.substr(i + 1, end - i - 1);
-      const bool known = entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" ||
-                         entity == "apos" ||
-                         (entity.size() > 1 && entity[0] == '#' &&
-                          entity.find_first_not_of(entity[1] == 'x' ? "0123456789abcdefABCDEF" : "0123456789",
-                                                   entity[1] == 'x' ? 2 : 1) == std::string_view::npos);
+      const bool known =
+          entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" ||
+          entity == "apos" ||
+          (entity.size() > 1 && entity[0] == '#' &&
+           entity.find_first_not_of(entity[1] == 'x' ? "0123456789abcdefABCDEF" : "0123456789",
+                                    entity[1] == 'x' ? 2 : 1) == std::string_view::npos);
       if (!known) {
         result.error = "unknown entity &" + std::string(entity) + ";";
         return false;

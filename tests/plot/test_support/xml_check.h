@@ -16,7 +16,7 @@ struct XmlElement {
 };
 
 struct XmlCheck {
-  std::string error;  // empty when the document is well-formed
+  std::string error;                 // empty when the document is well-formed
   std::vector<XmlElement> elements;  // in document order
 };
 
