@@ -31,10 +31,12 @@ bool have(const char* command) {
   return std::system(probe.c_str()) == 0;
 }
 
-// Read-only files need a user whom the permission bits bind.
-void skip_unless_permissions_bind() {
-  if (windows_build()) GTEST_SKIP() << "Wine grants root every access to a read-only file";
-  if (::geteuid() == 0 && !have("setpriv")) GTEST_SKIP() << "running as root without setpriv";
+// Read-only files need a user whom the permission bits bind: why there is none, or
+// nothing when there is.
+const char* why_permissions_do_not_bind() {
+  if (windows_build()) return "Wine grants root every access to a read-only file";
+  if (::geteuid() == 0 && !have("setpriv")) return "running as root without setpriv";
+  return nullptr;
 }
 
 void make_read_only(const fs::path& file) {
@@ -42,7 +44,7 @@ void make_read_only(const fs::path& file) {
 }
 
 TEST(Faults, ReadOnlyInputFilesAreReadNormally) {
-  skip_unless_permissions_bind();
+  if (const char* why = why_permissions_do_not_bind()) GTEST_SKIP() << why;
   WorkDir dir;
   write_inputs(dir);
   dir.open_to_everyone();
@@ -55,7 +57,7 @@ TEST(Faults, ReadOnlyInputFilesAreReadNormally) {
 }
 
 TEST(Faults, ResultFileThatCanOnlyBeReadFailsWith47AtItsFirstRecord) {
-  skip_unless_permissions_bind();
+  if (const char* why = why_permissions_do_not_bind()) GTEST_SKIP() << why;
   WorkDir dir;
   write_inputs(dir);
   dir.open_to_everyone();
