@@ -6,7 +6,10 @@
 // one, a valid table of zeros is used so that the control file is always reached). The
 // first byte also picks the item list of a direct statement pass.
 //
-// Run with -close_fd_mask=3: every failure report and message is printed as in a run.
+// Run with -close_fd_mask=3, since every failure report and message is printed as in a
+// run, for example from the build folder of the fuzz preset:
+//   fuzz/reader_fuzz -close_fd_mask=3 -dict=../../fuzz/reader_fuzz.dict NEW_CORPUS
+//       ../../fuzz/corpus/reader_fuzz
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +151,22 @@ void file_pass(std::string_view control, std::string_view table) {
   close_all_files();
 }
 
+// A private working directory with the folder input, entered at the first input (after
+// libFuzzer has read the corpus and opened its logs) and removed again at exit.
+void enter_work_directory() {
+  static std::string work;
+  if (!work.empty()) return;
+  work = (std::filesystem::temp_directory_path() / "gmimp-fuzz-XXXXXX").string();
+  if (::mkdtemp(work.data()) == nullptr || ::chdir(work.c_str()) != 0 ||
+      ::mkdir("input", 0755) != 0) {
+    std::abort();
+  }
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+  });
+}
+
 }  // namespace
 }  // namespace gmimp
 
@@ -156,16 +175,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const int null = ::open("/dev/null", O_RDONLY);
   ::dup2(null, STDIN_FILENO);
   ::close(null);
-  // A private working directory with the folder input.
-  std::string work = (std::filesystem::temp_directory_path() / "gmimp-fuzz-XXXXXX").string();
-  if (::mkdtemp(work.data()) == nullptr || ::chdir(work.c_str()) != 0 ||
-      ::mkdir("input", 0755) != 0) {
-    std::abort();
-  }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gmimp::enter_work_directory();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   gmimp::statement_pass(bytes, size > 0 ? data[0] : 0);
 
