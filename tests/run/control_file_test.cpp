@@ -269,6 +269,22 @@ TEST_F(ControlFile, ReadFailures) {
   }
 }
 
+TEST_F(ControlFile, BlankLinesBeforeValueAndSkippedRecords) {
+  // Before a value record, the value read passes over the blank line.
+  std::string before_value = Control{}.text();
+  before_value.insert(before_value.find("6.5"), "\n  \n");
+  const Outcome harmless = read(before_value);
+  EXPECT_EQ(harmless.ended, -1);
+  EXPECT_EQ(harmless.values.Mw, 6.5f);
+  EXPECT_EQ(harmless.values.grid_site_class[2], Code::from("III"));
+
+  // Before a skipped record, the blank line is consumed in its place: every later read
+  // is one record late, and the grid read meets its caption.
+  std::string before_skipped = Control{}.text();
+  before_skipped.insert(before_skipped.find("Event type:"), "\n");
+  EXPECT_EQ(read(before_skipped).ended, 59);
+}
+
 TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {
   Control control;
   control.Mw = "6.5  Mw of the scenario";

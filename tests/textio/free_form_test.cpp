@@ -300,6 +300,19 @@ TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
   }
 }
 
+TEST(FreeFormStatement, ARefusedReadIs39) {
+  text_record_file file;  // connected to no system file: every read is refused
+  file.unit = input_unit;
+  EXPECT_EQ(free_form_read_status(file, {}), 39);
+  EXPECT_FALSE(at_end_of_file(file));
+  try {
+    free_form_read(file, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const RunEnding& ending) {
+    EXPECT_EQ(ending.exit_status, 39);
+  }
+}
+
 TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
   const struct {
     const char* input;
