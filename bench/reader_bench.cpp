@@ -24,9 +24,9 @@ std::string control_with_sites(int n) {
   const char* site[] = {"I", "II", "III"};
   char line[96];
   for (int j = 0; j < n; ++j) {
-    const int written = std::snprintf(line, sizeof line, "%.1f   %s   M    %s    %.2f\n",
-                                      4.0 + (j % 38) * 0.1, fault[j % 4], site[j % 3],
-                                      1.0 + (j % 19999) * 0.01);
+    const int written =
+        std::snprintf(line, sizeof line, "%.1f   %s   M    %s    %.2f\n", 4.0 + (j % 38) * 0.1,
+                      fault[j % 4], site[j % 3], 1.0 + (j % 19999) * 0.01);
     text.append(line, static_cast<std::size_t>(written));
   }
   return text;

@@ -55,9 +55,8 @@ struct NumberForm {
 // Checks the spelling of `token`; 0, or 59 for a token that is no number, or 64 for a
 // logical value.
 int take_apart(std::string_view token, NumberForm& form) {
-  if (!token.empty() &&
-      (is_logical_letter(token[0]) ||
-       (token[0] == '.' && token.size() > 1 && is_logical_letter(token[1])))) {
+  if (!token.empty() && (is_logical_letter(token[0]) ||
+                         (token[0] == '.' && token.size() > 1 && is_logical_letter(token[1])))) {
     return failure_conversion;
   }
   std::size_t i = 0;
@@ -66,7 +65,8 @@ int take_apart(std::string_view token, NumberForm& form) {
     ++i;
   }
   const std::string_view unsigned_part = token.substr(i);
-  if (!unsigned_part.empty() && (lower(unsigned_part[0]) == 'i' || lower(unsigned_part[0]) == 'n')) {
+  if (!unsigned_part.empty() &&
+      (lower(unsigned_part[0]) == 'i' || lower(unsigned_part[0]) == 'n')) {
     if (equals_ignoring_case(unsigned_part, "inf") ||
         equals_ignoring_case(unsigned_part, "infinity")) {
       form.word = NumberForm::Word::infinity;
@@ -74,8 +74,8 @@ int take_apart(std::string_view token, NumberForm& form) {
     }
     if (starts_ignoring_case(unsigned_part, "nan")) {
       const std::string_view after = unsigned_part.substr(3);
-      const bool parenthesised = after.size() >= 2 && after.front() == '(' &&
-                                 after.find(')') == after.size() - 1;
+      const bool parenthesised =
+          after.size() >= 2 && after.front() == '(' && after.find(')') == after.size() - 1;
       if (after.empty() || parenthesised) {
         form.word = NumberForm::Word::nan;
         return 0;
@@ -130,10 +130,9 @@ int take_apart(std::string_view token, NumberForm& form) {
   form.mantissa = token.substr(mantissa_start, mantissa_end - mantissa_start);
   if (in_exponent) form.exponent_digits = token.substr(exponent_start);
   const char letter = form.exponent_letter ? token[mantissa_end] : 'e';
-  form.readable_as_written = token[0] != '+' && !form.exponent_without_letter &&
-                             (letter == 'e' || letter == 'E') &&
-                             (!form.exponent_letter || !form.exponent_digits.empty()) &&
-                             form.exponent_digits.size() <= 9;
+  form.readable_as_written =
+      token[0] != '+' && !form.exponent_without_letter && (letter == 'e' || letter == 'E') &&
+      (!form.exponent_letter || !form.exponent_digits.empty()) && form.exponent_digits.size() <= 9;
   return 0;
 }
 
@@ -228,8 +227,7 @@ std::size_t number_token_length(std::string_view rest) {
   std::size_t i = 0;
   while (i < rest.size() && !ends_number_token(rest[i])) ++i;
   if (i < rest.size() && rest[i] == ')') {
-    const std::string_view unsigned_part =
-        rest.substr(!rest.empty() && is_sign(rest[0]) ? 1 : 0);
+    const std::string_view unsigned_part = rest.substr(!rest.empty() && is_sign(rest[0]) ? 1 : 0);
     if (starts_ignoring_case(unsigned_part, "nan(")) {
       ++i;
       while (i < rest.size() && !ends_number_token(rest[i])) ++i;

@@ -191,12 +191,12 @@ TEST_F(ControlFile, ModeFlag) {
 TEST_F(ControlFile, SiteList) {
   Control control;
   control.iflag = "1.5";
-  const Outcome outcome = read(control.text() +
-                               site_list("3", "7.0 SS M II 12.0\n"
-                                              "\n"
-                                              "6.5,'TF',m,I , 35.5  remark\n"
-                                              "9.9 XX Q IIII\n-4\n"
-                                              "5.5 U M II 8.0\n"));
+  const Outcome outcome = read(control.text() + site_list("3",
+                                                          "7.0 SS M II 12.0\n"
+                                                          "\n"
+                                                          "6.5,'TF',m,I , 35.5  remark\n"
+                                                          "9.9 XX Q IIII\n-4\n"
+                                                          "5.5 U M II 8.0\n"));
   ASSERT_EQ(outcome.ended, -1) << outcome.console;
   ASSERT_TRUE(outcome.mode.specific_sites);
   const SiteList& sites = outcome.mode.sites;
@@ -259,8 +259,8 @@ TEST_F(ControlFile, ReadFailures) {
       {"No.dis1 out of the 32-bit range", Control{.grid = "1 100 2147483648"}.text(), 64},
       {"fewer site records than announced",
        sites.text() + site_list("3", "7.0 SS M II 12.0\n7.0 SS M II 12.0\n"), 24},
-      {"a site record without Rrup",
-       sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"), 59},
+      {"a site record without Rrup", sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"),
+       59},
       {"the file ends before record 16", without_record_17, 24},
   };
   for (const auto& c : cases) {

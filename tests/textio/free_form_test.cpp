@@ -291,8 +291,9 @@ TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
     const char* bytes;
     bool at_end;
   } cases[] = {
-      {"", true},          {"\x1A\r\n", true}, {"\x1A\r\nmore\n", true}, {"\x1A\n", false},
-      {"\x1A", false},     {"\n", false},      {" ", false},             {"\x1A\r\r\n", false},
+      {"", true},        {"\x1A\r\n", true},    {"\x1A\r\nmore\n", true},
+      {"\x1A\n", false}, {"\x1A", false},       {"\n", false},
+      {" ", false},      {"\x1A\r\r\n", false},
   };
   for (const auto& c : cases) {
     text_record_file at = memory_text_file(input_unit, c.bytes);
@@ -319,8 +320,8 @@ TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
     const char* pattern;
     int number;
   } cases[] = {
-      {"", "", 24},          {"\n", "R", 24}, {"x\n", "R", 59},
-      {"'x'\n", "I", 64},    {"'x\n", "T", 59}, {"1,\n", "RR", 24},
+      {"", "", 24},       {"\n", "R", 24},   {"x\n", "R", 59},
+      {"'x'\n", "I", 64}, {"'x\n", "T", 59}, {"1,\n", "RR", 24},
   };
   for (const auto& c : cases) {
     text_record_file file = memory_text_file(input_unit, c.input);
