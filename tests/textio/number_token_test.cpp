@@ -217,9 +217,7 @@ TEST(NumberTokenLength, EndsAtSeparatorsParenthesisAndAsterisk) {
       {"-nan(1)2 x"sv, 8},
       {"NANA) 1"sv, 4},
       {"NAN(a b)"sv, 5},
-      {"1\0"
-       "2 x"sv,
-       3},
+      {"1\0002 x"sv, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(number_token_length(c.rest), c.length) << c.rest;
 }
