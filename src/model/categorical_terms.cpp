@@ -1,9 +1,87 @@
 #include "model/categorical_terms.h"
 
-namespace gmimp {
+#include <span>
+#include <string_view>
 
-float event_type_term(const CoefficientTable&, int, const Code&) { return 0.0f; }
-float site_class_term(const CoefficientTable&, int, const Code&) { return 0.0f; }
-float fault_type_term(const CoefficientTable&, int, const Code&) { return 0.0f; }
+#include "textio/console.h"
+
+namespace gmimp {
+namespace {
+
+// A code matches a literal of n characters when its first n characters are the
+// literal and the rest are blanks. No literal is longer than 3, so that is the same as:
+// the code is blank from character 4 on, and its first 3 characters are the literal
+// padded with blanks to 3. Matching that way costs one comparison of the tail per code.
+constexpr std::size_t longest_literal = 3;
+using Literal = FixedText<longest_literal>;
+
+struct CodeLiteral {
+  Literal text;
+  CoefficientLine line;
+};
+
+using enum CoefficientLine;
+
+constexpr CodeLiteral fault_types[] = {
+    {Literal::from("TF"), fault_type_TF}, {Literal::from("TS"), fault_type_TS},
+    {Literal::from("SS"), fault_type_SS}, {Literal::from("NS"), fault_type_NS},
+    {Literal::from("NF"), fault_type_NF}, {Literal::from("U"), fault_type_U},
+};
+constexpr CodeLiteral site_classes[] = {{Literal::from("I"), site_class_I},
+                                        {Literal::from("II"), site_class_II},
+                                        {Literal::from("III"), site_class_III}};
+constexpr CodeLiteral event_types[] = {{Literal::from("M"), event_type_M},
+                                       {Literal::from("A"), event_type_A}};
+
+constexpr Code blank_code;
+
+std::optional<CoefficientLine> find_line(const Code& code,
+                                         std::span<const CodeLiteral> literals) {
+  const std::string_view text = code.view();
+  if (text.substr(longest_literal) == blank_code.view().substr(longest_literal)) {
+    const std::string_view head = text.substr(0, longest_literal);
+    for (const CodeLiteral& literal : literals) {
+      if (head == literal.text.view()) return literal.line;
+    }
+  }
+  return std::nullopt;
+}
+
+CoefficientLine line_or_stop(std::optional<CoefficientLine> line, std::string_view message) {
+  if (!line) stop_with_message(message);
+  return *line;
+}
+
+}  // namespace
+
+std::optional<CoefficientLine> find_fault_type_line(const Code& code) {
+  return find_line(code, fault_types);
+}
+std::optional<CoefficientLine> find_site_class_line(const Code& code) {
+  return find_line(code, site_classes);
+}
+std::optional<CoefficientLine> find_event_type_line(const Code& code) {
+  return find_line(code, event_types);
+}
+
+CoefficientLine fault_type_line(const Code& code) {
+  return line_or_stop(find_fault_type_line(code), fault_type_message);
+}
+CoefficientLine site_class_line(const Code& code) {
+  return line_or_stop(find_site_class_line(code), site_class_message);
+}
+CoefficientLine event_type_line(const Code& code) {
+  return line_or_stop(find_event_type_line(code), event_type_message);
+}
+
+float event_type_term(const CoefficientTable& table, int i, const Code& code) {
+  return coefficient(table, event_type_line(code), i);
+}
+float site_class_term(const CoefficientTable& table, int i, const Code& code) {
+  return coefficient(table, site_class_line(code), i);
+}
+float fault_type_term(const CoefficientTable& table, int i, const Code& code) {
+  return coefficient(table, fault_type_line(code), i);
+}
 
 }  // namespace gmimp

@@ -1,16 +1,40 @@
 #include "model/prediction.h"
 
+#include "model/categorical_terms.h"
+#include "model/coefficient_roles.h"
+#include "model/scaling_terms.h"
+
 namespace gmimp {
 
-Prediction predict_intensity(const CoefficientTable&, int, float, float, const Code&,
-                             const Code&, const Code&) {
-  return {0.0f, 0.0f};
+Prediction predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
+                             const Code& event_type, const Code& fault_type,
+                             const Code& site_class) {
+  const float FD = distance_term(table, i, Mw, R);
+  const float FM = magnitude_term(table, i, Mw);
+  const float FF = fault_type_term(table, i, fault_type);
+  const float FS = site_class_term(table, i, site_class);
+  const float FE = event_type_term(table, i, event_type);
+  const float c1 = coefficient(table, CoefficientLine::constant, i);
+  const float c20 = coefficient(table, CoefficientLine::sigma_component_1, i);
+  const float c21 = coefficient(table, CoefficientLine::sigma_component_2, i);
+  return {ln_median_from(FD, FM, FF, FS, FE, c1), sigma_from(c20, c21)};
 }
 
-OutputValues output_values(Prediction) { return {1.0f, 1.0f, 1.0f}; }
+OutputValues output_values(Prediction prediction) {
+  const float below = prediction.ln_median - prediction.sigma;
+  const float above = prediction.ln_median + prediction.sigma;
+  return {std::exp(prediction.ln_median), std::exp(below), std::exp(above)};
+}
 
-void distance_grid(float, float, std::span<float> grid) {
-  for (float& R : grid) R = 1.0f;
+void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid) {
+  const float q = Rrup_max / Rrup_min;
+  const float steps = static_cast<float>(grid.size() - 1);
+  const float s = std::log10(q) / steps;
+  const float first = std::log10(Rrup_min);
+  for (std::size_t j = 1; j <= grid.size(); ++j) {
+    const float e = first + static_cast<float>(j - 1) * s;
+    grid[j - 1] = std::pow(10.0f, e);
+  }
 }
 
 }  // namespace gmimp

@@ -1,8 +1,11 @@
-// The prediction of one intensity measure and the distance grid.
+// The prediction of one intensity measure, its three written values, and the distance
+// grid. All in binary32, each operation rounded in the order written here.
 #pragma once
 
+#include <cmath>
 #include <span>
 
+#include "model/binary32.h"
 #include "model/coefficient_table.h"
 #include "textio/fixed_text.h"
 
@@ -20,16 +23,33 @@ struct OutputValues {
   float median_plus_sigma;
 };
 
-// ln_median and sigma of intensity measure i. Looks the codes up in the order fault
-// type, site class, event type; a bad code stops the run (see categorical_terms.h).
+// ln_median = ((((FD + FM) + FF) + FS) + FE) + c1 and sigma = sqrt(c20·c20 + c21·c21)
+// of intensity measure i. The terms are obtained in the order distance, magnitude,
+// fault type, site class, event type, so a bad code stops the run (categorical_terms.h)
+// before any code after it is looked at.
+// REQUIRES: table.K >= coefficient_lines_used, 1 <= i <= n_measures.
 Prediction predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
                              const Code& event_type, const Code& fault_type,
                              const Code& site_class);
 
+// median = exp(ln_median), median_minus_sigma = exp(ln_median − sigma),
+// median_plus_sigma = exp(ln_median + sigma); the difference and the sum are rounded
+// before the exponential.
 OutputValues output_values(Prediction prediction);
 
-// Fills `grid` with its size n of log-spaced distances from Rrup_min towards Rrup_max.
+// Fills `grid` with n = grid.size() distances spaced uniformly in log10, every one from
+// R_j = 10^(log10(Rrup_min) + (j − 1)·s) with s = log10(Rrup_max / Rrup_min) / (n − 1).
+// The grid rises, falls or is constant as Rrup_max is above, below or equal to
+// Rrup_min. A range with a bound of 0 or below gives distances that are not numbers
+// or zeros.
 // REQUIRES: grid.size() >= 2.
 void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid);
+
+// The sum that makes ln_median, in its one order; shared by every way of predicting.
+inline float ln_median_from(float FD, float FM, float FF, float FS, float FE, float c1) {
+  return ((((FD + FM) + FF) + FS) + FE) + c1;
+}
+
+inline float sigma_from(float c20, float c21) { return std::sqrt(c20 * c20 + c21 * c21); }
 
 }  // namespace gmimp

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "model/prediction.h"
+#include "model/scenario_terms.h"
+#include "results/record_pipeline.h"
 #include "results/record_layout.h"
 #include "results/result_files.h"
 #include "textio/field_edit.h"
@@ -29,17 +31,24 @@ void write_grid_file(const CoefficientTable& table, const ControlValues& control
       grid_file_name(control.Mw, control.event_type, control.fault_type, site_class));
   write_header(file, table);
 
-  std::array<OutputValues, n_measures> values;
-  for (const float R : grid) {
-    for (int i = 1; i <= n_measures; ++i) {
-      values[i - 1] = output_values(predict_intensity(table, i, control.Mw, R, control.event_type,
-                                                      control.fault_type, site_class));
+  // The codes are the same on every line: a bad one ends the run here, with the header
+  // alone in the file, as the first line's prediction would.
+  const ScenarioTerms terms = prepare_scenario(table, control.Mw, control.event_type,
+                                               control.fault_type, site_class);
+  const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
+    std::array<OutputValues, n_measures> values;
+    for (std::size_t j = first; j < first + count; ++j) {
+      const float R = grid[j];
+      for (int i = 1; i <= n_measures; ++i) {
+        values[i - 1] = output_values(predict_prepared(terms, i, R));
+      }
+      exponent_field(out, value_width, value_digits, R);
+      put_value_blocks(out + value_width, values);
+      out = end_of_record(out, grid_record_length);
     }
-    char* record = begin_record(file, grid_record_length);
-    exponent_field(record, value_width, value_digits, R);
-    put_value_blocks(record + value_width, values);
-    end_record(file, grid_record_length);
-  }
+    return BlockOutcome{count, {}};
+  };
+  write_data_records(file, grid.size(), grid_record_length, make_block);
   close_result_file();
 }
 

@@ -28,4 +28,12 @@ void put_label_blocks(char* out, const CoefficientTable& table);
 // bounds, then the 23 upper bounds. REQUIRES: values.size() == n_measures.
 void put_value_blocks(char* out, std::span<const OutputValues> values);
 
+// Ends a record of `length` bytes that starts at `record` with CR LF and returns where
+// the next record starts.
+inline char* end_of_record(char* record, std::size_t length) {
+  record[length] = '\r';
+  record[length + 1] = '\n';
+  return record + length + 2;
+}
+
 }  // namespace gmimp

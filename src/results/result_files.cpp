@@ -1,15 +1,18 @@
 #include "results/result_files.h"
 
+#include "model/categorical_terms.h"
 #include "textio/console.h"
 #include "textio/failure.h"
-#include "textio/field_edit.h"
+#include "textio/formatted_record.h"
 
 namespace gmimp {
 
 std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_type,
                            const Code& site_class) {
+  static constexpr field_editor mw_edit[] = {fixed_editor(3, 1)};
+  const edit_value mw_value[] = {Mw};
   Code mw_text;
-  fixed_field(mw_text.chars.data(), 3, 1, Mw);
+  edit_to_text(mw_text, mw_edit, mw_value);
 
   std::string name = "./output/GMIMPs_";
   name += mw_text.trimmed();
@@ -36,9 +39,9 @@ bool fit_for_file_name(const Code& code) {
 
 void refuse_codes_unfit_for_file_name(const Code& fault_type, const Code& site_class,
                                       const Code& event_type) {
-  if (!fit_for_file_name(fault_type)) stop_with_message("Type of fault Error");
-  if (!fit_for_file_name(site_class)) stop_with_message("Site Class Error");
-  if (!fit_for_file_name(event_type)) stop_with_message("M or A Error");
+  if (!fit_for_file_name(fault_type)) stop_with_message(fault_type_message);
+  if (!fit_for_file_name(site_class)) stop_with_message(site_class_message);
+  if (!fit_for_file_name(event_type)) stop_with_message(event_type_message);
 }
 
 text_record_file& open_result_file(std::string_view name) {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "model/prediction.h"
+#include "model/scenario_terms.h"
+#include "results/record_pipeline.h"
 #include "results/record_layout.h"
 #include "results/result_files.h"
 #include "textio/field_edit.h"
@@ -38,26 +40,34 @@ void write_sites_file(const CoefficientTable& table, const SiteList& sites) {
   text_record_file& file = open_result_file(sites_file_name);
   write_header(file, table);
 
-  std::array<OutputValues, n_measures> values;
-  for (std::size_t s = 0; s < sites.size(); ++s) {
-    for (int i = 1; i <= n_measures; ++i) {
-      values[i - 1] = output_values(predict_intensity(table, i, sites.Mw[s], sites.Rrup[s],
-                                                      sites.event_type[s], sites.fault_type[s],
-                                                      sites.site_class[s]));
+  const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
+    std::array<OutputValues, n_measures> values;
+    for (std::size_t s = first; s < first + count; ++s) {
+      // Each site has its own codes; the first bad one ends the file before its site.
+      const ScenarioOutcome scenario = try_prepare_scenario(
+          table, sites.Mw[s], sites.event_type[s], sites.fault_type[s], sites.site_class[s]);
+      if (!scenario.bad_code_message.empty()) {
+        return BlockOutcome{s - first, scenario.bad_code_message};
+      }
+      for (int i = 1; i <= n_measures; ++i) {
+        values[i - 1] = output_values(predict_prepared(scenario.terms, i, sites.Rrup[s]));
+      }
+      char* field = out;
+      fixed_field(field, mw_width, 2, sites.Mw[s]);
+      field += mw_width;
+      *field++ = ' ';
+      text_field(field, fault_type_width, sites.fault_type[s].view());
+      field += fault_type_width;
+      text_field(field, site_class_width, sites.site_class[s].view());
+      field += site_class_width;
+      fixed_field(field, rrup_width, 5, sites.Rrup[s]);
+      field += rrup_width;
+      put_value_blocks(field, values);
+      out = end_of_record(out, data_record_length);
     }
-    char* out = begin_record(file, data_record_length);
-    fixed_field(out, mw_width, 2, sites.Mw[s]);
-    out += mw_width;
-    *out++ = ' ';
-    text_field(out, fault_type_width, sites.fault_type[s].view());
-    out += fault_type_width;
-    text_field(out, site_class_width, sites.site_class[s].view());
-    out += site_class_width;
-    fixed_field(out, rrup_width, 5, sites.Rrup[s]);
-    out += rrup_width;
-    put_value_blocks(out, values);
-    end_record(file, data_record_length);
-  }
+    return BlockOutcome{count, {}};
+  };
+  write_data_records(file, sites.size(), data_record_length, make_block);
   close_result_file();
 }
 

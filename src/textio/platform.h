@@ -65,6 +65,9 @@ bool read_standard_input_line(std::string& line, std::size_t max_bytes);
 // waits for it. Returns its exit status, or -1 when it cannot be started.
 int run_command(std::string_view command);
 
+// The number of processor cores this process may run on (at least 1).
+unsigned available_cores();
+
 // The command that makes the folder `output` in the current directory.
 std::string_view make_output_folder_command();
 

@@ -163,6 +163,14 @@ void write_record(text_record_file& file, std::string_view bytes) {
   end_record(file, bytes.size());
 }
 
+void write_records(text_record_file& file, const char* bytes, std::size_t size) {
+  flush_pending(file);
+  if (file.read_only) io_failure(failure_write_read_only, file.unit);
+  if (size > 0 && file.handle.valid() && !platform::write_all(file.handle, bytes, size)) {
+    io_failure(failure_write, file.unit);
+  }
+}
+
 void flush_pending(text_record_file& file) {
   if (!write_pending(file)) io_failure(failure_write, file.unit);
 }

@@ -80,6 +80,11 @@ void end_record(text_record_file& file, std::size_t length);
 // One record from finished bytes.
 void write_record(text_record_file& file, std::string_view bytes);
 
+// Writes `size` bytes of finished records (each ended by CR LF) after the pending ones,
+// straight from `bytes`. A refused write is failure 38.
+// REQUIRES: the file's first record has been written.
+void write_records(text_record_file& file, const char* bytes, std::size_t size);
+
 // Hands the pending records to the system now (failure 38 when refused).
 void flush_pending(text_record_file& file);
 

@@ -5,17 +5,77 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 extern char** environ;
 
+// The build names the program; a launcher and a Wine prefix only for the Windows build.
+#ifndef GMIMP_TEST_LAUNCHER
+#define GMIMP_TEST_LAUNCHER ""
+#endif
+#ifndef GMIMP_TEST_WINEPREFIX
+#define GMIMP_TEST_WINEPREFIX ""
+#endif
+
 namespace gmimp::testing {
 namespace fs = std::filesystem;
+namespace {
+
+std::string setting(const char* variable, const char* built_in) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? value : built_in;
+}
+
+const std::string& program() {
+  static const std::string path = setting("GMIMP_TEST_EXECUTABLE", GMIMP_EXECUTABLE);
+  return path;
+}
+
+const std::string& launcher() {
+  static const std::string path = setting("GMIMP_TEST_LAUNCHER", GMIMP_TEST_LAUNCHER);
+  return path;
+}
+
+bool ends_with_exe(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string suffix(path.substr(path.size() - 4));
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return suffix == ".exe";
+}
+
+// The environment of the program: ours, plus quiet Wine in the prefix the tests made.
+std::vector<std::string> program_environment() {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+  if (launcher().empty()) return variables;
+  const auto set = [&variables](const std::string& name, const std::string& value,
+                                bool replace) {
+    const std::string key = name + "=";
+    for (std::string& variable : variables) {
+      if (variable.starts_with(key)) {
+        if (replace) variable = key + value;
+        return;
+      }
+    }
+    variables.push_back(key + value);
+  };
+  set("WINEDEBUG", "-all", false);
+  if (const std::string prefix = GMIMP_TEST_WINEPREFIX; !prefix.empty()) {
+    set("WINEPREFIX", prefix, true);
+  }
+  return variables;
+}
+
+}  // namespace
 
 WorkDir::WorkDir() {
   std::random_device seed;
@@ -50,7 +110,18 @@ std::string WorkDir::read(std::string_view relative) const {
 
 bool WorkDir::exists(std::string_view relative) const { return fs::exists(path_ / relative); }
 
-RunResult WorkDir::run(std::string_view input) const {
+RunResult WorkDir::run(std::string_view input) const { return run(RunOptions{}, input); }
+
+void WorkDir::open_to_everyone() const {
+  fs::permissions(path_, fs::perms::all);
+}
+
+std::vector<std::string> unprivileged_prefix() {
+  if (::geteuid() != 0) return {};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+RunResult WorkDir::run(const RunOptions& options, std::string_view input) const {
   const fs::path out_file = path_ / ".stdout";
   const fs::path err_file = path_ / ".stderr";
   int in_pipe[2];
@@ -58,7 +129,11 @@ RunResult WorkDir::run(std::string_view input) const {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  if (options.close_standard_input) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  }
   posix_spawn_file_actions_addclose(&actions, in_pipe[0]);
   posix_spawn_file_actions_addclose(&actions, in_pipe[1]);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
@@ -67,15 +142,25 @@ RunResult WorkDir::run(std::string_view input) const {
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
 
-  std::string program = GMIMP_EXECUTABLE;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> arguments = options.prefix;
+  if (!launcher().empty()) arguments.push_back(launcher());
+  arguments.push_back(program());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> variables = program_environment();
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  const int spawned =
+      ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   if (spawned != 0) {
     ::close(in_pipe[1]);
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + arguments.front());
   }
   // The program may end before it has read everything; ignore a broken pipe.
   ::signal(SIGPIPE, SIG_IGN);
@@ -96,6 +181,23 @@ RunResult WorkDir::run(std::string_view input) const {
   fs::remove(out_file);
   fs::remove(err_file);
   return result;
+}
+
+bool windows_build() { return ends_with_exe(program()); }
+
+std::string expected_full_path(const WorkDir& dir, std::string_view relative) {
+  // The program resolves against the folder it runs in, where links are resolved.
+  const std::string path = (fs::canonical(dir.path()) / relative).lexically_normal().string();
+  if (!windows_build()) return path;
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
+
+std::string echo_output(std::string_view text) {
+  std::string line(text);
+  line += windows_build() ? "\r\n" : "\n";
+  return line;
 }
 
 std::string console(std::string_view text) {

@@ -1,9 +1,22 @@
 // Runs the real gmimp binary in a temporary working directory, for end-to-end tests.
+//
+// The program started is the native build, or the Windows build gmimp.exe through a
+// launcher such as Wine; the same tests run against both. The build chooses the default;
+// the environment variables GMIMP_TEST_EXECUTABLE (the program) and GMIMP_TEST_LAUNCHER
+// (a program that starts it, e.g. "wine") override it. With a launcher, WINEDEBUG is -all
+// for the program unless it is set already, and the wine suite of the build (label wine)
+// puts WINEPREFIX on the prefix its fixture made.
+//
+// What the command interpreter prints itself (its complaint when `output` exists, the
+// output of a command typed at the pause) is worded differently by sh and by cmd: tests
+// check the program's own bytes exactly and the interpreter only through its effects
+// (files and folders made, e.g. by "mkdir name", which both understand) or echo_output.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gmimp::testing {
 
@@ -14,6 +27,18 @@ struct RunResult {
 };
 
 // A fresh working directory, removed again at the end of the test.
+// How to start the program, beyond the defaults of WorkDir::run.
+struct RunOptions {
+  // A command that starts the program with its arguments, such as {"taskset", "-c", "0"}.
+  std::vector<std::string> prefix;
+  // Standard input closed instead of a pipe.
+  bool close_standard_input = false;
+};
+
+// The prefix that runs the program as an unprivileged user (nobody) when the tests run
+// as root, where permission bits would not bind; empty otherwise.
+std::vector<std::string> unprivileged_prefix();
+
 class WorkDir {
  public:
   WorkDir();
@@ -31,17 +56,34 @@ class WorkDir {
 
   // Runs gmimp here with `input` on standard input (through a pipe, closed after it).
   RunResult run(std::string_view input = "\n") const;
+  RunResult run(const RunOptions& options, std::string_view input = "\n") const;
+
+  // Lets every user create and remove files in this folder (for unprivileged runs).
+  void open_to_everyone() const;
 
  private:
   std::filesystem::path path_;
 };
 
+// True when the program under test is the Windows build.
+bool windows_build();
+
+// The full path that failure reports show for the file `relative` (with '/' between its
+// parts) in `dir`: "/tmp/.../input/x" from the native build, "Z:\tmp\...\input\x"
+// from the Windows build under Wine (whose drive Z: is the root folder).
+std::string expected_full_path(const WorkDir& dir, std::string_view relative);
+
+// What the command "echo <text>" typed at the pause prints: the text and the command
+// interpreter's line end (LF from sh, CR LF from cmd).
+std::string echo_output(std::string_view text);
+
 // The console lines of a run, as they must appear: one blank, the text, CR LF.
 std::string console(std::string_view text);
 
-// The title, the banner and (when `output_existed`) nothing between them on POSIX
-// where the folder is new.
+// The title and the banner. Standard output holds nothing between them: the command
+// interpreter's complaint about an existing `output` goes to standard error.
 std::string opening_lines();
+// The two completion lines and the pause prompt.
 std::string closing_lines();
 inline constexpr std::string_view pause_prompt =
     "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";

@@ -22,7 +22,7 @@ std::string stopped_with(std::string_view value) {
 
 std::string report(const WorkDir& dir, int number, std::string_view text, std::string_view file) {
   return "gmimp: severe (" + std::to_string(number) + "): " + std::string(text) +
-         ", unit 100, file " + (dir.path() / file).string() + "\r\n";
+         ", unit 100, file " + expected_full_path(dir, file) + "\r\n";
 }
 
 bool output_is_empty(const WorkDir& dir) {

@@ -18,12 +18,12 @@ TEST(Pause, CompletedRunPrintsItsLinesAndEndsAtEnter) {
 TEST(Pause, TypedLinesRunAsCommandsAndThePromptReturns) {
   WorkDir dir;
   write_inputs(dir);
-  const RunResult run = dir.run("echo first\necho second > typed.txt\n\nnot read\n");
+  const RunResult run = dir.run("echo first\nmkdir typed\n\nmkdir not_run\n");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, opening_lines() + closing_lines() + "first\n" + std::string(pause_prompt) +
-                         std::string(pause_prompt));
-  EXPECT_EQ(dir.read("typed.txt"), "second\n");
-  EXPECT_FALSE(dir.exists("read")) << "nothing after the empty line is run";
+  EXPECT_EQ(run.out, opening_lines() + closing_lines() + echo_output("first") +
+                         std::string(pause_prompt) + std::string(pause_prompt));
+  EXPECT_TRUE(dir.exists("typed"));
+  EXPECT_FALSE(dir.exists("not_run")) << "nothing after the empty line is run";
 }
 
 TEST(Pause, EndOfInputEndsThePause) {
@@ -33,8 +33,8 @@ TEST(Pause, EndOfInputEndsThePause) {
     int prompts;
   } cases[] = {
       {"no input at all", "", 1},
-      {"a command, then the end", "true\n", 2},
-      {"a last line without line end", "true", 2},
+      {"a command, then the end", "cd .\n", 2},
+      {"a last line without line end", "cd .", 2},
   };
   for (const auto& c : cases) {
     WorkDir dir;

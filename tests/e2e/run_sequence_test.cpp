@@ -12,7 +12,7 @@ TEST(RunSequence, MissingInputFolderIsFailure29ForTheCoefficientTable) {
   EXPECT_EQ(run.exit_status, 29);
   EXPECT_EQ(run.out, opening_lines());
   const std::string expected_path =
-      (dir.path() / "input" / "Coefficients_Rrup_Siteclass.txt").string();
+      expected_full_path(dir, "input/Coefficients_Rrup_Siteclass.txt");
   EXPECT_EQ(run.err, "gmimp: severe (29): file not found, unit 100, file " + expected_path + "\r\n");
   EXPECT_TRUE(dir.exists("output")) << "the folder output is made before the table is read";
 }

@@ -1,0 +1,133 @@
+// Speed of the field editors. E15.7 is the field of every result value (70 to a line);
+// it is measured against std::to_chars and snprintf producing the same seven significant
+// digits, on random finite values of both signs spanning 1e-30 to 1e30. The summary at
+// the end gives nanoseconds per field and the ratio to snprintf.
+//
+// Run: field_edit_bench --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textio/field_edit.h"
+
+namespace {
+
+constexpr int values_per_pass = 4096;
+
+// Log-uniform magnitudes in [10^low, 10^high], random signs, fixed seed.
+std::vector<float> random_values(double low, double high, bool signs) {
+  std::mt19937_64 generator(12345);
+  std::uniform_real_distribution<double> exponent(low, high);
+  std::vector<float> values(values_per_pass);
+  for (float& x : values) {
+    x = static_cast<float>(std::pow(10.0, exponent(generator)));
+    if (signs && (generator() & 1) != 0) x = -x;
+  }
+  return values;
+}
+
+const std::vector<float>& result_values() {
+  static const std::vector<float> values = random_values(-30.0, 30.0, true);
+  return values;
+}
+
+template <class Edit>
+void run_fields(benchmark::State& state, const std::vector<float>& values, Edit edit) {
+  char line[70 * 16];
+  for (auto _ : state) {
+    int column = 0;
+    for (const float x : values) {
+      edit(line + 15 * column, x);
+      column = column == 69 ? 0 : column + 1;
+    }
+    benchmark::DoNotOptimize(line);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+
+void E15_7_exponent_field(benchmark::State& state) {
+  run_fields(state, result_values(), [](char* out, float x) { gmimp::exponent_field(out, 15, 7, x); });
+}
+BENCHMARK(E15_7_exponent_field);
+
+void E15_7_to_chars(benchmark::State& state) {
+  run_fields(state, result_values(), [](char* out, float x) {
+    std::to_chars(out, out + 16, x, std::chars_format::scientific, 6);
+  });
+}
+BENCHMARK(E15_7_to_chars);
+
+void E15_7_snprintf(benchmark::State& state) {
+  run_fields(state, result_values(), [](char* out, float x) {
+    std::snprintf(out, 16, "%.6E", static_cast<double>(x));
+  });
+}
+BENCHMARK(E15_7_snprintf);
+
+void F6_2_fixed_field(benchmark::State& state) {
+  static const std::vector<float> values = random_values(-2.0, 3.0, true);
+  run_fields(state, values, [](char* out, float x) { gmimp::fixed_field(out, 6, 2, x); });
+}
+BENCHMARK(F6_2_fixed_field);
+
+void F12_5_fixed_field(benchmark::State& state) {
+  static const std::vector<float> values = random_values(-1.0, 6.0, false);
+  run_fields(state, values, [](char* out, float x) { gmimp::fixed_field(out, 12, 5, x); });
+}
+BENCHMARK(F12_5_fixed_field);
+
+void F3_1_fixed_field(benchmark::State& state) {
+  static const std::vector<float> values = random_values(0.6, 0.9, false);
+  run_fields(state, values, [](char* out, float x) { gmimp::fixed_field(out, 3, 1, x); });
+}
+BENCHMARK(F3_1_fixed_field);
+
+// The console table as usual, and for the summary the nanoseconds per field of every
+// benchmark, the fastest of its repetitions (--benchmark_repetitions=N): on a busy machine
+// the fastest run is the one least disturbed.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ns_per_field;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+      const double ns =
+          run.real_accumulated_time * 1e9 / (static_cast<double>(run.iterations) * values_per_pass);
+      const auto known = ns_per_field.find(name);
+      if (known == ns_per_field.end() || ns < known->second) ns_per_field[name] = ns;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nns per field:\n");
+  for (const auto& [name, ns] : reporter.ns_per_field) std::printf("  %-24s %8.2f\n", name.c_str(), ns);
+  const auto ours = reporter.ns_per_field.find("E15_7_exponent_field");
+  const auto printf_run = reporter.ns_per_field.find("E15_7_snprintf");
+  const auto to_chars_run = reporter.ns_per_field.find("E15_7_to_chars");
+  if (ours != reporter.ns_per_field.end() && printf_run != reporter.ns_per_field.end()) {
+    std::printf("E15.7: snprintf / exponent_field = %.1f\n", printf_run->second / ours->second);
+  }
+  if (ours != reporter.ns_per_field.end() && to_chars_run != reporter.ns_per_field.end()) {
+    std::printf("E15.7: to_chars / exponent_field = %.1f\n", to_chars_run->second / ours->second);
+  }
+  return 0;
+}

@@ -1,0 +1,134 @@
+// The cost of one result line: the predictions of all 23 intensity measures at one
+// distance, by predict_intensity and by the per-scenario path, and the exponentials
+// that turn them into the written values.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "model/prediction.h"
+#include "model/scenario_terms.h"
+
+namespace gmimp {
+namespace {
+
+// Coefficients of plausible size for every line and measure.
+CoefficientTable bench_table() {
+  CoefficientTable table;
+  table.K = 21;
+  table.values.resize(std::size_t{21} * n_measures);
+  for (int k = 1; k <= 21; ++k) {
+    for (int i = 1; i <= n_measures; ++i) {
+      const float value = 0.01f * static_cast<float>((k * 37 + i * 11) % 97) - 0.4f;
+      table.values[static_cast<std::size_t>((k - 1) * n_measures + (i - 1))] = value;
+    }
+  }
+  return table;
+}
+
+std::vector<float> bench_grid() {
+  std::vector<float> grid(100);
+  distance_grid(1.0f, 200.0f, grid);
+  return grid;
+}
+
+const Code event_type = Code::from("M");
+const Code fault_type = Code::from("U");  // the last fault-type literal tried
+const Code site_class = Code::from("III");
+constexpr float Mw = 6.8f;
+
+void PredictIntensityLine(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  const std::vector<float> grid = bench_grid();
+  std::size_t j = 0;
+  for (auto _ : state) {
+    const float R = grid[j];
+    j = (j + 1) % grid.size();
+    for (int i = 1; i <= n_measures; ++i) {
+      benchmark::DoNotOptimize(
+          predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n_measures);
+}
+BENCHMARK(PredictIntensityLine);
+
+void PrepareScenario(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        prepare_scenario(table, Mw, event_type, fault_type, site_class));
+  }
+}
+BENCHMARK(PrepareScenario);
+
+void PredictPreparedLine(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  const std::vector<float> grid = bench_grid();
+  const ScenarioTerms terms =
+      prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  std::size_t j = 0;
+  for (auto _ : state) {
+    const float R = grid[j];
+    j = (j + 1) % grid.size();
+    for (int i = 1; i <= n_measures; ++i) {
+      benchmark::DoNotOptimize(predict_prepared(terms, i, R));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n_measures);
+}
+BENCHMARK(PredictPreparedLine);
+
+// A whole line as the grid writer needs it: 23 predictions and their 69 values.
+void WrittenValuesLine(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  const std::vector<float> grid = bench_grid();
+  const ScenarioTerms terms =
+      prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  std::array<OutputValues, n_measures> values;
+  std::size_t j = 0;
+  for (auto _ : state) {
+    const float R = grid[j];
+    j = (j + 1) % grid.size();
+    for (int i = 1; i <= n_measures; ++i) {
+      values[static_cast<std::size_t>(i - 1)] =
+          output_values(predict_prepared(terms, i, R));
+    }
+    benchmark::DoNotOptimize(values);
+  }
+  state.SetItemsProcessed(state.iterations() * n_measures);
+}
+BENCHMARK(WrittenValuesLine);
+
+void WrittenValuesLineDirect(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  const std::vector<float> grid = bench_grid();
+  std::array<OutputValues, n_measures> values;
+  std::size_t j = 0;
+  for (auto _ : state) {
+    const float R = grid[j];
+    j = (j + 1) % grid.size();
+    for (int i = 1; i <= n_measures; ++i) {
+      values[static_cast<std::size_t>(i - 1)] = output_values(
+          predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
+    }
+    benchmark::DoNotOptimize(values);
+  }
+  state.SetItemsProcessed(state.iterations() * n_measures);
+}
+BENCHMARK(WrittenValuesLineDirect);
+
+void DistanceGrid(benchmark::State& state) {
+  std::vector<float> grid(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    distance_grid(0.5f, 200.0f, grid);
+    benchmark::DoNotOptimize(grid.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(DistanceGrid)->Arg(100)->Arg(10000);
+
+}  // namespace
+}  // namespace gmimp
+
+BENCHMARK_MAIN();

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Whole-run benchmark: gmimp against the write-only limit of the same file system.
+#
+#   bench/run_bench.sh            # 1,000,000 distances and 1,000,000 sites, 5 runs each
+#   RUNS=3 DISTANCES=200000 SITES=200000 bench/run_bench.sh
+#
+# Builds the release program (preset bench), generates the inputs in a temporary working
+# directory (below build/, or BENCH_TMPDIR), and prints for each case the median time of
+# gmimp, of one worker (gmimp restricted to one core with taskset), and of writing the
+# same bytes from a prepared buffer, their ratios, lines and megabytes per second, and
+# the peak resident memory.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-5}
+distances=${DISTANCES:-1000000}
+sites=${SITES:-1000000}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target gmimp write_limit >/dev/null
+gmimp=$root/build/bench/gmimp
+write_limit=$root/build/bench/bench/write_limit
+
+mkdir -p "${BENCH_TMPDIR:-$root/build}"
+work=$(mktemp -d "${BENCH_TMPDIR:-$root/build}/gmimp-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+control_head() {  # Mw, then records 3 to 16 for the given number of distances
+  printf 'Mw\n7.0\nEvent type\nM\nFault type\nSS\nSite classes\nI\nII\nIII\n'
+  printf 'grid\n caption\n caption\nRrup_min Rrup_max No.dis1\n1.0 200.0 %s\nSpecific sites\n' "$1"
+}
+
+mkdir -p "$work/grid/input" "$work/sites/input"
+cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/grid/input/"
+cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/input/"
+{ control_head "$distances"; printf '0\n'; } >"$work/grid/input/Variables.ctl"
+{
+  control_head 2
+  printf '1\nNumber of sites\n%s\n' "$sites"
+  for i in 1 2 3 4 5 6 7; do printf 'caption\n'; done
+  awk -v n="$sites" 'BEGIN {
+    split("TF TS SS NS NF U", fault, " "); split("I II III", site, " "); split("M A", event, " ")
+    for (j = 0; j < n; j++)
+      printf "%.2f %s %s %s %.3f\n", 4.0 + (j % 39) / 10, fault[j % 6 + 1], event[j % 2 + 1],
+             site[j % 3 + 1], 1.0 + (j % 1999) / 10
+  }'
+} >"$work/sites/input/Variables.ctl"
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Runs gmimp in working directory $1 ($2: an optional command prefix); prints seconds.
+time_gmimp() {
+  rm -rf "$1/output"
+  sync
+  local start end
+  start=$(now)
+  (cd "$1" && $2 "$gmimp" </dev/null >/dev/null 2>&1)
+  end=$(now)
+  elapsed "$start" "$end"
+}
+
+# Writes the bytes of the result files of $1 anew from a prepared buffer; prints seconds.
+time_limit() {
+  local dir=$1 files=$2 bytes=$3 line=$4
+  rm -f "$dir"/write_limit_*.dat
+  sync
+  "$write_limit" "$dir" "$files" "$bytes" "$line"
+}
+
+peak_kb() {
+  rm -rf "$1/output"
+  (cd "$1" && /usr/bin/time -v "$gmimp" </dev/null 2>&1 >/dev/null | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+}
+
+# name, working directory, number of files the write limit writes, result lines, line length
+report() {
+  local name=$1 dir=$2 files=$3 lines=$4 line_length=$5
+  (cd "$dir" && "$gmimp" </dev/null >/dev/null 2>&1)
+  local bytes
+  bytes=$(cat "$dir"/output/*.dat | wc -c)
+  local per_file=$((bytes / files))
+  local t_all t_one t_lim
+  t_all=$(for _ in $(seq "$runs"); do time_gmimp "$dir" ""; done | median)
+  t_one=$(for _ in $(seq "$runs"); do time_gmimp "$dir" "taskset -c 0"; done | median)
+  t_lim=$(for _ in $(seq "$runs"); do time_limit "$dir" "$files" "$per_file" "$line_length"; done | median)
+  rm -f "$dir"/write_limit_*.dat
+  local kb
+  kb=$(peak_kb "$dir")
+  awk -v name="$name" -v all="$t_all" -v one="$t_one" -v lim="$t_lim" -v lines="$lines" \
+      -v bytes="$bytes" -v kb="$kb" -v runs="$runs" 'BEGIN {
+    printf "%s (%d lines, %.2f GB, median of %d runs)\n", name, lines, bytes / 1e9, runs
+    printf "  gmimp, all cores  %8.3f s  %5.2f x write limit  %10.0f lines/s  %7.0f MB/s\n", all, all / lim, lines / all, bytes / all / 1e6
+    printf "  gmimp, one worker %8.3f s  %5.2f x write limit  %10.0f lines/s  %7.0f MB/s\n", one, one / lim, lines / one, bytes / one / 1e6
+    printf "  write limit       %8.3f s                         %17s  %7.0f MB/s\n", lim, "", bytes / lim / 1e6
+    printf "  peak resident memory of gmimp: %.1f MB\n", kb / 1024
+  }'
+}
+
+echo "gmimp whole-run benchmark on $(nproc) cores, working directory below ${BENCH_TMPDIR:-$root/build}"
+report "distance grid, No.dis1 = $distances" "$work/grid" 3 $((3 * distances)) 1050
+rm -rf "$work/grid/output"
+report "specific sites, n_specific_sites = $sites" "$work/sites" 1 $((3 * 2 + sites)) 1070

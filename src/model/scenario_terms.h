@@ -1,0 +1,60 @@
+// Predictions of many distances for one scenario (magnitude and three codes), with the
+// work that does not depend on the distance done once. Every value comes out bit for
+// bit as predict_intensity gives it: the same operations, rounded in the same order.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "model/coefficient_table.h"
+#include "model/prediction.h"
+#include "model/scaling_terms.h"
+#include "textio/fixed_text.h"
+
+namespace gmimp {
+
+// What one intensity measure's prediction needs apart from the distance.
+struct MeasureTerms {
+  float a;           // c6·Mw + c5, the slope of the logarithmic distance part
+  float c7_squared;  // c7·c7
+  float c8;
+  float FM;  // magnitude_term
+  float FF;  // fault_type_term
+  float FS;  // site_class_term
+  float FE;  // event_type_term
+  float c1;
+  float sigma;
+};
+
+struct ScenarioTerms {
+  std::array<MeasureTerms, n_measures> measure;  // measure[i - 1] is measure i
+};
+
+// The terms of all 23 measures for magnitude Mw and the three codes. The codes are
+// matched in the order fault type, site class, event type, the order in which the
+// first predict_intensity would meet them; a bad code stops the run there.
+// REQUIRES: table.K >= coefficient_lines_used.
+ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw,
+                               const Code& event_type, const Code& fault_type,
+                               const Code& site_class);
+
+// The same without stopping: the terms, or the message of the first bad code in the
+// order fault type, site class, event type (then `terms` is not filled). Safe to call
+// from several threads.
+struct ScenarioOutcome {
+  ScenarioTerms terms;
+  std::string_view bad_code_message;  // empty when every code matched
+};
+ScenarioOutcome try_prepare_scenario(const CoefficientTable& table, float Mw,
+                                     const Code& event_type, const Code& fault_type,
+                                     const Code& site_class);
+
+// predict_intensity(table, i, Mw, R, codes) for the scenario of `terms`.
+// REQUIRES: 1 <= i <= n_measures.
+inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
+  const MeasureTerms& t = terms.measure[static_cast<std::size_t>(i - 1)];
+  const float FD = distance_term_from(t.a, t.c7_squared, t.c8, R);
+  return {ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma};
+}
+
+}  // namespace gmimp

@@ -1,0 +1,112 @@
+#include "plot/chart_frame.h"
+
+#include <algorithm>
+
+#include "plot/figure_style.h"
+#include "plot/svg_text.h"
+
+namespace gmimp::plot {
+namespace {
+
+void append_line(std::string& svg, double x1, double y1, double x2, double y2,
+                 std::string_view colour, double width) {
+  svg += "<line x1=\"";
+  append_number(svg, x1);
+  svg += "\" y1=\"";
+  append_number(svg, y1);
+  svg += "\" x2=\"";
+  append_number(svg, x2);
+  svg += "\" y2=\"";
+  append_number(svg, y2);
+  svg += "\" stroke=\"";
+  svg += colour;
+  svg += "\" stroke-width=\"";
+  append_number(svg, width);
+  svg += "\"/>\n";
+}
+
+}  // namespace
+
+LogAxis x_axis_in(const PlotBox& box, double min_value, double max_value) {
+  return make_log_axis(min_value, max_value, box.left, box.right());
+}
+
+LogAxis y_axis_in(const PlotBox& box, double min_value, double max_value) {
+  return make_log_axis(min_value, max_value, box.bottom(), box.top);
+}
+
+void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, const LogAxis& y,
+                      const FrameLabels& labels) {
+  const std::vector<AxisTick> x_ticks = log_axis_ticks(x, AxisDirection::horizontal);
+  const std::vector<AxisTick> y_ticks = log_axis_ticks(y, AxisDirection::vertical);
+
+  svg += "<g class=\"grid\">\n";
+  for (const AxisTick& t : x_ticks) {
+    append_line(svg, t.pixel, box.top, t.pixel, box.bottom(), t.decade ? "#CFCFCF" : "#EDEDED", 1);
+  }
+  for (const AxisTick& t : y_ticks) {
+    append_line(svg, box.left, t.pixel, box.right(), t.pixel, t.decade ? "#CFCFCF" : "#EDEDED", 1);
+  }
+  svg += "</g>\n<g class=\"ticks\">\n";
+  for (const AxisTick& t : x_ticks) {
+    append_line(svg, t.pixel, box.bottom(), t.pixel, box.bottom() - (t.decade ? 7 : 4), "#444444",
+                1);
+  }
+  for (const AxisTick& t : y_ticks) {
+    append_line(svg, box.left, t.pixel, box.left + (t.decade ? 7 : 4), t.pixel, "#444444", 1);
+  }
+  svg += "</g>\n<rect x=\"";
+  append_number(svg, box.left);
+  svg += "\" y=\"";
+  append_number(svg, box.top);
+  svg += "\" width=\"";
+  append_number(svg, box.width);
+  svg += "\" height=\"";
+  append_number(svg, box.height);
+  svg += "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+
+  svg += "<g class=\"tick-labels\" fill=\"#222222\">\n";
+  for (const AxisTick& t : x_ticks) {
+    if (!t.labelled || t.pixel - t.label_width / 2 < labels.x_labels_from) continue;
+    append_text(svg, t.pixel, box.bottom() + 18, t.label, "middle");
+  }
+  double widest = 0;
+  if (labels.y_tick_labels) {
+    for (const AxisTick& t : y_ticks) {
+      if (!t.labelled) continue;
+      append_text(svg, box.left - 7, t.pixel + 4, t.label, "end");
+      widest = std::max(widest, t.label_width);
+    }
+  }
+  svg += "</g>\n";
+  if (!labels.x_title.empty()) {
+    append_text(svg, (x.pixel_low + x.pixel_high) / 2, box.bottom() + 42, labels.x_title, "middle",
+                13, "fill=\"#111111\"");
+  }
+  if (!labels.y_title.empty()) {
+    const double title_x = box.left - 18 - widest;
+    const double title_y = box.top + box.height / 2;
+    std::string rotate = "fill=\"#111111\" transform=\"rotate(-90 ";
+    append_number(rotate, title_x);
+    rotate += ' ';
+    append_number(rotate, title_y);
+    rotate += ")\"";
+    append_text(svg, title_x, title_y, labels.y_title, "middle", 13, rotate);
+  }
+}
+
+void append_clip_path(std::string& svg, std::string_view id, const PlotBox& box) {
+  svg += "<defs><clipPath id=\"";
+  svg += id;
+  svg += "\"><rect x=\"";
+  append_number(svg, box.left);
+  svg += "\" y=\"";
+  append_number(svg, box.top);
+  svg += "\" width=\"";
+  append_number(svg, box.width);
+  svg += "\" height=\"";
+  append_number(svg, box.height);
+  svg += "\"/></clipPath></defs>\n";
+}
+
+}  // namespace gmimp::plot

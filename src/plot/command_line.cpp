@@ -1,0 +1,99 @@
+#include "plot/command_line.h"
+
+#include "plot/plot_error.h"
+
+#ifndef GMIMP_PLOT_VERSION
+#define GMIMP_PLOT_VERSION "unknown"
+#endif
+
+namespace gmimp::plot {
+namespace {
+
+[[noreturn]] void usage_error(const std::string& message) {
+  throw PlotError(exit_usage_error, message + " (try --help)");
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string_view>& args) {
+  CommandLine command;
+  PlotOptions& o = command.options;
+  bool folder_given = false;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (folder_given)
+        usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
+      o.input = std::filesystem::path(std::string(arg));
+      folder_given = true;
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    // --name=value or --name value for the options that take a value.
+    std::string_view name = arg, value;
+    bool has_value = false;
+    if (const std::size_t eq = arg.find('=');
+        eq != std::string_view::npos && arg.starts_with("--")) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    const auto take_value = [&]() -> std::string {
+      if (has_value) return std::string(value);
+      if (i + 1 >= args.size()) usage_error("option " + std::string(name) + " needs a value");
+      return std::string(args[++i]);
+    };
+    if (name == "--out" || name == "-o") {
+      o.out = std::filesystem::path(take_value());
+      if (o.out.empty()) usage_error("option --out needs a folder");
+    } else if (name == "--measure" || name == "-m") {
+      o.measure = take_value();
+    } else if (has_value) {
+      usage_error("option " + std::string(name) + " takes no value");
+    } else if (name == "--csv") {
+      o.csv = true;
+    } else if (name == "--quiet" || name == "-q") {
+      o.quiet = true;
+    } else if (name == "--help" || name == "-h") {
+      command.action = CommandAction::help;
+    } else if (name == "--version") {
+      command.action = CommandAction::version;
+    } else {
+      usage_error("unknown option \"" + std::string(arg) + "\"");
+    }
+  }
+  return command;
+}
+
+std::string help_text() {
+  return "Usage: gmimp-plot [options] [RESULT_FOLDER]\n"
+         "\n"
+         "Draws the result files of gmimp (GMIMPs_*.dat) as SVG figures with a page\n"
+         "index.html that shows them all: each intensity measure against distance per\n"
+         "scenario (median and median +/- sigma, one curve per site class), the response\n"
+         "spectra at the grid distances nearest to 10, 30 and 100 km, and the sites of the\n"
+         "specific-sites file. With --csv it also writes every value as one tidy table.\n"
+         "\n"
+         "  RESULT_FOLDER     the folder gmimp wrote (default: ./output); one result\n"
+         "                    file may be named instead\n"
+         "  -o, --out DIR     write the figures into DIR (default: RESULT_FOLDER/plots)\n"
+         "      --csv         also write DIR/gmimp_results.csv: one row per file, line and\n"
+         "                    measure, the numbers exactly as the files have them\n"
+         "  -m, --measure M   the measure of the specific-sites figure: its label as in\n"
+         "                    the file (e.g. PGA) or its number 1 to 23 (default: 1)\n"
+         "  -q, --quiet       no progress messages for large files\n"
+         "  -h, --help        show this text\n"
+         "      --version     show the version\n"
+         "\n"
+         "Exit status: 0 when everything was drawn; 1 when a file could not be read or\n"
+         "is not a gmimp result file (the other files are still drawn); 2 for a command\n"
+         "line that cannot be followed, a missing result folder or an unknown measure.\n";
+}
+
+std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }
+
+}  // namespace gmimp::plot

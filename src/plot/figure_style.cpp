@@ -1,0 +1,133 @@
+#include "plot/figure_style.h"
+
+#include "plot/svg_text.h"
+
+namespace gmimp::plot {
+
+SeriesStyle series_style(int index) {
+  // Okabe-Ito without the yellow, which is too faint on white.
+  static constexpr SeriesStyle styles[] = {
+      {"#0072B2", "", MarkerShape::circle},             // blue
+      {"#D55E00", "8 4", MarkerShape::square},          // vermillion
+      {"#009E73", "2 3", MarkerShape::triangle},        // bluish green
+      {"#CC79A7", "10 3 2 3", MarkerShape::diamond},    // reddish purple
+      {"#E69F00", "4 2", MarkerShape::triangle_down},   // orange
+      {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross},  // sky blue
+      {"#000000", "1 2", MarkerShape::circle},          // black
+  };
+  constexpr int count = static_cast<int>(std::size(styles));
+  return styles[((index % count) + count) % count];
+}
+
+void append_dash(std::string& svg, std::string_view dash) {
+  if (dash.empty()) return;
+  svg += " stroke-dasharray=\"";
+  svg += dash;
+  svg += '"';
+}
+
+void append_marker(std::string& svg, MarkerShape shape, double x, double y, double r,
+                   std::string_view colour, bool filled) {
+  const auto point = [&](double px, double py) {
+    append_number(svg, px);
+    svg += ',';
+    append_number(svg, py);
+    svg += ' ';
+  };
+  std::string paint = " fill=\"";
+  paint += filled ? colour : std::string_view("#FFFFFF");
+  paint += "\" stroke=\"";
+  paint += colour;
+  paint += "\" stroke-width=\"1.3\"";
+  switch (shape) {
+    case MarkerShape::circle:
+      svg += "<circle cx=\"";
+      append_number(svg, x);
+      svg += "\" cy=\"";
+      append_number(svg, y);
+      svg += "\" r=\"";
+      append_number(svg, r * 0.9);
+      svg += '"';
+      break;
+    case MarkerShape::square:
+      svg += "<rect x=\"";
+      append_number(svg, x - r * 0.8);
+      svg += "\" y=\"";
+      append_number(svg, y - r * 0.8);
+      svg += "\" width=\"";
+      append_number(svg, r * 1.6);
+      svg += "\" height=\"";
+      append_number(svg, r * 1.6);
+      svg += '"';
+      break;
+    case MarkerShape::triangle:
+    case MarkerShape::triangle_down: {
+      const double s = shape == MarkerShape::triangle ? 1 : -1;
+      svg += "<polygon points=\"";
+      point(x, y - s * r * 1.1);
+      point(x - r, y + s * r * 0.7);
+      point(x + r, y + s * r * 0.7);
+      svg += '"';
+      break;
+    }
+    case MarkerShape::diamond:
+      svg += "<polygon points=\"";
+      point(x, y - r * 1.1);
+      point(x + r, y);
+      point(x, y + r * 1.1);
+      point(x - r, y);
+      svg += '"';
+      break;
+    case MarkerShape::cross:
+      svg += "<path d=\"M";
+      point(x - r, y - r);
+      svg += 'L';
+      point(x + r, y + r);
+      svg += 'M';
+      point(x - r, y + r);
+      svg += 'L';
+      point(x + r, y - r);
+      svg += "\" fill=\"none\" stroke=\"";
+      svg += colour;
+      svg += "\" stroke-width=\"1.8\"/>";
+      return;
+  }
+  svg += paint;
+  svg += "/>";
+}
+
+std::string svg_start(int width, int height) {
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "width=\"";
+  svg += std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+         std::to_string(width) + ' ' + std::to_string(height) + "\" font-family=\"";
+  svg += figure_font;
+  svg += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+  return svg;
+}
+
+void append_text(std::string& svg, double x, double y, std::string_view content,
+                 std::string_view anchor, double size, std::string_view extra) {
+  svg += "<text x=\"";
+  append_number(svg, x);
+  svg += "\" y=\"";
+  append_number(svg, y);
+  svg += "\" font-size=\"";
+  append_number(svg, size);
+  svg += '"';
+  if (anchor != "start") {
+    svg += " text-anchor=\"";
+    svg += anchor;
+    svg += '"';
+  }
+  if (!extra.empty()) {
+    svg += ' ';
+    svg += extra;
+  }
+  svg += '>';
+  svg += content;
+  svg += "</text>\n";
+}
+
+}  // namespace gmimp::plot

@@ -1,0 +1,87 @@
+#include "plot/index_page.h"
+
+#include "plot/svg_text.h"
+
+namespace gmimp::plot {
+namespace {
+
+constexpr std::string_view style =
+    R"(body{font-family:"DejaVu Sans",Arial,Helvetica,sans-serif;margin:24px auto;max-width:1840px;padding:0 20px;color:#222;background:#fff}
+h1{font-size:22px;margin:0 0 6px}
+h2{font-size:18px;margin:28px 0 8px;border-bottom:1px solid #ccc;padding-bottom:4px}
+p,li{font-size:14px;line-height:1.45}
+.problems li{color:#a33}
+.figures{display:grid;grid-template-columns:repeat(auto-fill,minmax(560px,1fr));gap:20px}
+figure{margin:0;border:1px solid #ddd;border-radius:4px;padding:8px;background:#fff}
+figure.wide{grid-column:1/-1}
+figure img{display:block;width:100%;height:auto}
+figure.wide img{max-width:1000px}
+figcaption{font-size:13px;color:#444;margin-top:6px}
+)";
+
+}  // namespace
+
+std::string index_html(const IndexPage& page) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>gmimp results: ";
+  append_xml_text(html, page.folder);
+  html += "</title>\n<style>\n";
+  html += style;
+  html += "</style>\n</head>\n<body>\n<h1>gmimp results: ";
+  append_xml_text(html, page.folder);
+  html += "</h1>\n";
+  if (!page.files_read.empty()) {
+    html += "<p>Files read:</p>\n<ul>\n";
+    for (const std::string& line : page.files_read) {
+      html += "<li>";
+      append_xml_text(html, line);
+      html += "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  if (!page.problems.empty()) {
+    html += "<p>Problems:</p>\n<ul class=\"problems\">\n";
+    for (const std::string& line : page.problems) {
+      html += "<li>";
+      append_xml_text(html, line);
+      html += "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  if (!page.csv_file.empty()) {
+    html += "<p>All values as one table: <a href=\"";
+    append_xml_text(html, page.csv_file);
+    html += "\">";
+    append_xml_text(html, page.csv_file);
+    html += "</a> (one row per file, line and measure, the numbers as written in the files).</p>\n";
+  }
+  for (const IndexSection& section : page.sections) {
+    html += "<h2>";
+    append_xml_text(html, section.heading);
+    html += "</h2>\n";
+    if (!section.intro.empty()) {
+      html += "<p>";
+      append_xml_text(html, section.intro);
+      html += "</p>\n";
+    }
+    html += "<div class=\"figures\">\n";
+    for (const IndexFigure& figure : section.figures) {
+      html += figure.wide ? "<figure class=\"wide\">" : "<figure>";
+      html += "<a href=\"";
+      append_xml_text(html, figure.file);
+      html += "\"><img src=\"";
+      append_xml_text(html, figure.file);
+      html += "\" alt=\"";
+      append_xml_text(html, figure.title);
+      html += "\"></a>\n<figcaption>";
+      append_xml_text(html, figure.caption);
+      html += "</figcaption></figure>\n";
+    }
+    html += "</div>\n";
+  }
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace gmimp::plot

@@ -1,0 +1,249 @@
+#include "plot/result_reader.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "plot/field_number.h"
+#include "plot/plot_error.h"
+
+namespace gmimp::plot {
+namespace {
+
+// Longer than any result line with its line end; a longer run of bytes without a line
+// feed means the file is not a result file, and is reported before it fills memory.
+constexpr std::size_t longest_line = 4096;
+constexpr std::size_t block_size = std::size_t{8} << 20;
+
+std::size_t value_offset(ResultKind kind) {
+  return kind == ResultKind::grid ? grid_first_value : sites_first_value;
+}
+
+// Turns the lines of one file into header and records for the sink.
+class LineParser {
+ public:
+  LineParser(std::string_view display_name, RecordSink& sink) : name_(display_name), sink_(sink) {}
+
+  void line(std::string_view text) {
+    ++line_number_;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (line_number_ == 1) {
+      header(text);
+    } else {
+      record(text);
+    }
+  }
+
+  void finish() const {
+    if (line_number_ == 0) fail(1, "the file is empty, not a gmimp result file");
+  }
+
+  [[noreturn]] void fail(std::int64_t line, const std::string& message) const {
+    throw PlotError(exit_data_error,
+                    std::string(name_) + ": line " + std::to_string(line) + ": " + message);
+  }
+
+ private:
+  void header(std::string_view text) {
+    std::size_t expected = 0, first_label = 0;
+    if (text.starts_with(grid_header_start)) {
+      header_.kind = ResultKind::grid;
+      expected = grid_line_length;
+      first_label = grid_first_value;
+    } else if (text.starts_with(sites_header_start)) {
+      header_.kind = ResultKind::sites;
+      expected = sites_header_length;
+      first_label = sites_first_label;
+    } else {
+      fail(1,
+           "not a gmimp result file: the first line is not a result header (it starts "
+           "neither with \"" +
+               std::string(grid_header_start) + "\" nor with \"" + std::string(sites_header_start) +
+               "\")");
+    }
+    check_length(text, expected, "header");
+    for (int i = 0; i < measure_count; ++i) {
+      const std::string_view label = text.substr(first_label + value_width * i, value_width);
+      for (int block = 1; block < 3; ++block) {
+        const std::size_t at = first_label + value_width * (i + block * measure_count);
+        if (text.substr(at, value_width) != label) {
+          fail(1, "not a gmimp result header: label " + std::to_string(i + 1) +
+                      " differs between the three blocks of labels");
+        }
+      }
+      header_.labels[i] = std::string(trim_blanks(label));
+    }
+    sink_.on_header(header_);
+  }
+
+  void record(std::string_view text) {
+    ResultRecord& r = record_;
+    r.line_number = line_number_;
+    r.line = text;
+    std::size_t first_value = 0;
+    int first_value_field = 0;
+    if (header_.kind == ResultKind::grid) {
+      check_length(text, grid_line_length, "data line");
+      r.rrup = number(text, 0, value_width, 1);
+      r.mw = std::numeric_limits<float>::quiet_NaN();
+      first_value = grid_first_value;
+      first_value_field = 2;
+    } else {
+      check_length(text, sites_record_length, "site record");
+      r.mw = number(text, sites_mw_offset, sites_mw_width, 1);
+      if (text[sites_gap_offset] != ' ') {
+        fail(line_number_, "column 7, between the magnitude and the fault type, is not blank");
+      }
+      r.rrup = number(text, sites_rrup_offset, sites_rrup_width, 4);
+      first_value = sites_first_value;
+      first_value_field = 5;
+    }
+    for (int k = 0; k < value_count; ++k) {
+      const std::size_t at = first_value + value_width * k;
+      if (!read_exponent_form(text.substr(at, value_width), r.values[k])) {
+        r.values[k] = number(text, at, value_width, first_value_field + k);
+      }
+    }
+    sink_.on_record(r);
+  }
+
+  float number(std::string_view text, std::size_t offset, std::size_t width, int field) const {
+    const std::string_view piece = text.substr(offset, width);
+    const FieldNumber n = parse_field_number(piece);
+    if (!n.ok) {
+      fail(line_number_, "field " + std::to_string(field) + " (columns " +
+                             std::to_string(offset + 1) + "-" + std::to_string(offset + width) +
+                             ") \"" + printable(piece) + "\" is not a number");
+    }
+    return n.value;
+  }
+
+  void check_length(std::string_view text, std::size_t expected, const char* what) const {
+    if (text.size() == expected) return;
+    const char* kind = header_.kind == ResultKind::grid ? "a distance-grid result file"
+                                                        : "a specific-sites result file";
+    fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " + kind +
+                           " has " + std::to_string(expected));
+  }
+
+  // The field as shown in a message: bytes outside printable ASCII as \xNN.
+  static std::string printable(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+        out += c;
+      } else {
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+      }
+    }
+    return out;
+  }
+
+  std::string_view name_;
+  RecordSink& sink_;
+  std::int64_t line_number_ = 0;
+  ResultHeader header_;
+  ResultRecord record_;
+};
+
+// Splits `bytes` at line feeds; returns the bytes of an unfinished last line.
+std::string_view split_lines(std::string_view bytes, LineParser& parser, std::int64_t& lines) {
+  for (;;) {
+    const void* found = bytes.empty() ? nullptr : std::memchr(bytes.data(), '\n', bytes.size());
+    if (found == nullptr) return bytes;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    parser.line(bytes.substr(0, length));
+    ++lines;
+    bytes.remove_prefix(length + 1);
+  }
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::FILE* open_for_reading(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
+std::string_view rrup_text(ResultKind kind, std::string_view line) {
+  return kind == ResultKind::grid ? trim_blanks(line.substr(0, value_width))
+                                  : trim_blanks(line.substr(sites_rrup_offset, sites_rrup_width));
+}
+
+std::string_view value_text(ResultKind kind, std::string_view line, int value_index) {
+  return trim_blanks(line.substr(value_offset(kind) + value_width * value_index, value_width));
+}
+
+std::string_view sites_mw_text(std::string_view line) {
+  return trim_blanks(line.substr(sites_mw_offset, sites_mw_width));
+}
+std::string_view sites_fault_text(std::string_view line) {
+  return trim_blanks(line.substr(sites_fault_offset, sites_fault_width));
+}
+std::string_view sites_class_text(std::string_view line) {
+  return trim_blanks(line.substr(sites_class_offset, sites_class_width));
+}
+
+void read_result_bytes(std::string_view bytes, std::string_view display_name, RecordSink& sink) {
+  LineParser parser(display_name, sink);
+  std::int64_t lines = 0;
+  const std::string_view tail = split_lines(bytes, parser, lines);
+  if (!tail.empty()) parser.line(tail);
+  parser.finish();
+}
+
+void read_result_file(const std::filesystem::path& path, std::string_view display_name,
+                      RecordSink& sink, const ReadProgress& progress) {
+  const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
+  if (!file) {
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
+  }
+  std::error_code size_error;
+  const std::uint64_t total = std::filesystem::file_size(path, size_error);
+
+  LineParser parser(display_name, sink);
+  const std::unique_ptr<char[]> buffer(new char[block_size + longest_line]);
+  std::size_t carried = 0;  // bytes of an unfinished line at the start of the buffer
+  std::uint64_t done = 0;
+  std::int64_t lines = 0;
+  for (;;) {
+    const std::size_t got = std::fread(buffer.get() + carried, 1, block_size, file.get());
+    if (got == 0) {
+      if (std::ferror(file.get())) {
+        throw PlotError(exit_data_error, std::string(display_name) + ": read error after line " +
+                                             std::to_string(lines) + ": " + std::strerror(errno));
+      }
+      break;
+    }
+    done += got;
+    const std::string_view tail =
+        split_lines(std::string_view(buffer.get(), carried + got), parser, lines);
+    if (tail.size() > longest_line) {
+      parser.fail(lines + 1, "more than " + std::to_string(longest_line) +
+                                 " characters without a line end: not a gmimp result file");
+    }
+    std::memmove(buffer.get(), tail.data(), tail.size());
+    carried = tail.size();
+    if (progress) progress(done, total);
+  }
+  if (carried > 0) parser.line(std::string_view(buffer.get(), carried));
+  parser.finish();
+}
+
+}  // namespace gmimp::plot

@@ -1,0 +1,71 @@
+#include "plot/spectral_period.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace gmimp::plot {
+namespace {
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+}  // namespace
+
+std::optional<double> label_period(std::string_view label) {
+  std::size_t at = 0;
+  while (at < label.size()) {
+    const bool starts_number = is_digit(label[at]) || (label[at] == '.' && at + 1 < label.size() &&
+                                                       is_digit(label[at + 1]));
+    if (!starts_number) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < label.size() && is_digit(label[end])) ++end;
+    if (end < label.size() && label[end] == '.') {
+      ++end;
+      while (end < label.size() && is_digit(label[end])) ++end;
+    }
+    double value = 0;
+    std::from_chars(label.data() + at, label.data() + end, value);
+    std::size_t after = end;
+    while (after < label.size() && label[after] == ' ') ++after;
+    if (after < label.size() && label[after] == '%') {
+      at = after + 1;
+      continue;
+    }
+    if (after + 1 < label.size() && lower(label[after]) == 'm' && lower(label[after + 1]) == 's') {
+      value /= 1000;
+    }
+    if (value > 0) return value;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool is_peak_acceleration(std::string_view label) {
+  return label.size() >= 3 && lower(label[0]) == 'p' && lower(label[1]) == 'g' &&
+         lower(label[2]) == 'a';
+}
+
+SpectraContent spectra_content(const std::array<std::string, measure_count>& labels) {
+  SpectraContent content;
+  std::vector<std::pair<double, int>> periodic;
+  for (int i = 0; i < measure_count; ++i) {
+    if (is_peak_acceleration(labels[i])) {
+      content.peak_acceleration.push_back(i);
+    } else if (const auto period = label_period(labels[i])) {
+      periodic.emplace_back(*period, i);
+    } else {
+      content.left_out.push_back(i);
+    }
+  }
+  std::stable_sort(periodic.begin(), periodic.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [period, i] : periodic) {
+    content.periods.push_back(period);
+    content.periodic.push_back(i);
+  }
+  return content;
+}
+
+}  // namespace gmimp::plot

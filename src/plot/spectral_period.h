@@ -1,0 +1,34 @@
+// Which intensity measures are spectral values and at what period, read from their
+// labels: "SA(0.1s)", "SA0.1", "T0.100", "PSA_1.0", "SA(100ms)" carry a period;
+// "PGA", "PGV" do not.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/result_layout.h"
+
+namespace gmimp::plot {
+
+// The period in seconds of the first number in the label that is not a percentage
+// (a damping ratio such as "5%"), divided by 1000 when "ms" follows it; nothing when
+// the label holds no such number or it is not above 0.
+std::optional<double> label_period(std::string_view label);
+
+// Labels that begin with "PGA" (in any case): the peak ground acceleration, the
+// spectral value at period zero, which a spectrum shows at a place of its own.
+bool is_peak_acceleration(std::string_view label);
+
+// How the 23 measures go into a figure of spectra.
+struct SpectraContent {
+  std::vector<int> periodic;           // measures with a period, in increasing period
+  std::vector<double> periods;         // their periods, in the same order
+  std::vector<int> peak_acceleration;  // shown apart, at a "PGA" place left of the periods
+  std::vector<int> left_out;           // neither: not shown
+};
+SpectraContent spectra_content(const std::array<std::string, measure_count>& labels);
+
+}  // namespace gmimp::plot

@@ -1,0 +1,178 @@
+#include "results/record_pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "textio/console.h"
+#include "textio/platform.h"
+
+namespace gmimp {
+namespace {
+
+// About one megabyte of records per block: large writes, and few hand-overs.
+constexpr std::size_t block_bytes = std::size_t{1} << 20;
+
+struct Block {
+  std::unique_ptr<char[]> bytes;
+  std::size_t index = 0;  // which block of the file the buffer holds or is made for
+  bool taken = false;     // a worker is making it, or it waits to be written
+  bool ready = false;     // made, not yet written
+  BlockOutcome outcome{};
+};
+
+// The workers and the buffers they share with the writing thread. The destructor stops
+// and joins the workers, also when the writing thread leaves by an ending of the run.
+class BlockWorkers {
+ public:
+  BlockWorkers(unsigned workers, std::size_t block_count, std::size_t lines_per_block,
+               std::size_t line_count, std::size_t record_bytes, const BlockMaker& make)
+      : block_count_(block_count),
+        lines_per_block_(lines_per_block),
+        line_count_(line_count),
+        record_bytes_(record_bytes),
+        make_(make),
+        slots_(std::min<std::size_t>(2 * std::size_t{workers}, block_count)) {
+    for (Block& slot : slots_) slot.bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+    threads_.reserve(workers);
+    for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+  }
+
+  ~BlockWorkers() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    slot_freed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  BlockWorkers(const BlockWorkers&) = delete;
+  BlockWorkers& operator=(const BlockWorkers&) = delete;
+
+  // Waits for block `index` to be made; the buffer stays the caller's until release.
+  Block& wait_for(std::size_t index) {
+    Block& slot = slots_[index % slots_.size()];
+    std::unique_lock lock(mutex_);
+    block_ready_.wait(lock, [&] { return slot.ready && slot.index == index; });
+    return slot;
+  }
+
+  void release(Block& slot) {
+    {
+      const std::lock_guard lock(mutex_);
+      slot.ready = false;
+      slot.taken = false;
+    }
+    slot_freed_.notify_all();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (stopping_ || next_block_ == block_count_) return;
+      const std::size_t index = next_block_++;
+      Block& slot = slots_[index % slots_.size()];
+      slot_freed_.wait(lock, [&] { return stopping_ || !slot.taken; });
+      if (stopping_) return;
+      slot.taken = true;
+      slot.index = index;
+      lock.unlock();
+
+      const std::size_t first = index * lines_per_block_;
+      const std::size_t count = std::min(lines_per_block_, line_count_ - first);
+      const BlockOutcome outcome = make_(first, count, slot.bytes.get());
+
+      lock.lock();
+      slot.outcome = outcome;
+      slot.ready = true;
+      lock.unlock();
+      block_ready_.notify_all();
+    }
+  }
+
+  const std::size_t block_count_;
+  const std::size_t lines_per_block_;
+  const std::size_t line_count_;
+  const std::size_t record_bytes_;
+  const BlockMaker& make_;
+
+  std::mutex mutex_;
+  std::condition_variable slot_freed_;
+  std::condition_variable block_ready_;
+  std::vector<Block> slots_;
+  std::size_t next_block_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Writes the records a block made and returns the message of the line that stopped it
+// (empty when the block is complete).
+std::string_view write_block(text_record_file& file, const char* bytes,
+                             const BlockOutcome& outcome, std::size_t record_bytes) {
+  write_records(file, bytes, outcome.records_made * record_bytes);
+  return outcome.stop_message;
+}
+
+// The records of every block, one after the other, made by the calling thread. Returns
+// the message of the line that stopped them, or an empty one.
+std::string_view write_blocks_alone(text_record_file& file, std::size_t line_count,
+                                    std::size_t lines_per_block, std::size_t record_bytes,
+                                    const BlockMaker& make_block) {
+  const auto bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+  for (std::size_t first = 0; first < line_count; first += lines_per_block) {
+    const std::size_t count = std::min(lines_per_block, line_count - first);
+    const std::string_view stop =
+        write_block(file, bytes.get(), make_block(first, count, bytes.get()), record_bytes);
+    if (!stop.empty()) return stop;
+  }
+  return {};
+}
+
+// The same with `workers` threads making the blocks while this one writes them.
+std::string_view write_blocks_in_parallel(text_record_file& file, unsigned workers,
+                                          std::size_t line_count, std::size_t lines_per_block,
+                                          std::size_t record_bytes, const BlockMaker& make_block) {
+  const std::size_t block_count = (line_count + lines_per_block - 1) / lines_per_block;
+  BlockWorkers pool(workers, block_count, lines_per_block, line_count, record_bytes, make_block);
+  for (std::size_t index = 0; index < block_count; ++index) {
+    Block& block = pool.wait_for(index);
+    const std::string_view stop = write_block(file, block.bytes.get(), block.outcome, record_bytes);
+    if (!stop.empty()) return stop;
+    pool.release(block);
+  }
+  return {};
+}
+
+}  // namespace
+
+unsigned record_workers() {
+  const unsigned cores = platform::available_cores();
+  return cores > 1 ? cores - 1 : 1;
+}
+
+void write_data_records(text_record_file& file, std::size_t line_count,
+                        std::size_t record_length, const BlockMaker& make_block) {
+  write_data_records(file, line_count, record_length, make_block, record_workers());
+}
+
+void write_data_records(text_record_file& file, std::size_t line_count,
+                        std::size_t record_length, const BlockMaker& make_block,
+                        unsigned workers) {
+  if (line_count == 0) return;
+  const std::size_t record_bytes = record_length + 2;
+  const std::size_t lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
+  // The workers are stopped and joined before a stopping line's message is shown.
+  const std::string_view stop =
+      workers <= 1 || line_count <= lines_per_block
+          ? write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block)
+          : write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
+                                     make_block);
+  if (!stop.empty()) stop_with_message(stop);
+}
+
+}  // namespace gmimp

@@ -1,0 +1,165 @@
+// Powers of five and ten, and rounded-up reciprocals of the powers of five, for the
+// integer arithmetic that turns binary32 values into decimal digits. All tables are
+// computed at compile time from their definitions.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace gmimp {
+
+__extension__ typedef unsigned __int128 uint128;
+
+// Number of bits of `v` (0 for 0).
+constexpr int bit_length(uint128 v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  if (high != 0) return 64 + std::bit_width(high);
+  return std::bit_width(static_cast<std::uint64_t>(v));
+}
+
+// 5^i for i = 0 .. largest_power_of_five; every entry stays below 2^126, so that a sum
+// of two products below 2^126 cannot wrap.
+inline constexpr int largest_power_of_five = 54;
+
+inline constexpr std::array<uint128, largest_power_of_five + 1> powers_of_five = [] {
+  std::array<uint128, largest_power_of_five + 1> table{};
+  uint128 p = 1;
+  for (auto& entry : table) {
+    entry = p;
+    p *= 5;
+  }
+  return table;
+}();
+static_assert(bit_length(powers_of_five[largest_power_of_five]) <= 126);
+
+// 10^i for i = 0 .. 19, every power of ten that fits in 64 bits.
+inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> table{};
+  std::uint64_t p = 1;
+  for (auto& entry : table) {
+    entry = p;
+    p *= 10;
+  }
+  return table;
+}();
+
+// For 1 <= p <= largest_power_of_five: reciprocal_of_five[p] = ceil(2^s / 5^p) with
+// s = reciprocal_shift[p] = bit_length(5^p) + 63, a 64-bit number of exactly 64 bits.
+// Multiplying by it and shifting right by s divides by 5^p with a relative error below
+// 2^-63, always upwards.
+inline constexpr std::array<int, largest_power_of_five + 1> reciprocal_shift = [] {
+  std::array<int, largest_power_of_five + 1> table{};
+  for (int p = 1; p <= largest_power_of_five; ++p) table[p] = bit_length(powers_of_five[p]) + 63;
+  return table;
+}();
+
+inline constexpr std::array<std::uint64_t, largest_power_of_five + 1> reciprocal_of_five = [] {
+  std::array<std::uint64_t, largest_power_of_five + 1> table{};
+  for (int p = 1; p <= largest_power_of_five; ++p) {
+    // Long division of 2^s by 5^p, one bit at a time; the remainder stays below 5^p, so
+    // doubling it stays below 2^127.
+    const uint128 divisor = powers_of_five[p];
+    uint128 remainder = 1;
+    uint128 quotient = 0;
+    for (int bit = 0; bit < reciprocal_shift[p]; ++bit) {
+      remainder <<= 1;
+      quotient <<= 1;
+      if (remainder >= divisor) {
+        remainder -= divisor;
+        quotient |= 1;
+      }
+    }
+    if (remainder != 0) ++quotient;
+    table[p] = static_cast<std::uint64_t>(quotient);
+    // The quotient lies strictly between 2^63 and 2^64; rounding up must not reach 2^64.
+    if ((quotient >> 63) != 1) throw "reciprocal of a power of five out of range";
+  }
+  return table;
+}();
+
+// 10^-p ≈ significand × 2^exponent for -largest_power_of_five <= p <= largest_power_of_five,
+// with a significand of exactly 64 bits that differs from the true one by less than 1:
+// exact for p <= 0 while 5^-p has at most 64 bits, rounded up otherwise.
+struct power_of_ten_entry {
+  std::uint64_t significand;
+  int exponent;
+};
+
+inline constexpr std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> inverse_powers_of_ten = [] {
+  std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> table{};
+  for (int p = -largest_power_of_five; p <= largest_power_of_five; ++p) {
+    power_of_ten_entry& entry = table[p + largest_power_of_five];
+    if (p > 0) {
+      // 10^-p = 2^-p × 5^-p = 2^-p × reciprocal_of_five[p] × 2^-reciprocal_shift[p].
+      entry = {reciprocal_of_five[p], -p - reciprocal_shift[p]};
+      continue;
+    }
+    // 10^u = 5^u × 2^u, 5^u cut to its leading 64 bits and rounded up.
+    const int u = -p;
+    const uint128 five = powers_of_five[u];
+    const int bits = bit_length(five);
+    if (bits <= 64) {
+      entry = {static_cast<std::uint64_t>(five << (64 - bits)), u + bits - 64};
+    } else {
+      const int drop = bits - 64;
+      uint128 top = five >> drop;
+      if ((top << drop) != five) ++top;
+      if ((top >> 64) != 0) throw "rounding up a power of five left 64 bits";
+      entry = {static_cast<std::uint64_t>(top), u + drop};
+    }
+  }
+  return table;
+}();
+
+// For seven significant digits of a normal binary32 value m × 2^(biased - 150), with m
+// of 24 bits, by its biased exponent: the two candidate decimal exponents k, the first k0
+// with 10^(k0-1) <= 2^(biased-127) and 10^k0 > 2^(biased-127), the smallest m for which
+// the value reaches 10^k0 (and so has exponent k0 + 1; 2^24 when none does), and for each
+// candidate the significand of 10^-(k-7) and the number of fraction bits left in the
+// high half of (m << 40) × significand.
+struct seven_digit_entry {
+  std::uint32_t threshold;
+  std::int8_t k[2];
+  std::int8_t fraction_bits[2];
+  std::uint64_t significand[2];
+};
+
+inline constexpr std::array<seven_digit_entry, 256> seven_digit_table = [] {
+  std::array<seven_digit_entry, 256> table{};
+  for (int biased = 1; biased <= 254; ++biased) {
+    seven_digit_entry& entry = table[biased];
+    const int k0 = (((biased - 127) * 78913) >> 18) + 1;
+    // ceil(10^k0 / 2^(biased - 150)), exactly.
+    uint128 threshold = 0;
+    if (k0 >= 39) {
+      threshold = uint128{1} << 24;  // 10^39 is beyond every binary32 value
+    } else if (k0 >= 0) {
+      uint128 power = 1;
+      for (int i = 0; i < k0; ++i) power *= 10;
+      const int shift = biased - 150;
+      threshold = shift <= 0 ? power << -shift : (power + (uint128{1} << shift) - 1) >> shift;
+    } else {
+      // 10^k0 × 2^(150 - biased) = 2^(150 - biased + k0) / 5^-k0.
+      const uint128 five = powers_of_five[-k0];
+      const uint128 numerator = uint128{1} << (150 - biased + k0);
+      threshold = (numerator + five - 1) / five;
+    }
+    if (threshold > (uint128{1} << 24)) threshold = uint128{1} << 24;
+    if (threshold <= (uint128{1} << 23)) throw "decimal exponent estimate out of range";
+    entry.threshold = static_cast<std::uint32_t>(threshold);
+    for (int j = 0; j < 2; ++j) {
+      const int k = k0 + j;
+      const int p = k - 7;
+      const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
+      const int bits = 126 - biased - power.exponent;
+      if (bits < 30 || bits > 63) throw "fraction bits out of range";
+      entry.k[j] = static_cast<std::int8_t>(k);
+      entry.fraction_bits[j] = static_cast<std::int8_t>(bits);
+      entry.significand[j] = power.significand;
+    }
+  }
+  return table;
+}();
+
+}  // namespace gmimp

@@ -1,0 +1,228 @@
+// Windows side of the platform layer: files, console and the command interpreter
+// through the Windows API, with bytes passed unchanged in every direction.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "textio/platform.h"
+
+namespace gmimp::platform {
+namespace {
+
+// INVALID_HANDLE_VALUE is the all-ones pointer, so it becomes the invalid value -1.
+HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+FileHandle file_handle(HANDLE handle) {
+  return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
+}
+
+// The most one ReadFile or WriteFile call is asked to move.
+constexpr std::size_t largest_transfer = DWORD{1} << 30;
+
+OpenError classify(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return OpenError::not_found;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return OpenError::access_denied;
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_UNIT:
+      return OpenError::no_device;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return OpenError::already_exists;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return OpenError::bad_name;
+    default:
+      return OpenError::other;
+  }
+}
+
+HANDLE create_file(const std::string& path, DWORD access, DWORD disposition) {
+  // Not inheritable: a command run at the pause gets the console, not the data files.
+  return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool write_fully(HANDLE handle, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const DWORD asked = static_cast<DWORD>(std::min(size, largest_transfer));
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes, asked, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+void write_standard(DWORD which, std::string_view bytes) {
+  const HANDLE handle = ::GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;  // no console at all
+  write_fully(handle, bytes.data(), bytes.size());
+}
+
+bool is_disk_file(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
+}  // namespace
+
+OpenResult open_read_write(const std::string& path) {
+  OpenResult result;
+  HANDLE handle = create_file(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  if (handle != INVALID_HANDLE_VALUE) {
+    result.handle = file_handle(handle);
+    return result;
+  }
+  const DWORD first_error = ::GetLastError();
+  // A read-only file or medium, or a file another program holds open for writing, may
+  // still be read; both share modes stay open so that the other program is not blocked.
+  if (first_error == ERROR_ACCESS_DENIED || first_error == ERROR_WRITE_PROTECT ||
+      first_error == ERROR_SHARING_VIOLATION) {
+    handle = create_file(path, GENERIC_READ, OPEN_EXISTING);
+    if (handle != INVALID_HANDLE_VALUE) {
+      result.handle = file_handle(handle);
+      result.read_only = true;
+      return result;
+    }
+  }
+  result.error = classify(first_error);
+  return result;
+}
+
+std::string full_path(const std::string& path) {
+  std::string resolved(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(resolved.size()),
+                                            resolved.data(), nullptr);
+    if (length == 0) return path;  // not resolvable: the report shows the path as given
+    if (length < resolved.size()) {
+      resolved.resize(length);
+      return resolved;
+    }
+    resolved.assign(length, '\0');  // `length` counts the terminating zero here
+  }
+}
+
+bool read_whole_file(FileHandle file, std::string& bytes) {
+  const HANDLE handle = handle_of(file);
+  bytes.clear();
+  if (is_disk_file(handle)) {
+    LONG high = 0;
+    if (::SetFilePointer(handle, 0, &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        ::GetLastError() != NO_ERROR) {
+      return false;
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
+      bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+  }
+  char chunk[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) {
+      return ::GetLastError() == ERROR_BROKEN_PIPE;  // a pipe ends when its writer closes
+    }
+    if (got == 0) return true;
+    bytes.append(chunk, got);
+  }
+}
+
+bool write_all(FileHandle file, const char* bytes, std::size_t size) {
+  return write_fully(handle_of(file), bytes, size);
+}
+
+bool cut_at_position(FileHandle file) {
+  const HANDLE handle = handle_of(file);
+  if (!is_disk_file(handle)) return true;  // devices and pipes have nothing to cut
+  return ::SetEndOfFile(handle) != 0;
+}
+
+void close_file(FileHandle file) {
+  if (file.valid()) ::CloseHandle(handle_of(file));
+}
+
+void write_standard_output(std::string_view bytes) { write_standard(STD_OUTPUT_HANDLE, bytes); }
+
+void write_standard_error(std::string_view bytes) { write_standard(STD_ERROR_HANDLE, bytes); }
+
+bool read_standard_input_line(std::string& line, std::size_t max_bytes) {
+  line.clear();
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return false;
+  bool got_any = false;
+  // One byte at a time: whatever follows the line stays for a command run at the pause.
+  for (;;) {
+    char c = 0;
+    DWORD got = 0;
+    if (!::ReadFile(input, &c, 1, &got, nullptr) || got == 0) return got_any;
+    got_any = true;
+    if (c == '\n') break;
+    if (line.size() < max_bytes) line.push_back(c);
+  }
+  // The console ends a typed line with CR LF.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+int run_command(std::string_view command) {
+  std::string interpreter(MAX_PATH, '\0');
+  const UINT length = ::GetSystemDirectoryA(interpreter.data(), MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return -1;
+  interpreter.resize(length);
+  interpreter += "\\cmd.exe";
+
+  std::string_view text = command;
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::string command_line = interpreter;
+  command_line += " /c ";
+  command_line += text;
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  // The interpreter is named apart from the command line, so that a system folder with
+  // blanks in its name still starts the right program.
+  if (!::CreateProcessA(interpreter.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  ::CloseHandle(process.hThread);
+  DWORD status = 0;
+  const bool ended = ::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                     ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hProcess);
+  return ended ? static_cast<int>(status) : -1;
+}
+
+unsigned available_cores() {
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) &&
+      process_mask != 0) {
+    unsigned count = 0;
+    for (; process_mask != 0; process_mask &= process_mask - 1) ++count;
+    return count;
+  }
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<unsigned>(info.dwNumberOfProcessors) : 1u;
+}
+
+std::string_view make_output_folder_command() { return "md output"; }
+
+}  // namespace gmimp::platform

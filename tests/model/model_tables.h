@@ -1,0 +1,38 @@
+// Coefficient tables for the model's tests.
+#pragma once
+
+#include <cstddef>
+
+#include "model/coefficient_table.h"
+
+namespace gmimp::testing {
+
+// A table of `K` lines in which every coefficient is 0.
+inline CoefficientTable zero_table(int K = 21) {
+  CoefficientTable table;
+  table.K = K;
+  table.values.assign(static_cast<std::size_t>(K) * n_measures, 0.0f);
+  return table;
+}
+
+// Sets c_k(i) for every measure i.
+inline void set_line(CoefficientTable& table, int k, float value) {
+  for (int i = 0; i < n_measures; ++i) {
+    table.values[static_cast<std::size_t>(k - 1) * n_measures + static_cast<std::size_t>(i)] =
+        value;
+  }
+}
+
+// c_k(i) is 100·k + i, so a value names the line and the measure it came from.
+inline CoefficientTable numbered_table(int K = 21) {
+  CoefficientTable table = zero_table(K);
+  for (int k = 1; k <= K; ++k) {
+    for (int i = 1; i <= n_measures; ++i) {
+      table.values[static_cast<std::size_t>(k - 1) * n_measures + static_cast<std::size_t>(i - 1)] =
+          static_cast<float>(100 * k + i);
+    }
+  }
+  return table;
+}
+
+}  // namespace gmimp::testing

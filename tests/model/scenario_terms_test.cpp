@@ -1,0 +1,92 @@
+#include "model/scenario_terms.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "binary32_reference.h"
+#include "model_tables.h"
+#include "stopped_run.h"
+
+namespace gmimp {
+namespace {
+
+using testing::run_until_stop;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
+  const char* const events[] = {"M", "A"};
+  const char* const faults[] = {"TF", "TS", "SS", "NS", "NF", "U"};
+  const char* const sites[] = {"I", "II", "III"};
+  std::vector<float> magnitudes = {5.5f,
+                                   6.5f,
+                                   std::nextafter(5.5f, 0.0f),
+                                   std::nextafter(6.5f, 0.0f),
+                                   5.49f,
+                                   6.49f,
+                                   4.0f,
+                                   7.8f,
+                                   nan,
+                                   infinity,
+                                   -infinity};
+  std::vector<float> distances = {
+      0.0f,   79.9f, 80.0f,   80.5f, std::nextafter(80.0f, 0.0f), std::nextafter(80.0f, 100.0f),
+      200.0f, nan,   infinity};
+  reference::Inputs inputs(404);
+  for (int n = 0; n < 20; ++n) magnitudes.push_back(inputs.uniform(3.0, 8.5));
+  for (int n = 0; n < 40; ++n) distances.push_back(inputs.uniform(0.0, 300.0));
+
+  for (int t = 0; t < 3; ++t) {
+    const CoefficientTable table = reference::random_table(inputs);
+    for (const float Mw : magnitudes) {
+      const Code event = Code::from(events[inputs.integer(0, 1)]);
+      const Code fault = Code::from(faults[inputs.integer(0, 5)]);
+      const Code site = Code::from(sites[inputs.integer(0, 2)]);
+      const ScenarioTerms terms = prepare_scenario(table, Mw, event, fault, site);
+      const ScenarioOutcome outcome = try_prepare_scenario(table, Mw, event, fault, site);
+      ASSERT_TRUE(outcome.bad_code_message.empty());
+      for (const float R : distances) {
+        for (int i = 1; i <= n_measures; ++i) {
+          const Prediction direct = predict_intensity(table, i, Mw, R, event, fault, site);
+          for (const ScenarioTerms* prepared_terms : {&terms, &outcome.terms}) {
+            const Prediction prepared = predict_prepared(*prepared_terms, i, R);
+            ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
+                        reference::same(prepared.sigma, direct.sigma))
+                << "i " << i << " Mw " << Mw << " R " << R;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PrepareScenario, LooksCodesUpInThePredictionOrder) {
+  const CoefficientTable table = testing::numbered_table();
+  const struct {
+    const char *event, *fault, *site, *message;
+  } cases[] = {
+      {"m", "tf", "i", "Type of fault Error"},
+      {"m", "TF", "i", "Site Class Error"},
+      {"m", "TF", "I", "M or A Error"},
+  };
+  for (const auto& c : cases) {
+    const testing::StoppedRun run = run_until_stop([&] {
+      prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault), Code::from(c.site));
+    });
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
+    // The form that does not stop names the same code.
+    EXPECT_EQ(try_prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault),
+                                   Code::from(c.site))
+                  .bad_code_message,
+              c.message);
+  }
+}
+
+}  // namespace
+}  // namespace gmimp

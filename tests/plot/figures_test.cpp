@@ -1,0 +1,201 @@
+// The figures of a whole run: every SVG well-formed, the expected curves in each, and
+// index.html showing every figure.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "plot/attenuation_figure.h"
+#include "plot/plot_error.h"
+#include "plot/plot_run.h"
+#include "sample_results.h"
+#include "test_support/run_program.h"
+#include "test_support/xml_check.h"
+
+namespace gmimp::plot {
+namespace {
+
+namespace fs = std::filesystem;
+
+int quiet_run(const PlotOptions& options) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = run_plots(options, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  return status;
+}
+
+testing::XmlCheck checked_svg(const fs::path& file) {
+  const testing::XmlCheck xml = testing::check_xml(testing::read_bytes(file));
+  EXPECT_EQ(xml.error, "") << file;
+  return xml;
+}
+
+// Subpaths of the d attribute of the n-th element with that name and class.
+int subpaths(const testing::XmlCheck& xml, std::string_view css_class) {
+  int n = 0;
+  for (const auto& e : xml.elements) {
+    const auto c = e.attributes.find("class");
+    if (e.name != "path" || c == e.attributes.end() || c->second != css_class) continue;
+    const std::string& d = e.attributes.at("d");
+    n += static_cast<int>(std::count(d.begin(), d.end(), 'M'));
+  }
+  return n;
+}
+
+class RunFigures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = dir_.path() / "output";
+    testing::write_plausible_run(folder_, 7.0f, "M", "TF", 50, true);
+  }
+  testing::TempDir dir_;
+  fs::path folder_;
+};
+
+TEST_F(RunFigures, EverySvgIsWellFormedWithACurvePerSiteClass) {
+  PlotOptions options;
+  options.input = folder_;
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const fs::path plots = folder_ / "plots";
+
+  int svg_files = 0;
+  for (const auto& entry : fs::directory_iterator(plots)) {
+    if (entry.path().extension() == ".svg") {
+      checked_svg(entry.path());
+      ++svg_files;
+    }
+  }
+  EXPECT_EQ(svg_files, 23 + 1 + 1);
+
+  const testing::XmlCheck pga = checked_svg(plots / "7.0-M-TF_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(pga, "path", "median"), 3);
+  EXPECT_EQ(testing::count_elements(pga, "path", "band"), 3);
+  EXPECT_EQ(testing::count_elements(pga, "g", "site-class"), 3);
+  EXPECT_EQ(subpaths(pga, "median"), 3);
+
+  const testing::XmlCheck spectra = checked_svg(plots / "7.0-M-TF_spectra.svg");
+  EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 3);
+
+  const testing::XmlCheck sites = checked_svg(plots / "specific_sites_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(sites, "g", "site"), 8);
+}
+
+TEST_F(RunFigures, IndexShowsEveryFigureWithACaption) {
+  PlotOptions options;
+  options.input = folder_;
+  options.out = dir_.path() / "figures";
+  options.measure = "sa(1s)";  // a label in any case
+  options.csv = true;
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const std::string html = testing::read_bytes(dir_.path() / "figures" / "index.html");
+
+  std::set<std::string> shown;
+  const std::string image = "<img src=\"";
+  for (std::size_t at = html.find(image); at != std::string::npos; at = html.find(image, at + 1)) {
+    const std::size_t start = at + image.size();
+    shown.insert(html.substr(start, html.find('"', start) - start));
+  }
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "figures")) {
+    if (entry.path().extension() == ".svg") written.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(shown, written);
+  EXPECT_TRUE(written.count("specific_sites_17_SA_1s.svg"));
+  std::size_t captions = 0;
+  for (std::size_t at = html.find("<figcaption>"); at != std::string::npos;
+       at = html.find("<figcaption>", at + 1)) {
+    const std::size_t end = html.find("</figcaption>", at);
+    const std::size_t text = at + std::string_view("<figcaption>").size();
+    if (end != std::string::npos && end > text && html.find('<', text) == end) ++captions;
+  }
+  EXPECT_EQ(captions, written.size());
+  EXPECT_NE(html.find("<a href=\"gmimp_results.csv\">"), std::string::npos);
+  EXPECT_NE(html.find("not shown (no period in the label): PGV"), std::string::npos);
+}
+
+TEST(Figures, LabelsOfAnyBytesStillGiveWellFormedSvg) {
+  testing::TempDir dir;
+  std::array<std::string, 23> labels = testing::standard_labels();
+  labels[0] = "A<&>\"'";
+  labels[1] = "\xB5\xD8\xD5\xF0";  // GBK, not UTF-8
+  labels[2] = "]]>--";
+  std::string file = testing::grid_header(labels) + "\r\n";
+  for (const float r : testing::log_grid(1, 100, 5)) {
+    file += testing::grid_line(r, testing::plausible_values(6.5f, "II", r)) + "\r\n";
+  }
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-S<S-II.dat", file);
+  PlotOptions options;
+  options.input = dir.path();
+  ASSERT_EQ(quiet_run(options), exit_success);
+  for (const auto& entry : fs::directory_iterator(dir.path() / "plots")) {
+    if (entry.path().extension() == ".svg") checked_svg(entry.path());
+  }
+  const std::string first = testing::read_bytes(dir.path() / "plots" / "6.5-M-S_S_01_A.svg");
+  EXPECT_NE(first.find("A&lt;&amp;&gt;&quot;&#39; against rupture distance"), std::string::npos);
+  const std::string html = testing::read_bytes(dir.path() / "plots" / "index.html");
+  EXPECT_NE(html.find("\uFFFD\uFFFD\uFFFD\uFFFD against distance"), std::string::npos);
+}
+
+TEST(Figures, GapsInACurveAndValuesOffTheAxesAreShownAsSuch) {
+  CurveBins bins(69);
+  const std::vector<float> grid = testing::log_grid(1, 200, 20);
+  for (std::size_t j = 0; j < grid.size(); ++j) {
+    testing::Values v = testing::plausible_values(6.5f, "II", grid[j]);
+    if (j == 10) v[0] = 0.0f;  // a median of zero cannot go on a log axis
+    add_point(bins, grid[j], v.data());
+  }
+  AttenuationFigure figure;
+  figure.measure = 0;
+  figure.measure_label = "PGA";
+  figure.scenario = "Mw 6.5";
+  figure.curves.push_back({"II", &bins});
+  const testing::XmlCheck xml = testing::check_xml(attenuation_svg(figure));
+  ASSERT_EQ(xml.error, "");
+  EXPECT_EQ(subpaths(xml, "median"), 2);
+  EXPECT_EQ(testing::count_elements(xml, "path", "band"), 1);  // the bounds have no gap
+  const std::string svg = attenuation_svg(figure);
+  EXPECT_NE(svg.find("1 values not shown: zero, negative, infinite or not a number"),
+            std::string::npos);
+}
+
+TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
+  // The smallest grid: 1 and 200 km. 10 and 30 km are both nearest to 1 km (in log
+  // distance 10 is nearer to 1 than to 200), so that line is drawn once.
+  testing::TempDir dir;
+  testing::write_plausible_run(dir.path(), 6.5f, "A", "NF", 2, false);
+  PlotOptions options;
+  options.input = dir.path();
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const testing::XmlCheck spectra = checked_svg(dir.path() / "plots" / "6.5-A-NF_spectra.svg");
+  EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 2);
+}
+
+TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
+  // A run that ended at an unknown code leaves grid files of the header only; one
+  // scenario's codes differ from another's only in a byte no file name holds.
+  testing::TempDir dir;
+  const std::string header_only = testing::grid_header(testing::standard_labels()) + "\r\n";
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", header_only);
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", header_only);
+  testing::write_bytes(dir.path() / "GMIMPs_specific_sites_siteclass.dat",
+                       testing::sites_header(testing::standard_labels()) + "\r\n");
+  PlotOptions options;
+  options.input = dir.path();
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const fs::path plots = dir.path() / "plots";
+  const testing::XmlCheck pga = checked_svg(plots / "6.5-M-X_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(pga, "path", "band"), 0);
+  EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"),
+            std::string::npos);
+  checked_svg(plots / "6.5-M-X_2_01_PGA.svg");
+  checked_svg(plots / "6.5-M-X_spectra.svg");
+  const std::string sites = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
+  EXPECT_NE(sites.find("The file holds no sites."), std::string::npos);
+  EXPECT_EQ(testing::check_xml(sites).error, "");
+}
+
+}  // namespace
+}  // namespace gmimp::plot

@@ -1,0 +1,107 @@
+// Records made by several workers reach the file in line order, identical to one
+// worker's, and a line that cannot be made ends the file right before it.
+#include "results/record_pipeline.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "stopped_run.h"
+#include "textio/failure.h"
+
+namespace gmimp {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::size_t record_length = 40;
+
+// Line j's record: its number and a pattern that differs from line to line.
+void make_record(std::size_t j, char* out) {
+  std::string text = "line " + std::to_string(j) + " ";
+  text.resize(record_length, static_cast<char>('a' + j % 26));
+  std::copy(text.begin(), text.end(), out);
+  out[record_length] = '\r';
+  out[record_length + 1] = '\n';
+}
+
+std::string expected_file(std::size_t lines) {
+  std::string bytes = "header\r\n";
+  char record[record_length + 2];
+  for (std::size_t j = 0; j < lines; ++j) {
+    make_record(j, record);
+    bytes.append(record, sizeof record);
+  }
+  return bytes;
+}
+
+class RecordPipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() / ("gmimp-pipeline-" + std::to_string(::getpid()));
+  }
+  void TearDown() override {
+    close_all_files();
+    fs::remove(path_);
+  }
+
+  // Writes a header and `lines` records with `workers`; line `stop_at` cannot be made.
+  void write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX) {
+    text_record_file& file = open_text_file(result_unit, path_.string());
+    write_record(file, "header");
+    const BlockMaker make = [stop_at](std::size_t first, std::size_t count, char* out) {
+      for (std::size_t j = first; j < first + count; ++j) {
+        if (j == stop_at) return BlockOutcome{j - first, "Site Class Error"};
+        make_record(j, out);
+        out += record_length + 2;
+      }
+      return BlockOutcome{count, {}};
+    };
+    write_data_records(file, lines, record_length, make, workers);
+    close_text_file(result_unit);
+  }
+
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path path_;
+};
+
+TEST_F(RecordPipelineTest, EveryWorkerCountWritesTheSameBytesInLineOrder) {
+  // Enough lines for many blocks of about a megabyte, and a last block that is short.
+  const std::size_t lines = 250'000 + 17;
+  const std::string expected = expected_file(lines);
+  for (const unsigned workers : {1u, 2u, 3u, 8u}) {
+    write(lines, workers);
+    EXPECT_TRUE(contents() == expected) << workers << " workers";
+  }
+}
+
+TEST_F(RecordPipelineTest, NoLinesLeaveTheHeaderAlone) {
+  write(0, 4);
+  EXPECT_EQ(contents(), "header\r\n");
+}
+
+TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
+  for (const unsigned workers : {1u, 4u}) {
+    for (const std::size_t stop_at : {std::size_t{0}, std::size_t{1}, std::size_t{100'000}}) {
+      const testing::StoppedRun run = testing::run_until_stop([&] { write(200'000, workers, stop_at); });
+      EXPECT_TRUE(run.stopped);
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+                testing::console_line_of("Site Class Error"));
+      EXPECT_TRUE(contents() == expected_file(stop_at))
+          << workers << " workers, stop at " << stop_at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gmimp
