@@ -23,3 +23,10 @@ if(GMIMP_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(gmimp_flags INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(GMIMP_BUILD_FUZZERS)
+  # Coverage feedback for libFuzzer in every library the fuzz targets link; the targets
+  # themselves add the fuzzer's main.
+  target_compile_options(gmimp_flags INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(gmimp_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()

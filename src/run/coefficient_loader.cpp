@@ -62,8 +62,8 @@ CoefficientTable load_coefficient_table() {
   table.K = std::max(0, std::min(lines, reserved_lines));
   std::array<float, n_measures> spare_row{};
   for (std::int32_t k = 1; k <= lines; ++k) {
-    float* row = k <= table.K ? table.values.data() + std::size_t(k - 1) * n_measures
-                              : spare_row.data();
+    float* row =
+        k <= table.K ? table.values.data() + std::size_t(k - 1) * n_measures : spare_row.data();
     read_coefficient_line(file, row);
   }
   table.values.resize(std::size_t(table.K) * n_measures);

@@ -48,8 +48,8 @@ ControlValues read_control_values(text_record_file& file) {
   skip_records(file, 1);
   for (Code& site_class : values.grid_site_class) read_items(file, {text_item(site_class)});
   skip_records(file, 4);
-  read_items(file, {real_item(values.Rrup_min), real_item(values.Rrup_max),
-                    integer_item(values.No_dis1)});
+  read_items(
+      file, {real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)});
 
   // The grid takes the logarithm of both distances, so neither may be zero, negative
   // or NaN; beyond that only the upper end is bounded.

@@ -94,7 +94,8 @@ int scan_quoted(Statement& s, Value& value) {
     const void* found = std::memchr(begin, quote, left);
     const std::size_t length = found == nullptr ? left : static_cast<const char*>(found) - begin;
     const std::size_t after = s.position + length;  // the quote's place, or the record end
-    const bool doubled = found != nullptr && after + 1 < s.record_end && s.bytes[after + 1] == quote;
+    const bool doubled =
+        found != nullptr && after + 1 < s.record_end && s.bytes[after + 1] == quote;
 
     if (found != nullptr && !doubled && !in_collected) {
       // The common case: the value lies within the record, as written.
@@ -165,8 +166,8 @@ int assign(const ReadItem& item, const Value& value) {
     }
     case ReadItem::Kind::text: {
       char* text = static_cast<char*>(item.target);
-      const std::size_t kept = value.text.size() < item.text_length ? value.text.size()
-                                                                      : item.text_length;
+      const std::size_t kept =
+          value.text.size() < item.text_length ? value.text.size() : item.text_length;
       if (kept > 0) std::memcpy(text, value.text.data(), kept);
       if (item.text_length > kept) std::memset(text + kept, ' ', item.text_length - kept);
       return 0;
@@ -263,8 +264,10 @@ void free_form_read(text_record_file& file, std::span<const ReadItem> items) {
 
 bool at_end_of_file(text_record_file& file) {
   if (!try_load_input(file)) return false;
-  const std::string_view rest = std::string_view(file.content).substr(
-      file.read_position < file.content.size() ? file.read_position : file.content.size());
+  const std::string_view rest =
+      std::string_view(file.content)
+          .substr(file.read_position < file.content.size() ? file.read_position
+                                                           : file.content.size());
   return rest.empty() || rest.starts_with("\x1A\r\n");
 }
 

@@ -48,14 +48,15 @@ struct NumberForm {
   bool exponent_without_letter = false;
   bool exponent_negative = false;
   std::string_view exponent_digits;
+  // The token as written is already in the spelling std::from_chars reads.
+  bool readable_as_written = false;
 };
 
 // Checks the spelling of `token`; 0, or 59 for a token that is no number, or 64 for a
 // logical value.
 int take_apart(std::string_view token, NumberForm& form) {
-  if (!token.empty() &&
-      (is_logical_letter(token[0]) ||
-       (token[0] == '.' && token.size() > 1 && is_logical_letter(token[1])))) {
+  if (!token.empty() && (is_logical_letter(token[0]) ||
+                         (token[0] == '.' && token.size() > 1 && is_logical_letter(token[1])))) {
     return failure_conversion;
   }
   std::size_t i = 0;
@@ -64,7 +65,8 @@ int take_apart(std::string_view token, NumberForm& form) {
     ++i;
   }
   const std::string_view unsigned_part = token.substr(i);
-  if (!unsigned_part.empty() && (lower(unsigned_part[0]) == 'i' || lower(unsigned_part[0]) == 'n')) {
+  if (!unsigned_part.empty() &&
+      (lower(unsigned_part[0]) == 'i' || lower(unsigned_part[0]) == 'n')) {
     if (equals_ignoring_case(unsigned_part, "inf") ||
         equals_ignoring_case(unsigned_part, "infinity")) {
       form.word = NumberForm::Word::infinity;
@@ -72,8 +74,8 @@ int take_apart(std::string_view token, NumberForm& form) {
     }
     if (starts_ignoring_case(unsigned_part, "nan")) {
       const std::string_view after = unsigned_part.substr(3);
-      const bool parenthesised = after.size() >= 2 && after.front() == '(' &&
-                                 after.find(')') == after.size() - 1;
+      const bool parenthesised =
+          after.size() >= 2 && after.front() == '(' && after.find(')') == after.size() - 1;
       if (after.empty() || parenthesised) {
         form.word = NumberForm::Word::nan;
         return 0;
@@ -127,6 +129,10 @@ int take_apart(std::string_view token, NumberForm& form) {
   if (token.empty() || is_sign(token.back()) || mantissa_digits == 0) return failure_syntax;
   form.mantissa = token.substr(mantissa_start, mantissa_end - mantissa_start);
   if (in_exponent) form.exponent_digits = token.substr(exponent_start);
+  const char letter = form.exponent_letter ? token[mantissa_end] : 'e';
+  form.readable_as_written =
+      token[0] != '+' && !form.exponent_without_letter && (letter == 'e' || letter == 'E') &&
+      (!form.exponent_letter || !form.exponent_digits.empty()) && form.exponent_digits.size() <= 9;
   return 0;
 }
 
@@ -166,11 +172,22 @@ class NormalisedNumber {
     return out;
   }
 
-  std::array<char, 96> inline_buffer{};
+  std::array<char, 96> inline_buffer;
   std::string heap_buffer;
   char* text = inline_buffer.data();
   char* end = inline_buffer.data();
 };
+
+// Converts `token`, from its normalised spelling where std::from_chars cannot read it
+// as written.
+template <class Real>
+std::from_chars_result convert(std::string_view token, const NumberForm& form, Real& value) {
+  if (form.readable_as_written) {
+    return std::from_chars(token.data(), token.data() + token.size(), value);
+  }
+  const NormalisedNumber text(form);
+  return std::from_chars(text.begin(), text.finish(), value);
+}
 
 // For a value std::from_chars found out of range: whether it is too large (rather than
 // too small). The decimal exponent of its first significant digit decides; the range
@@ -210,8 +227,7 @@ std::size_t number_token_length(std::string_view rest) {
   std::size_t i = 0;
   while (i < rest.size() && !ends_number_token(rest[i])) ++i;
   if (i < rest.size() && rest[i] == ')') {
-    const std::string_view unsigned_part =
-        rest.substr(!rest.empty() && is_sign(rest[0]) ? 1 : 0);
+    const std::string_view unsigned_part = rest.substr(!rest.empty() && is_sign(rest[0]) ? 1 : 0);
     if (starts_ignoring_case(unsigned_part, "nan(")) {
       ++i;
       while (i < rest.size() && !ends_number_token(rest[i])) ++i;
@@ -229,9 +245,8 @@ IntegerReading read_integer_token(std::string_view token) {
     }
     return exact_integer(form);
   }
-  const NormalisedNumber text(form);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.begin(), text.finish(), value);
+  const auto [end, error] = convert(token, form, value);
   (void)end;
   constexpr std::int32_t out_of_range = std::numeric_limits<std::int32_t>::min();
   if (error == std::errc::result_out_of_range) {
@@ -254,9 +269,8 @@ RealReading read_real_token(std::string_view token) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     return {0, form.negative ? -nan : nan};
   }
-  const NormalisedNumber text(form);
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.begin(), text.finish(), value);
+  const auto [end, error] = convert(token, form, value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     if (too_large(form)) return {failure_conversion, 0.0f};

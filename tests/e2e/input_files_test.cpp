@@ -15,13 +15,12 @@ constexpr std::string_view control_path = "input/Variables.ctl";
 constexpr std::string_view table_path = "input/Coefficients_Rrup_Siteclass.txt";
 
 std::string stopped_with(std::string_view value) {
-  return opening_lines() + console("ERROR AND WARNING: " + std::string(value) +
-                                   " BEYOND APPLICABLE RANGE") +
+  return opening_lines() +
+         console("ERROR AND WARNING: " + std::string(value) + " BEYOND APPLICABLE RANGE") +
          std::string(pause_prompt);
 }
 
-std::string report(const WorkDir& dir, int number, std::string_view text,
-                   std::string_view file) {
+std::string report(const WorkDir& dir, int number, std::string_view text, std::string_view file) {
   return "gmimp: severe (" + std::to_string(number) + "): " + std::string(text) +
          ", unit 100, file " + expected_full_path(dir, file) + "\r\n";
 }
@@ -115,8 +114,7 @@ TEST(InputFiles, MalformedControlFilesEndWithTheirFailure) {
       {"No.dis1 beyond 32 bits", control_file({.No_dis1 = "2147483648"}), 64,
        "input conversion error"},
       {"fewer site records than announced",
-       control_file(grid_only, site_list(3, {"7.0 SS M II 12.0"})), 24,
-       "end-of-file during read"},
+       control_file(grid_only, site_list(3, {"7.0 SS M II 12.0"})), 24, "end-of-file during read"},
   };
   for (const auto& c : cases) {
     WorkDir dir;

@@ -167,7 +167,9 @@ TEST_F(LoadCoefficientTable, LabelsAreCutOrPaddedToFifty) {
   ASSERT_EQ(load(table), 0);
   EXPECT_EQ(table.label[0].trimmed(), "SA (0.1 s)");
   EXPECT_EQ(table.label[1].view(), long_label.substr(0, 50));
-  EXPECT_EQ(table.label[2].trimmed(), "\xB5\xD8" "3");
+  EXPECT_EQ(table.label[2].trimmed(),
+            "\xB5\xD8"
+            "3");
 }
 
 TEST_F(LoadCoefficientTable, NullValuesLeaveZero) {

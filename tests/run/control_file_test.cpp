@@ -191,12 +191,12 @@ TEST_F(ControlFile, ModeFlag) {
 TEST_F(ControlFile, SiteList) {
   Control control;
   control.iflag = "1.5";
-  const Outcome outcome = read(control.text() +
-                               site_list("3", "7.0 SS M II 12.0\n"
-                                              "\n"
-                                              "6.5,'TF',m,I , 35.5  remark\n"
-                                              "9.9 XX Q IIII\n-4\n"
-                                              "5.5 U M II 8.0\n"));
+  const Outcome outcome = read(control.text() + site_list("3",
+                                                          "7.0 SS M II 12.0\n"
+                                                          "\n"
+                                                          "6.5,'TF',m,I , 35.5  remark\n"
+                                                          "9.9 XX Q IIII\n-4\n"
+                                                          "5.5 U M II 8.0\n"));
   ASSERT_EQ(outcome.ended, -1) << outcome.console;
   ASSERT_TRUE(outcome.mode.specific_sites);
   const SiteList& sites = outcome.mode.sites;
@@ -259,14 +259,30 @@ TEST_F(ControlFile, ReadFailures) {
       {"No.dis1 out of the 32-bit range", Control{.grid = "1 100 2147483648"}.text(), 64},
       {"fewer site records than announced",
        sites.text() + site_list("3", "7.0 SS M II 12.0\n7.0 SS M II 12.0\n"), 24},
-      {"a site record without Rrup",
-       sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"), 59},
+      {"a site record without Rrup", sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"),
+       59},
       {"the file ends before record 16", without_record_17, 24},
   };
   for (const auto& c : cases) {
     const Outcome outcome = read(c.bytes);
     EXPECT_EQ(outcome.ended, c.number) << c.what;
   }
+}
+
+TEST_F(ControlFile, BlankLinesBeforeValueAndSkippedRecords) {
+  // Before a value record, the value read passes over the blank line.
+  std::string before_value = Control{}.text();
+  before_value.insert(before_value.find("6.5"), "\n  \n");
+  const Outcome harmless = read(before_value);
+  EXPECT_EQ(harmless.ended, -1);
+  EXPECT_EQ(harmless.values.Mw, 6.5f);
+  EXPECT_EQ(harmless.values.grid_site_class[2], Code::from("III"));
+
+  // Before a skipped record, the blank line is consumed in its place: every later read
+  // is one record late, and the grid read meets its caption.
+  std::string before_skipped = Control{}.text();
+  before_skipped.insert(before_skipped.find("Event type:"), "\n");
+  EXPECT_EQ(read(before_skipped).ended, 59);
 }
 
 TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {

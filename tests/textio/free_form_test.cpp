@@ -291,12 +291,26 @@ TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
     const char* bytes;
     bool at_end;
   } cases[] = {
-      {"", true},          {"\x1A\r\n", true}, {"\x1A\r\nmore\n", true}, {"\x1A\n", false},
-      {"\x1A", false},     {"\n", false},      {" ", false},             {"\x1A\r\r\n", false},
+      {"", true},        {"\x1A\r\n", true},    {"\x1A\r\nmore\n", true},
+      {"\x1A\n", false}, {"\x1A", false},       {"\n", false},
+      {" ", false},      {"\x1A\r\r\n", false},
   };
   for (const auto& c : cases) {
     text_record_file at = memory_text_file(input_unit, c.bytes);
     EXPECT_EQ(at_end_of_file(at), c.at_end) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(FreeFormStatement, ARefusedReadIs39) {
+  text_record_file file;  // connected to no system file: every read is refused
+  file.unit = input_unit;
+  EXPECT_EQ(free_form_read_status(file, {}), 39);
+  EXPECT_FALSE(at_end_of_file(file));
+  try {
+    free_form_read(file, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const RunEnding& ending) {
+    EXPECT_EQ(ending.exit_status, 39);
   }
 }
 
@@ -306,8 +320,8 @@ TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
     const char* pattern;
     int number;
   } cases[] = {
-      {"", "", 24},          {"\n", "R", 24}, {"x\n", "R", 59},
-      {"'x'\n", "I", 64},    {"'x\n", "T", 59}, {"1,\n", "RR", 24},
+      {"", "", 24},       {"\n", "R", 24},   {"x\n", "R", 59},
+      {"'x'\n", "I", 64}, {"'x\n", "T", 59}, {"1,\n", "RR", 24},
   };
   for (const auto& c : cases) {
     text_record_file file = memory_text_file(input_unit, c.input);

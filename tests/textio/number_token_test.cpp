@@ -45,6 +45,9 @@ TEST(RealToken, ValuesAndFailures) {
       {".5", ok, 0.5f},
       {"+.5", ok, 0.5f},
       {"5.", ok, 5.0f},
+      {"-.5e1", ok, -5.0f},
+      {"5.E-1", ok, 0.5f},
+      {"1e-0000000000001", ok, 0.1f},
       {"-0.1", ok, -0.1f},
       {"0.1", ok, 0x1.99999ap-4f},
       {"7.8", ok, 7.8f},
@@ -201,10 +204,20 @@ TEST(NumberTokenLength, EndsAtSeparatorsParenthesisAndAsterisk) {
     std::string_view rest;
     std::size_t length;
   } cases[] = {
-      {"6.5  Mw"sv, 3},    {"1.0,2.0"sv, 3},    {"1.0/"sv, 3},       {"1.0\t2"sv, 3},
-      {"1.5)x"sv, 3},      {"1.5*2"sv, 3},      {"6.5Mw x"sv, 5},    {""sv, 0},
-      {")"sv, 0},          {"NAN(ab) 1"sv, 7},  {"-nan(1)2 x"sv, 8}, {"NANA) 1"sv, 4},
-      {"NAN(a b)"sv, 5},   {"1\0" "2 x"sv, 3},
+      {"6.5  Mw"sv, 3},
+      {"1.0,2.0"sv, 3},
+      {"1.0/"sv, 3},
+      {"1.0\t2"sv, 3},
+      {"1.5)x"sv, 3},
+      {"1.5*2"sv, 3},
+      {"6.5Mw x"sv, 5},
+      {""sv, 0},
+      {")"sv, 0},
+      {"NAN(ab) 1"sv, 7},
+      {"-nan(1)2 x"sv, 8},
+      {"NANA) 1"sv, 4},
+      {"NAN(a b)"sv, 5},
+      {"1\0002 x"sv, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(number_token_length(c.rest), c.length) << c.rest;
 }
