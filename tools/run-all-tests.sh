@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # The whole test suite: the release build, the sanitizer build, the Windows build under
-# Wine, and a short fuzzing run of the input side.
+# Wine, and a short fuzzing run of the whole input side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset default
 cmake --workflow --preset asan
 cmake --workflow --preset wine
+
+# A short fuzzing run of each fuzz target (clang with the sanitizers), seeded with the
+# committed corpus; a crash, a hang or a sanitizer report fails the run.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzz_work=$(mktemp -d)
+trap 'rm -rf "$fuzz_work"' EXIT
+for target in reader_fuzz run_fuzz; do
+  mkdir -p "$fuzz_work/$target"
+  "$PWD/build/fuzz/fuzz/$target" -close_fd_mask=3 -max_total_time=30 -timeout=10 \
+    -dict="$PWD/fuzz/reader_fuzz.dict" -artifact_prefix="$fuzz_work/" \
+    "$fuzz_work/$target" "$PWD/fuzz/corpus/$target"
+done
+echo "fuzzing: reader_fuzz and run_fuzz ran 30 s each without a finding"

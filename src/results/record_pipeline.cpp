@@ -33,7 +33,6 @@ class BlockWorkers {
       : block_count_(block_count),
         lines_per_block_(lines_per_block),
         line_count_(line_count),
-        record_bytes_(record_bytes),
         make_(make),
         slots_(std::min<std::size_t>(2 * std::size_t{workers}, block_count)) {
     for (Block& slot : slots_) slot.bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
@@ -98,7 +97,6 @@ class BlockWorkers {
   const std::size_t block_count_;
   const std::size_t lines_per_block_;
   const std::size_t line_count_;
-  const std::size_t record_bytes_;
   const BlockMaker& make_;
 
   std::mutex mutex_;
