@@ -10,10 +10,6 @@
 // run, for example from the build folder of the fuzz preset:
 //   fuzz/reader_fuzz -close_fd_mask=3 -dict=../../fuzz/reader_fuzz.dict NEW_CORPUS
 //       ../../fuzz/corpus/reader_fuzz
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "run/coefficient_loader.h"
 #include "run/control_file.h"
 #include "textio/ending.h"
@@ -32,11 +29,12 @@
 namespace gmimp {
 namespace {
 
+using fuzzing::require;
+using fuzzing::write_file;
+
 // The largest site list the fuzzer lets the control file reserve: the list is reserved
 // before its records are read, and a count in the millions only measures the machine.
 constexpr std::int32_t largest_site_list = 10000;
-
-constexpr std::string_view table_marker = "####";
 
 std::string zero_table() {
   std::string table;
@@ -50,21 +48,7 @@ std::string zero_table() {
   return table;
 }
 
-void write_file(const char* path, std::string_view bytes) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) std::abort();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // Statements on the bytes as a memory file until the end, with one item list.
 void statement_pass(std::string_view bytes, unsigned char choice) {
@@ -151,44 +135,27 @@ void file_pass(std::string_view control, std::string_view table) {
   close_all_files();
 }
 
-// A private working directory with the folder input, entered at the first input (after
-// libFuzzer has read the corpus and opened its logs) and removed again at exit.
-void enter_work_directory() {
-  static std::string work;
-  if (!work.empty()) return;
-  work = (std::filesystem::temp_directory_path() / "gmimp-fuzz-XXXXXX").string();
-  if (::mkdtemp(work.data()) == nullptr || ::chdir(work.c_str()) != 0 ||
-      ::mkdir("input", 0755) != 0) {
-    std::abort();
-  }
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
-  });
-}
 
 }  // namespace
 }  // namespace gmimp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The pause after a message reads standard input: give it none, so it never waits.
-  const int null = ::open("/dev/null", O_RDONLY);
-  ::dup2(null, STDIN_FILENO);
-  ::close(null);
+  gmimp::fuzzing::empty_standard_input();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gmimp::enter_work_directory();
+  gmimp::fuzzing::enter_work_directory();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   gmimp::statement_pass(bytes, size > 0 ? data[0] : 0);
 
   static const std::string zero_table = gmimp::zero_table();
-  const std::size_t marker = bytes.find(gmimp::table_marker);
+  const std::size_t marker = bytes.find(gmimp::fuzzing::table_marker);
   if (marker == std::string_view::npos) {
     gmimp::file_pass(bytes, zero_table);
   } else {
-    gmimp::file_pass(bytes.substr(0, marker), bytes.substr(marker + gmimp::table_marker.size()));
+    gmimp::file_pass(bytes.substr(0, marker),
+                     bytes.substr(marker + gmimp::fuzzing::table_marker.size()));
   }
   return 0;
 }

@@ -13,10 +13,6 @@
 // the build folder of the fuzz preset:
 //   fuzz/run_fuzz -close_fd_mask=3 -dict=../../fuzz/reader_fuzz.dict NEW_CORPUS
 //       ../../fuzz/corpus/run_fuzz
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "model/prediction.h"
 #include "results/grid_file.h"
 #include "results/result_files.h"
@@ -39,14 +36,15 @@
 
 namespace gmimp {
 namespace {
+
+using fuzzing::require;
+using fuzzing::write_file;
 namespace fs = std::filesystem;
 
 // Grids and site lists beyond these sizes only measure the disk; such inputs stop after
 // their control values are read.
 constexpr std::int32_t largest_grid = 2000;
 constexpr std::int32_t largest_site_list = 2000;
-
-constexpr std::string_view table_marker = "####";
 
 // A table of 23 measures whose terms are all in play, so that the predictions are finite
 // numbers, infinities and NaN depending on the control values alone.
@@ -66,21 +64,7 @@ std::string default_table() {
   return table;
 }
 
-void write_file(const char* path, std::string_view bytes) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) std::abort();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 bool listed_ending(int status) {
   switch (status) {
@@ -145,43 +129,25 @@ void run_results(std::string_view control, std::string_view table) {
   check_result_files();
 }
 
-// A private working directory with the folders input and output, entered at the first
-// input and removed again at exit.
-void enter_work_directory() {
-  static std::string work;
-  if (!work.empty()) return;
-  work = (fs::temp_directory_path() / "gmimp-run-fuzz-XXXXXX").string();
-  if (::mkdtemp(work.data()) == nullptr || ::chdir(work.c_str()) != 0 ||
-      ::mkdir("input", 0755) != 0 || ::mkdir("output", 0755) != 0) {
-    std::abort();
-  }
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
-  });
-}
 
 }  // namespace
 }  // namespace gmimp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The pause after a message reads standard input: give it none, so it never waits.
-  const int null = ::open("/dev/null", O_RDONLY);
-  ::dup2(null, STDIN_FILENO);
-  ::close(null);
+  gmimp::fuzzing::empty_standard_input();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gmimp::enter_work_directory();
+  gmimp::fuzzing::enter_work_directory();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   static const std::string table = gmimp::default_table();
-  const std::size_t marker = bytes.find(gmimp::table_marker);
+  const std::size_t marker = bytes.find(gmimp::fuzzing::table_marker);
   if (marker == std::string_view::npos) {
     gmimp::run_results(bytes, table);
   } else {
     gmimp::run_results(bytes.substr(0, marker),
-                       bytes.substr(marker + gmimp::table_marker.size()));
+                       bytes.substr(marker + gmimp::fuzzing::table_marker.size()));
   }
   return 0;
 }

@@ -56,10 +56,9 @@ void close_file(FileHandle file);
 void write_standard_output(std::string_view bytes);
 void write_standard_error(std::string_view bytes);
 
-// Reads one line from standard input without its line end; a line longer than
-// `max_bytes` is cut to that and the rest of it is discarded. Returns false when
-// standard input has no more lines.
-bool read_standard_input_line(std::string& line, std::size_t max_bytes);
+// Reads the next byte of standard input, unchanged. Returns false at its end, or when
+// it cannot be read.
+bool read_standard_input_byte(char& byte);
 
 // Runs `command` through the system's command interpreter, sharing the console, and
 // waits for it. Returns its exit status, or -1 when it cannot be started.

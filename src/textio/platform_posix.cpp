@@ -166,26 +166,17 @@ void write_standard_error(std::string_view bytes) {
   write_fully(STDERR_FILENO, bytes.data(), bytes.size());
 }
 
-bool read_standard_input_line(std::string& line, std::size_t max_bytes) {
-  line.clear();
-  bool got_any = false;
+bool read_standard_input_byte(char& byte) {
   for (;;) {
-    char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return true;
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return got_any;
-    got_any = true;
-    if (c == '\n') break;
-    if (line.size() < max_bytes) line.push_back(c);
+    return false;
   }
-  // A line typed on a console that sends CR LF ends at the CR.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
 }
 
 int run_command(std::string_view command) {
   std::string text(command);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
   char* argv[] = {shell, dash_c, text.data(), nullptr};

@@ -156,23 +156,11 @@ void write_standard_output(std::string_view bytes) { write_standard(STD_OUTPUT_H
 
 void write_standard_error(std::string_view bytes) { write_standard(STD_ERROR_HANDLE, bytes); }
 
-bool read_standard_input_line(std::string& line, std::size_t max_bytes) {
-  line.clear();
+bool read_standard_input_byte(char& byte) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return false;
-  bool got_any = false;
-  // One byte at a time: whatever follows the line stays for a command run at the pause.
-  for (;;) {
-    char c = 0;
-    DWORD got = 0;
-    if (!::ReadFile(input, &c, 1, &got, nullptr) || got == 0) return got_any;
-    got_any = true;
-    if (c == '\n') break;
-    if (line.size() < max_bytes) line.push_back(c);
-  }
-  // The console ends a typed line with CR LF.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+  DWORD got = 0;
+  return ::ReadFile(input, &byte, 1, &got, nullptr) && got == 1;
 }
 
 int run_command(std::string_view command) {
@@ -182,11 +170,9 @@ int run_command(std::string_view command) {
   interpreter.resize(length);
   interpreter += "\\cmd.exe";
 
-  std::string_view text = command;
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::string command_line = interpreter;
   command_line += " /c ";
-  command_line += text;
+  command_line += command;
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -1,12 +1,11 @@
 // Reading the control file by position, and the range checks in their order.
 #include "run/control_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "stopped_run.h"
 #include "textio/ending.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
@@ -50,18 +49,6 @@ struct Outcome {
 
 class ControlFile : public ::testing::Test {
  protected:
-  // The stop pauses for Enter: give it an empty standard input.
-  void SetUp() override {
-    saved_stdin_ = ::dup(STDIN_FILENO);
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
-    ::close(null);
-  }
-  void TearDown() override {
-    ::dup2(saved_stdin_, STDIN_FILENO);
-    ::close(saved_stdin_);
-  }
-
   static Outcome read(const std::string& bytes) {
     Outcome outcome;
     text_record_file file = memory_text_file(input_unit, bytes);
@@ -78,7 +65,7 @@ class ControlFile : public ::testing::Test {
   }
 
  private:
-  int saved_stdin_ = -1;
+  testing::EmptyStandardInput no_input_;  // the stop pauses for Enter
 };
 
 constexpr const char* prompt = "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
