@@ -148,10 +148,7 @@ std::string_view write_blocks_in_parallel(text_record_file& file, unsigned worke
 
 }  // namespace
 
-unsigned record_workers() {
-  const unsigned cores = platform::available_cores();
-  return cores > 1 ? cores - 1 : 1;
-}
+unsigned record_workers() { return platform::available_cores() - 1; }
 
 void write_data_records(text_record_file& file, std::size_t line_count,
                         std::size_t record_length, const BlockMaker& make_block) {
@@ -166,7 +163,7 @@ void write_data_records(text_record_file& file, std::size_t line_count,
   const std::size_t lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
   // The workers are stopped and joined before a stopping line's message is shown.
   const std::string_view stop =
-      workers <= 1 || line_count <= lines_per_block
+      workers == 0 || line_count <= lines_per_block
           ? write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block)
           : write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
                                      make_block);

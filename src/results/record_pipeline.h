@@ -4,7 +4,7 @@
 // of their own; the calling thread alone writes finished blocks to the file, strictly in
 // line order, and is the only one that can end the run. Workers share nothing mutable
 // but the bounded set of block buffers, so the bytes written are the same whatever the
-// number of workers, and with one worker no thread is started at all.
+// number of workers, and on a single core no thread is started at all.
 #pragma once
 
 #include <cstddef>
@@ -38,13 +38,14 @@ using BlockMaker =
 void write_data_records(text_record_file& file, std::size_t line_count,
                         std::size_t record_length, const BlockMaker& make_block);
 
-// The same with a given number of workers (1: no thread is started).
+// The same with a given number of worker threads (0: the calling thread makes the
+// blocks too, one after the other).
 void write_data_records(text_record_file& file, std::size_t line_count,
                         std::size_t record_length, const BlockMaker& make_block,
                         unsigned workers);
 
-// The number of workers write_data_records uses: one per core available to the process,
-// less one for the writing thread, and at least one.
+// The number of worker threads write_data_records uses: one per core available to the
+// process less the one of the writing thread; none on a single core.
 unsigned record_workers();
 
 }  // namespace gmimp

@@ -78,7 +78,7 @@ TEST_F(RecordPipelineTest, EveryWorkerCountWritesTheSameBytesInLineOrder) {
   // Enough lines for many blocks of about a megabyte, and a last block that is short.
   const std::size_t lines = 250'000 + 17;
   const std::string expected = expected_file(lines);
-  for (const unsigned workers : {1u, 2u, 3u, 8u}) {
+  for (const unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
     write(lines, workers);
     EXPECT_TRUE(contents() == expected) << workers << " workers";
   }
@@ -90,7 +90,7 @@ TEST_F(RecordPipelineTest, NoLinesLeaveTheHeaderAlone) {
 }
 
 TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
-  for (const unsigned workers : {1u, 4u}) {
+  for (const unsigned workers : {0u, 1u, 4u}) {
     for (const std::size_t stop_at : {std::size_t{0}, std::size_t{1}, std::size_t{100'000}}) {
       const testing::StoppedRun run = testing::run_until_stop([&] { write(200'000, workers, stop_at); });
       EXPECT_TRUE(run.stopped);
