@@ -8,7 +8,7 @@ packages=(
   libbenchmark-dev                                 # benchmarks in bench/
   clang libclang-rt-dev                            # the clang build and the fuzz targets
   g++-mingw-w64-x86-64 wine wine64                 # the Windows build and its tests
-  chromium                                         # rendering the plots in a test
+  chromium fonts-dejavu-core                       # rendering the plots in a test
   util-linux time                                  # taskset and /usr/bin/time
 )
 
