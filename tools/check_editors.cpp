@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     while (!done) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       if (++ticks % 120 != 0) continue;
-      std::fprintf(stderr, "%5.1f%% checked\n", 100.0 * static_cast<double>(checked.load()) / total);
+      std::fprintf(stderr, "%5.1f%% checked\n",
+                   100.0 * static_cast<double>(checked.load()) / total);
     }
   });
   for (auto& worker : workers) worker.join();
