@@ -53,7 +53,8 @@ void run_fields(benchmark::State& state, const std::vector<float>& values, Edit 
 }
 
 void E15_7_exponent_field(benchmark::State& state) {
-  run_fields(state, result_values(), [](char* out, float x) { gmimp::exponent_field(out, 15, 7, x); });
+  run_fields(state, result_values(),
+             [](char* out, float x) { gmimp::exponent_field(out, 15, 7, x); });
 }
 BENCHMARK(E15_7_exponent_field);
 
@@ -65,9 +66,8 @@ void E15_7_to_chars(benchmark::State& state) {
 BENCHMARK(E15_7_to_chars);
 
 void E15_7_snprintf(benchmark::State& state) {
-  run_fields(state, result_values(), [](char* out, float x) {
-    std::snprintf(out, 16, "%.6E", static_cast<double>(x));
-  });
+  run_fields(state, result_values(),
+             [](char* out, float x) { std::snprintf(out, 16, "%.6E", static_cast<double>(x)); });
 }
 BENCHMARK(E15_7_snprintf);
 
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nns per field:\n");
-  for (const auto& [name, ns] : reporter.ns_per_field) std::printf("  %-24s %8.2f\n", name.c_str(), ns);
+  for (const auto& [name, ns] : reporter.ns_per_field)
+    std::printf("  %-24s %8.2f\n", name.c_str(), ns);
   const auto ours = reporter.ns_per_field.find("E15_7_exponent_field");
   const auto printf_run = reporter.ns_per_field.find("E15_7_snprintf");
   const auto to_chars_run = reporter.ns_per_field.find("E15_7_to_chars");

@@ -3,6 +3,7 @@
 // binary32 bit patterns (normal, subnormal, zeros, infinities, NaNs), split over all
 // cores. Prints the values checked, the mismatches per field and the first few of them.
 // Run by hand: check_editors [first_bits last_bits] (hexadecimal, default: all).
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -93,7 +94,21 @@ int main(int argc, char** argv) {
       }
     });
   }
+  // Progress on standard error about every half minute: a full run takes a while.
+  std::atomic<bool> done{false};
+  std::thread progress([&] {
+    const double total = static_cast<double>(last - first + 1);
+    int ticks = 0;
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      if (++ticks % 120 != 0) continue;
+      std::fprintf(stderr, "%5.1f%% checked\n",
+                   100.0 * static_cast<double>(checked.load()) / total);
+    }
+  });
   for (auto& worker : workers) worker.join();
+  done = true;
+  progress.join();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

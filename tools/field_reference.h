@@ -18,7 +18,8 @@ inline std::string right_justified(const std::string& text, int w) {
 
 // Infinity and NaN; an empty string for any other value.
 inline std::string special(float x, int w) {
-  if (std::isnan(x)) return w < 3 ? std::string(static_cast<std::size_t>(w), '*') : right_justified("NaN", w);
+  if (std::isnan(x))
+    return w < 3 ? std::string(static_cast<std::size_t>(w), '*') : right_justified("NaN", w);
   if (!std::isinf(x)) return {};
   const std::string sign = std::signbit(x) ? "-" : "";
   if (w >= static_cast<int>(sign.size()) + 8) return right_justified(sign + "Infinity", w);
@@ -72,8 +73,7 @@ inline std::string fixed(float x, int w, int d) {
   const std::string fraction = d > 0 ? text.substr(text.find('.') + 1) : "";
   if (integer == "0") integer.clear();
   const std::string sign = std::signbit(x) && x != 0.0f ? "-" : "";
-  const std::string needed =
-      sign + (integer.empty() && d == 0 ? "0" : integer) + "." + fraction;
+  const std::string needed = sign + (integer.empty() && d == 0 ? "0" : integer) + "." + fraction;
   if (static_cast<int>(needed.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
   if (integer.empty() && d > 0 && static_cast<int>(needed.size()) < w) {
     return right_justified(sign + "0." + fraction, w);

@@ -1,6 +1,6 @@
-// Powers of five and ten, and rounded-up reciprocals of the powers of five, for the
-// integer arithmetic that turns binary32 values into decimal digits. All tables are
-// computed at compile time from their definitions.
+// Powers of five and ten, their reciprocals and the decimal exponents of binary32 values,
+// for the integer arithmetic that turns binary32 values into decimal digits. Every table
+// is computed at compile time from its definition, and checks its own range there.
 #pragma once
 
 #include <array>
@@ -86,8 +86,10 @@ struct power_of_ten_entry {
   int exponent;
 };
 
-inline constexpr std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> inverse_powers_of_ten = [] {
-  std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> table{};
+using power_of_ten_table = std::array<power_of_ten_entry, 2 * largest_power_of_five + 1>;
+
+inline constexpr power_of_ten_table inverse_powers_of_ten = [] {
+  power_of_ten_table table{};
   for (int p = -largest_power_of_five; p <= largest_power_of_five; ++p) {
     power_of_ten_entry& entry = table[p + largest_power_of_five];
     if (p > 0) {
@@ -112,12 +114,12 @@ inline constexpr std::array<power_of_ten_entry, 2 * largest_power_of_five + 1> i
   return table;
 }();
 
-// For seven significant digits of a normal binary32 value m × 2^(biased - 150), with m
-// of 24 bits, by its biased exponent: the two candidate decimal exponents k, the first k0
-// with 10^(k0-1) <= 2^(biased-127) and 10^k0 > 2^(biased-127), the smallest m for which
-// the value reaches 10^k0 (and so has exponent k0 + 1; 2^24 when none does), and for each
-// candidate the significand of 10^-(k-7) and the number of fraction bits left in the
-// high half of (m << 40) × significand.
+// Seven significant digits (E15.7) of a normal binary32 value m × 2^(biased - 150), m of
+// 24 bits, by its biased exponent. With k0 = floor(log10 2^(biased-127)) + 1, so that
+// 10^(k0-1) <= 2^(biased-127) < 10^k0, the value's decimal exponent is k0, or k0 + 1
+// from m = threshold on (the smallest m reaching 10^k0; 2^24 when none does). For each of
+// the two candidates k: the significand of 10^-(k-7) and the number of fraction bits left
+// in the high half of (m << 40) × significand.
 struct seven_digit_entry {
   std::uint32_t threshold;
   std::int8_t k[2];

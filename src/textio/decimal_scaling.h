@@ -28,7 +28,8 @@ inline binary32 decompose(float x) {
   const bool negative = (bits >> 31) != 0;
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   const std::uint32_t fraction = bits & 0x7FFFFF;
-  if (biased == 0xFF) return {fraction == 0 ? value_kind::infinity : value_kind::nan, negative, 0, 0};
+  if (biased == 0xFF)
+    return {fraction == 0 ? value_kind::infinity : value_kind::nan, negative, 0, 0};
   if (biased == 0) {
     if (fraction == 0) return {value_kind::zero, negative, 0, 0};
     return {value_kind::finite, negative, fraction, -149};  // subnormal
@@ -69,8 +70,8 @@ inline bool estimate_scaled(std::uint32_t m, int e, int p, quotient_estimate& re
   if (p < -largest_power_of_five || p > largest_power_of_five) return false;
   const int lead = std::countl_zero(std::uint64_t{m});
   const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
-  const auto high = static_cast<std::uint64_t>(
-      (uint128{std::uint64_t{m} << lead} * power.significand) >> 64);
+  const auto high =
+      static_cast<std::uint64_t>((uint128{std::uint64_t{m} << lead} * power.significand) >> 64);
   const int fraction_bits = lead - e - power.exponent - 64;  // the quotient is high / 2^bits
   if (fraction_bits < 2 || fraction_bits > 63) return false;
   const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
@@ -85,7 +86,8 @@ inline bool estimate_scaled(std::uint32_t m, int e, int p, quotient_estimate& re
 
 // Whether rounding the quotient to the nearest integer, ties to even, goes up.
 inline bool rounds_up(const scaled_quotient& s) {
-  return s.rest == quotient_rest::above_half || (s.rest == quotient_rest::half && (s.floor & 1) != 0);
+  return s.rest == quotient_rest::above_half ||
+         (s.rest == quotient_rest::half && (s.floor & 1) != 0);
 }
 
 }  // namespace gmimp

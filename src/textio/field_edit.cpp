@@ -67,8 +67,7 @@ void right_justified(char* out, int w, std::string_view text) {
 char digit_at(const char* digits, int count, int i) { return i < count ? digits[i] : '0'; }
 
 // Fw.d of the integer r = |x| × 10^d, rounded.
-void fixed_layout(char* out, int w, int d, bool minus, const char* digits, int count,
-                  int zeros) {
+void fixed_layout(char* out, int w, int d, bool minus, const char* digits, int count, int zeros) {
   const int length = count == 0 ? 0 : count + zeros;
   const int integer_digits = length > d ? length - d : 0;
   int needed = (minus ? 1 : 0) + integer_digits + 1 + d;
@@ -113,8 +112,7 @@ void fixed_layout_integer(char* out, int w, int d, bool minus, std::uint64_t r) 
 }
 
 // Ew.d of 0.D × 10^k, D the d digits digits[0 .. count) and zeros after them.
-void exponent_layout(char* out, int w, int d, bool minus, const char* digits, int count,
-                     int k) {
+void exponent_layout(char* out, int w, int d, bool minus, const char* digits, int count, int k) {
   const int magnitude = k < 0 ? -k : k;
   const int needed = (minus ? 1 : 0) + 1 + d + 4;
   if (needed > w || magnitude > 999) return asterisks(out, w);
@@ -158,13 +156,13 @@ void store(char* out, T bytes) {
 
 // E15.7, the field of every result value, written without branches: blank, sign or
 // blank, 0, point, seven digits, E, sign, two digits. REQUIRES: |k| <= 99.
-[[gnu::always_inline]] inline void exponent_15_7_layout(char* out, bool minus,
-                                                        std::uint64_t digits, int k) {
+[[gnu::always_inline]] inline void exponent_15_7_layout(char* out, bool minus, std::uint64_t digits,
+                                                        int k) {
   if constexpr (std::endian::native == std::endian::little) {
     store(out, minus ? std::uint32_t{0x2E302D20} : std::uint32_t{0x2E302020});  // " -0." "  0."
     // Eight digits of a 7-digit number begin with 0: drop it, and put E in its place.
-    store(out + 4, (eight_digits(static_cast<std::uint32_t>(digits)) >> 8) |
-                       (std::uint64_t{'E'} << 56));
+    store(out + 4,
+          (eight_digits(static_cast<std::uint32_t>(digits)) >> 8) | (std::uint64_t{'E'} << 56));
   } else {
     std::memcpy(out, minus ? " -0." : "  0.", 4);
     put_digits(out + 11, digits, 7);
@@ -242,8 +240,8 @@ inline bool exponent_15_7(char* out, std::uint32_t bits) {
   const seven_digit_entry& entry = seven_digit_table[biased];
   const int j = m >= entry.threshold ? 1 : 0;
   const int fraction_bits = entry.fraction_bits[j];
-  const auto high = static_cast<std::uint64_t>(
-      (uint128{std::uint64_t{m} << 40} * entry.significand[j]) >> 64);
+  const auto high =
+      static_cast<std::uint64_t>((uint128{std::uint64_t{m} << 40} * entry.significand[j]) >> 64);
   const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
   const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
   const std::uint64_t fraction = high & mask;

@@ -48,7 +48,9 @@ constexpr field_editor fixed_editor(int w, int d, int repeat = 1) {
 constexpr field_editor exponent_editor(int w, int d, int repeat = 1) {
   return {editor_kind::exponent, w, d, repeat};
 }
-constexpr field_editor text_editor(int w, int repeat = 1) { return {editor_kind::text, w, 0, repeat}; }
+constexpr field_editor text_editor(int w, int repeat = 1) {
+  return {editor_kind::text, w, 0, repeat};
+}
 constexpr field_editor skip_right_editor(int n) { return {editor_kind::skip_right, n, 0, 1}; }
 
 // One value of an edit list: a real for a numeric editor, a text for a text editor.

@@ -147,13 +147,20 @@ TEST(NumericFields, InfinityAndNaNByWidth) {
     int w;
     const char* field;
   } cases[] = {
-      {infinity, 15, "       Infinity"}, {-infinity, 15, "      -Infinity"},
-      {infinity, 8, "Infinity"},         {-infinity, 9, "-Infinity"},
-      {infinity, 7, "    Inf"},          {-infinity, 8, "    -Inf"},
-      {infinity, 3, "Inf"},              {-infinity, 4, "-Inf"},
-      {infinity, 2, "**"},               {-infinity, 3, "***"},
-      {nan, 15, "            NaN"},      {-nan, 6, "   NaN"},
-      {nan, 3, "NaN"},                   {nan, 2, "**"},
+      {infinity, 15, "       Infinity"},
+      {-infinity, 15, "      -Infinity"},
+      {infinity, 8, "Infinity"},
+      {-infinity, 9, "-Infinity"},
+      {infinity, 7, "    Inf"},
+      {-infinity, 8, "    -Inf"},
+      {infinity, 3, "Inf"},
+      {-infinity, 4, "-Inf"},
+      {infinity, 2, "**"},
+      {-infinity, 3, "***"},
+      {nan, 15, "            NaN"},
+      {-nan, 6, "   NaN"},
+      {nan, 3, "NaN"},
+      {nan, 2, "**"},
       {from_bits(0x7F800001), 3, "NaN"},  // signalling NaN
   };
   for (const auto& c : cases) {
@@ -215,8 +222,8 @@ TEST(NumericFields, AgreeWithExactReferenceForAnyWidthAndPrecision) {
     const std::string e = E(x, w, exponent_digits);
     if (f != reference::fixed(x, w, fixed_digits)) {
       ++mismatches;
-      ADD_FAILURE() << "F" << w << "." << fixed_digits << " of "
-                    << std::bit_cast<std::uint32_t>(x) << ": got '" << f << "'";
+      ADD_FAILURE() << "F" << w << "." << fixed_digits << " of " << std::bit_cast<std::uint32_t>(x)
+                    << ": got '" << f << "'";
     }
     if (e != reference::exponent(x, w, exponent_digits)) {
       ++mismatches;

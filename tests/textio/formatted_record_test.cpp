@@ -11,16 +11,15 @@
 namespace gmimp {
 namespace {
 
-std::string edited_line(std::span<const field_editor> editors,
-                        std::span<const edit_value> values) {
+std::string edited_line(std::span<const field_editor> editors, std::span<const edit_value> values) {
   formatted_record record;
   edit_record(record, editors, values);
   return std::string(record_line(record));
 }
 
 // The bytes a record leaves in a real file connected as a result unit.
-std::string written_file(std::span<const field_editor> editors,
-                         std::span<const edit_value> values, int records) {
+std::string written_file(std::span<const field_editor> editors, std::span<const edit_value> values,
+                         int records) {
   const std::filesystem::path path =
       std::filesystem::path(testing::TempDir()) / "formatted_record_test.dat";
   std::filesystem::remove(path);
@@ -51,9 +50,8 @@ TEST(FormattedRecord, SeventyExponentFieldsAreOneLineOf1050CharactersAndCrLf) {
 TEST(FormattedRecord, LaysOutTheSpecificSitesRecords) {
   const Code ss = Code::from("SS");
   const Code ii = Code::from("II");
-  const field_editor data[] = {fixed_editor(6, 2),  skip_right_editor(1),
-                               text_editor(6),      text_editor(10),
-                               fixed_editor(12, 5), exponent_editor(15, 7, 2)};
+  const field_editor data[] = {fixed_editor(6, 2), skip_right_editor(1), text_editor(6),
+                               text_editor(10),    fixed_editor(12, 5),  exponent_editor(15, 7, 2)};
   const edit_value site[] = {6.5f, ss.view(), ii.view(), 25.0f, 0.2345678f, 12.34567f};
   EXPECT_EQ(edited_line(data, site),
             "  6.50 SS    II            25.00000  0.2345678E+00  0.1234567E+02");
@@ -75,15 +73,23 @@ TEST(FormattedRecord, EditListEdgeCases) {
     const char* line;
   } cases[] = {
       {"skips between fields stay blank",
-       {text_editor(2), skip_right_editor(3), text_editor(2)}, {"ab", "cd"}, "ab   cd"},
+       {text_editor(2), skip_right_editor(3), text_editor(2)},
+       {"ab", "cd"},
+       "ab   cd"},
       {"a trailing skip writes nothing", {text_editor(3), skip_right_editor(5)}, {"abc"}, "abc"},
       {"a leading skip", {skip_right_editor(2), fixed_editor(3, 1)}, {6.5f}, "  6.5"},
-      {"a repeat count below 1 counts as 1", {fixed_editor(4, 1, 0), text_editor(1)},
-       {6.5f, "x"}, " 6.5x"},
-      {"editing stops where the values run out", {fixed_editor(4, 1, 3), text_editor(2)},
-       {1.0f, 2.0f}, " 1.0 2.0"},
-      {"a value of the wrong kind shows as asterisks", {fixed_editor(4, 1), text_editor(3)},
-       {"abc", 1.0f}, "*******"},
+      {"a repeat count below 1 counts as 1",
+       {fixed_editor(4, 1, 0), text_editor(1)},
+       {6.5f, "x"},
+       " 6.5x"},
+      {"editing stops where the values run out",
+       {fixed_editor(4, 1, 3), text_editor(2)},
+       {1.0f, 2.0f},
+       " 1.0 2.0"},
+      {"a value of the wrong kind shows as asterisks",
+       {fixed_editor(4, 1), text_editor(3)},
+       {"abc", 1.0f},
+       "*******"},
       {"no editors, no characters", {}, {}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(edited_line(c.editors, c.values), c.line) << c.what;
