@@ -56,8 +56,7 @@ BENCHMARK(PredictIntensityLine);
 void PrepareScenario(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        prepare_scenario(table, Mw, event_type, fault_type, site_class));
+    benchmark::DoNotOptimize(prepare_scenario(table, Mw, event_type, fault_type, site_class));
   }
 }
 BENCHMARK(PrepareScenario);
@@ -65,8 +64,7 @@ BENCHMARK(PrepareScenario);
 void PredictPreparedLine(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms =
-      prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  const ScenarioTerms terms = prepare_scenario(table, Mw, event_type, fault_type, site_class);
   std::size_t j = 0;
   for (auto _ : state) {
     const float R = grid[j];
@@ -83,16 +81,14 @@ BENCHMARK(PredictPreparedLine);
 void WrittenValuesLine(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms =
-      prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  const ScenarioTerms terms = prepare_scenario(table, Mw, event_type, fault_type, site_class);
   std::array<OutputValues, n_measures> values;
   std::size_t j = 0;
   for (auto _ : state) {
     const float R = grid[j];
     j = (j + 1) % grid.size();
     for (int i = 1; i <= n_measures; ++i) {
-      values[static_cast<std::size_t>(i - 1)] =
-          output_values(predict_prepared(terms, i, R));
+      values[static_cast<std::size_t>(i - 1)] = output_values(predict_prepared(terms, i, R));
     }
     benchmark::DoNotOptimize(values);
   }
@@ -109,8 +105,8 @@ void WrittenValuesLineDirect(benchmark::State& state) {
     const float R = grid[j];
     j = (j + 1) % grid.size();
     for (int i = 1; i <= n_measures; ++i) {
-      values[static_cast<std::size_t>(i - 1)] = output_values(
-          predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
+      values[static_cast<std::size_t>(i - 1)] =
+          output_values(predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
     }
     benchmark::DoNotOptimize(values);
   }

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     }
     long long left = bytes_per_file;
     while (left > 0) {
-      const std::size_t n = left < static_cast<long long>(chunk) ? static_cast<std::size_t>(left) : chunk;
+      const std::size_t n =
+          left < static_cast<long long>(chunk) ? static_cast<std::size_t>(left) : chunk;
       if (::write(fd, buffer.data(), n) != static_cast<ssize_t>(n)) {
         std::perror("write");
         return 1;

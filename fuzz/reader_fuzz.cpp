@@ -48,8 +48,6 @@ std::string zero_table() {
   return table;
 }
 
-
-
 // Statements on the bytes as a memory file until the end, with one item list.
 void statement_pass(std::string_view bytes, unsigned char choice) {
   std::int32_t integer = 0;
@@ -134,7 +132,6 @@ void file_pass(std::string_view control, std::string_view table) {
   }
   close_all_files();
 }
-
 
 }  // namespace
 }  // namespace gmimp

@@ -52,9 +52,9 @@ std::string default_table() {
   std::string table;
   for (int i = 1; i <= 23; ++i) table += " IM" + std::to_string(i);
   table += '\n';
-  const char* const rows[] = {"-4.5", "1.0", "-0.3", "-0.3", "-2.2", "0.15", "8.0",
-                              "-0.003", "-0.25", "0.0", "0.2", "0.1", "0.05", "0.0",
-                              "-0.05", "-0.1", "0.0", "0.0", "-0.1", "0.55", "0.35"};
+  const char* const rows[] = {"-4.5",   "1.0",   "-0.3", "-0.3", "-2.2", "0.15", "8.0",
+                              "-0.003", "-0.25", "0.0",  "0.2",  "0.1",  "0.05", "0.0",
+                              "-0.05",  "-0.1",  "0.0",  "0.0",  "-0.1", "0.55", "0.35"};
   int k = 0;
   for (const char* value : rows) {
     table += 'c' + std::to_string(++k);
@@ -63,8 +63,6 @@ std::string default_table() {
   }
   return table;
 }
-
-
 
 bool listed_ending(int status) {
   switch (status) {
@@ -128,7 +126,6 @@ void run_results(std::string_view control, std::string_view table) {
   require(listed_ending(status));
   check_result_files();
 }
-
 
 }  // namespace
 }  // namespace gmimp

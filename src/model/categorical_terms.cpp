@@ -35,8 +35,7 @@ constexpr CodeLiteral event_types[] = {{Literal::from("M"), event_type_M},
 
 constexpr Code blank_code;
 
-std::optional<CoefficientLine> find_line(const Code& code,
-                                         std::span<const CodeLiteral> literals) {
+std::optional<CoefficientLine> find_line(const Code& code, std::span<const CodeLiteral> literals) {
   const std::string_view text = code.view();
   if (text.substr(longest_literal) == blank_code.view().substr(longest_literal)) {
     const std::string_view head = text.substr(0, longest_literal);

@@ -33,8 +33,7 @@ enum class CoefficientLine : int {
 
 // The number of coefficient lines the model reads; a table with fewer cannot be used.
 inline constexpr int coefficient_lines_used = 21;
-static_assert(static_cast<int>(CoefficientLine::sigma_component_2) ==
-              coefficient_lines_used);
+static_assert(static_cast<int>(CoefficientLine::sigma_component_2) == coefficient_lines_used);
 
 // The coefficient of `line` for intensity measure i, as loaded.
 // REQUIRES: table.K >= coefficient_lines_used, 1 <= i <= n_measures.

@@ -22,8 +22,8 @@ struct CoefficientTable {
 // c_k(i): coefficient line k (from 1) for intensity measure i (from 1 to 23).
 // REQUIRES: 1 <= k <= table.K, 1 <= i <= n_measures.
 inline float coefficient(const CoefficientTable& table, int k, int i) {
-  return table.values[static_cast<std::size_t>(k - 1) * n_measures +
-                      static_cast<std::size_t>(i - 1)];
+  return table
+      .values[static_cast<std::size_t>(k - 1) * n_measures + static_cast<std::size_t>(i - 1)];
 }
 
 }  // namespace gmimp

@@ -32,9 +32,8 @@ ScenarioTerms terms_of(const CoefficientTable& table, float Mw, CoefficientLine 
 
 }  // namespace
 
-ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw,
-                               const Code& event_type, const Code& fault_type,
-                               const Code& site_class) {
+ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
+                               const Code& fault_type, const Code& site_class) {
   // Which literal a code matches does not depend on the measure, so each code is
   // matched once.
   const CoefficientLine fault_line = fault_type_line(fault_type);

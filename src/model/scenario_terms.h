@@ -34,9 +34,8 @@ struct ScenarioTerms {
 // matched in the order fault type, site class, event type, the order in which the
 // first predict_intensity would meet them; a bad code stops the run there.
 // REQUIRES: table.K >= coefficient_lines_used.
-ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw,
-                               const Code& event_type, const Code& fault_type,
-                               const Code& site_class);
+ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
+                               const Code& fault_type, const Code& site_class);
 
 // The same without stopping: the terms, or the message of the first bad code in the
 // order fault type, site class, event type (then `terms` is not filled). Safe to call

@@ -4,8 +4,8 @@
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
-#include "results/record_pipeline.h"
 #include "results/record_layout.h"
+#include "results/record_pipeline.h"
 #include "results/result_files.h"
 #include "textio/field_edit.h"
 
@@ -33,8 +33,8 @@ void write_grid_file(const CoefficientTable& table, const ControlValues& control
 
   // The codes are the same on every line: a bad one ends the run here, with the header
   // alone in the file, as the first line's prediction would.
-  const ScenarioTerms terms = prepare_scenario(table, control.Mw, control.event_type,
-                                               control.fault_type, site_class);
+  const ScenarioTerms terms =
+      prepare_scenario(table, control.Mw, control.event_type, control.fault_type, site_class);
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
     std::array<OutputValues, n_measures> values;
     for (std::size_t j = first; j < first + count; ++j) {

@@ -35,7 +35,8 @@ class BlockWorkers {
         line_count_(line_count),
         make_(make),
         slots_(std::min<std::size_t>(2 * std::size_t{workers}, block_count)) {
-    for (Block& slot : slots_) slot.bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+    for (Block& slot : slots_)
+      slot.bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
     threads_.reserve(workers);
     for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
   }
@@ -110,8 +111,8 @@ class BlockWorkers {
 
 // Writes the records a block made and returns the message of the line that stopped it
 // (empty when the block is complete).
-std::string_view write_block(text_record_file& file, const char* bytes,
-                             const BlockOutcome& outcome, std::size_t record_bytes) {
+std::string_view write_block(text_record_file& file, const char* bytes, const BlockOutcome& outcome,
+                             std::size_t record_bytes) {
   write_records(file, bytes, outcome.records_made * record_bytes);
   return outcome.stop_message;
 }
@@ -150,14 +151,13 @@ std::string_view write_blocks_in_parallel(text_record_file& file, unsigned worke
 
 unsigned record_workers() { return platform::available_cores() - 1; }
 
-void write_data_records(text_record_file& file, std::size_t line_count,
-                        std::size_t record_length, const BlockMaker& make_block) {
+void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
+                        const BlockMaker& make_block) {
   write_data_records(file, line_count, record_length, make_block, record_workers());
 }
 
-void write_data_records(text_record_file& file, std::size_t line_count,
-                        std::size_t record_length, const BlockMaker& make_block,
-                        unsigned workers) {
+void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
+                        const BlockMaker& make_block, unsigned workers) {
   if (line_count == 0) return;
   const std::size_t record_bytes = record_length + 2;
   const std::size_t lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);

@@ -27,22 +27,20 @@ struct BlockOutcome {
 // `record_length` bytes followed by CR LF, and stops early only at a line that cannot be
 // made. Called concurrently for different blocks; must not end the run or touch shared
 // mutable state.
-using BlockMaker =
-    std::function<BlockOutcome(std::size_t first, std::size_t count, char* out)>;
+using BlockMaker = std::function<BlockOutcome(std::size_t first, std::size_t count, char* out)>;
 
 // Writes the records of lines 0 .. line_count - 1 to `file` in order, after its header.
 // When a block stops early, the records before the stopping line are written and the
 // run then ends with that line's message (console line, pause, stop). A refused write
 // ends the run with failure 38, after every record handed to the file before it.
 // REQUIRES: the file's first record (its header) has been written.
-void write_data_records(text_record_file& file, std::size_t line_count,
-                        std::size_t record_length, const BlockMaker& make_block);
+void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
+                        const BlockMaker& make_block);
 
 // The same with a given number of worker threads (0: the calling thread makes the
 // blocks too, one after the other).
-void write_data_records(text_record_file& file, std::size_t line_count,
-                        std::size_t record_length, const BlockMaker& make_block,
-                        unsigned workers);
+void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
+                        const BlockMaker& make_block, unsigned workers);
 
 // The number of worker threads write_data_records uses: one per core available to the
 // process less the one of the writing thread; none on a single core.

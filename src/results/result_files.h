@@ -9,8 +9,7 @@
 
 namespace gmimp {
 
-inline constexpr std::string_view sites_file_name =
-    "./output/GMIMPs_specific_sites_siteclass.dat";
+inline constexpr std::string_view sites_file_name = "./output/GMIMPs_specific_sites_siteclass.dat";
 
 // "./output/GMIMPs_" + F3.1 of Mw + "-" + event type + "-" + fault type + "-" + site
 // class + ".dat", every piece without its trailing blanks.

@@ -4,8 +4,8 @@
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
-#include "results/record_pipeline.h"
 #include "results/record_layout.h"
+#include "results/record_pipeline.h"
 #include "results/result_files.h"
 #include "textio/field_edit.h"
 

@@ -10,8 +10,7 @@ namespace gmimp {
 namespace {
 
 // The pause prompt; its first word is this program's own.
-constexpr std::string_view pause_prompt =
-    "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
+constexpr std::string_view pause_prompt = "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
 
 constexpr std::size_t longest_typed_line = 1023;
 

@@ -18,12 +18,12 @@ struct FileHandle {
 // Why a file could not be opened, as the open-failure table groups the conditions.
 enum class OpenError {
   none,
-  not_found,       // the file or a folder of its path does not exist
-  access_denied,   // also for reading only, or write-protected
-  no_device,       // invalid drive or unit
+  not_found,      // the file or a folder of its path does not exist
+  access_denied,  // also for reading only, or write-protected
+  no_device,      // invalid drive or unit
   already_exists,
-  bad_name,        // invalid name, bad path, name too long
-  other,           // too many open files and everything else
+  bad_name,  // invalid name, bad path, name too long
+  other,     // too many open files and everything else
 };
 
 struct OpenResult {

@@ -1,11 +1,11 @@
 // POSIX side of the platform layer.
-#include <cerrno>
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <vector>
 

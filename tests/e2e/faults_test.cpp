@@ -68,8 +68,7 @@ TEST(Faults, ResultFileThatCanOnlyBeReadFailsWith47AtItsFirstRecord) {
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(run.out, opening_lines());
   EXPECT_TRUE(run.err.ends_with("gmimp: severe (47): write to READONLY file, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") +
-                                "\r\n"))
+                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
       << run.err;
   EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-II.dat"), "an older file\r\n");
   EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 4u * 1052u)
@@ -113,8 +112,7 @@ TEST(Faults, ArraysThatCannotBeReservedEndWith41Or179) {
     EXPECT_EQ(run.out, opening_lines()) << c.name;
     std::string report = "gmimp: severe (";
     report.append(std::to_string(c.failure)).append("): ").append(c.text).append("\r\n");
-    EXPECT_TRUE(run.err.ends_with(report))
-        << c.name << ": " << run.err;
+    EXPECT_TRUE(run.err.ends_with(report)) << c.name << ": " << run.err;
     EXPECT_TRUE(fs::is_empty(dir.path() / "output")) << c.name;
   }
 }

@@ -34,7 +34,6 @@ std::string site_list(int n_specific_sites, std::initializer_list<std::string_vi
 
 // Writes both input files of a run into `dir`'s folder input.
 class WorkDir;
-void write_inputs(const WorkDir& dir, const GridControl& control = {},
-                  std::string_view sites = "");
+void write_inputs(const WorkDir& dir, const GridControl& control = {}, std::string_view sites = "");
 
 }  // namespace gmimp::testing

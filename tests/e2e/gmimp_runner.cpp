@@ -57,8 +57,7 @@ std::vector<std::string> program_environment() {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
   if (launcher().empty()) return variables;
-  const auto set = [&variables](const std::string& name, const std::string& value,
-                                bool replace) {
+  const auto set = [&variables](const std::string& name, const std::string& value, bool replace) {
     const std::string key = name + "=";
     for (std::string& variable : variables) {
       if (variable.starts_with(key)) {
@@ -112,9 +111,7 @@ bool WorkDir::exists(std::string_view relative) const { return fs::exists(path_ 
 
 RunResult WorkDir::run(std::string_view input) const { return run(RunOptions{}, input); }
 
-void WorkDir::open_to_everyone() const {
-  fs::permissions(path_, fs::perms::all);
-}
+void WorkDir::open_to_everyone() const { fs::permissions(path_, fs::perms::all); }
 
 std::vector<std::string> unprivileged_prefix() {
   if (::geteuid() != 0) return {};
@@ -154,8 +151,7 @@ RunResult WorkDir::run(const RunOptions& options, std::string_view input) const 
   envp.push_back(nullptr);
 
   pid_t child = 0;
-  const int spawned =
-      ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   if (spawned != 0) {

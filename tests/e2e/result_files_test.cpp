@@ -65,14 +65,14 @@ TEST(GridFiles, ThreeFilesOfHeaderAndOneRecordPerDistance) {
   const RunResult run = dir.run();
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, opening_lines() + closing_lines());
-  EXPECT_EQ(output_files(dir), (std::vector<std::string>{"GMIMPs_6.5-M-SS-I.dat",
-                                                         "GMIMPs_6.5-M-SS-II.dat",
-                                                         "GMIMPs_6.5-M-SS-III.dat"}));
+  EXPECT_EQ(output_files(dir),
+            (std::vector<std::string>{"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
+                                      "GMIMPs_6.5-M-SS-III.dat"}));
   const std::string expected = grid_header + "\r\n" + "  0.1000000E+01" + repeated(one, 69) +
                                "\r\n" + "  0.1000000E+02" + repeated(one, 69) + "\r\n" +
                                "  0.1000000E+03" + repeated(one, 69) + "\r\n";
-  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
-                           "GMIMPs_6.5-M-SS-III.dat"}) {
+  for (const char* name :
+       {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat", "GMIMPs_6.5-M-SS-III.dat"}) {
     const std::string bytes = dir.read(std::string("output/") + name);
     EXPECT_EQ(bytes, expected) << name;
     for (const std::string& line : lines_of(bytes)) EXPECT_EQ(line.size(), 1050u) << name;
@@ -87,10 +87,12 @@ TEST(GridFiles, NamesFollowMagnitudeAndCodes) {
     std::vector<std::string> site_classes;
     std::vector<std::string> files;
   } cases[] = {
-      {"7", "A", "TF", {"II", "I", "III"},
+      {"7",
+       "A",
+       "TF",
+       {"II", "I", "III"},
        {"GMIMPs_7.0-A-TF-I.dat", "GMIMPs_7.0-A-TF-II.dat", "GMIMPs_7.0-A-TF-III.dat"}},
-      {"4.5", "M", "NF", {"III", "III", "I"},
-       {"GMIMPs_4.5-M-NF-I.dat", "GMIMPs_4.5-M-NF-III.dat"}},
+      {"4.5", "M", "NF", {"III", "III", "I"}, {"GMIMPs_4.5-M-NF-I.dat", "GMIMPs_4.5-M-NF-III.dat"}},
       {"6.45", "M", "U", {"I", "I", "I"}, {"GMIMPs_6.4-M-U-I.dat"}},
       {"6.25", "M", "NS", {"I", "I", "I"}, {"GMIMPs_6.2-M-NS-I.dat"}},
       {"7.8", "A", "TS", {"I", "I", "I"}, {"GMIMPs_7.8-A-TS-I.dat"}},
@@ -160,10 +162,20 @@ TEST(CodeMessages, LeaveTheFilesWrittenBeforeAndTheHeaderOfTheCurrentOne) {
   } cases[] = {
       {"bad fault type", "ss", "M", "II", "Type of fault Error", {}, "GMIMPs_6.5-M-ss-I.dat"},
       {"bad event type", "SS", "MA", "II", "M or A Error", {}, "GMIMPs_6.5-MA-SS-I.dat"},
-      {"bad fault and event type", "XX", "MA", "II", "Type of fault Error", {},
+      {"bad fault and event type",
+       "XX",
+       "MA",
+       "II",
+       "Type of fault Error",
+       {},
        "GMIMPs_6.5-MA-XX-I.dat"},
-      {"bad second site class", "SS", "M", "IV", "Site Class Error",
-       {"GMIMPs_6.5-M-SS-I.dat"}, "GMIMPs_6.5-M-SS-IV.dat"},
+      {"bad second site class",
+       "SS",
+       "M",
+       "IV",
+       "Site Class Error",
+       {"GMIMPs_6.5-M-SS-I.dat"},
+       "GMIMPs_6.5-M-SS-IV.dat"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -215,8 +227,7 @@ TEST(CodeMessages, CodesThatWouldSteerThePathNameNoFile) {
   }
 }
 
-const std::string sites_header =
-    "    Mw   TOF siteclass       Rrup " + zero_table_labels();
+const std::string sites_header = "    Mw   TOF siteclass       Rrup " + zero_table_labels();
 
 TEST(SitesFile, WrittenAfterTheGridFilesWithOneRecordPerSite) {
   WorkDir dir;
@@ -289,8 +300,7 @@ TEST(WriteFailures, RefusedWriteIsFailure38AndEarlierFilesStayComplete) {
   EXPECT_EQ(run.out, opening_lines());
   // Before the report, the command interpreter may complain that output exists.
   EXPECT_TRUE(run.err.ends_with("gmimp: severe (38): error during write, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") +
-                                "\r\n"))
+                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
       << run.err;
   EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-I.dat")).size(), 4u);
   EXPECT_FALSE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));

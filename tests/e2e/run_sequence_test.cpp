@@ -13,7 +13,8 @@ TEST(RunSequence, MissingInputFolderIsFailure29ForTheCoefficientTable) {
   EXPECT_EQ(run.out, opening_lines());
   const std::string expected_path =
       expected_full_path(dir, "input/Coefficients_Rrup_Siteclass.txt");
-  EXPECT_EQ(run.err, "gmimp: severe (29): file not found, unit 100, file " + expected_path + "\r\n");
+  EXPECT_EQ(run.err,
+            "gmimp: severe (29): file not found, unit 100, file " + expected_path + "\r\n");
   EXPECT_TRUE(dir.exists("output")) << "the folder output is made before the table is read";
 }
 

@@ -92,7 +92,8 @@ TEST_F(RecordPipelineTest, NoLinesLeaveTheHeaderAlone) {
 TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
   for (const unsigned workers : {0u, 1u, 4u}) {
     for (const std::size_t stop_at : {std::size_t{0}, std::size_t{1}, std::size_t{100'000}}) {
-      const testing::StoppedRun run = testing::run_until_stop([&] { write(200'000, workers, stop_at); });
+      const testing::StoppedRun run =
+          testing::run_until_stop([&] { write(200'000, workers, stop_at); });
       EXPECT_TRUE(run.stopped);
       EXPECT_EQ(run.exit_status, 0);
       EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),

@@ -14,8 +14,9 @@ TEST(FailureReport, NamesUnitAndFile) {
       {29, "gmimp: severe (29): file not found, unit 100, file /w/input/Variables.ctl"},
       {38, "gmimp: severe (38): error during write, unit 100, file /w/input/Variables.ctl"},
       {47, "gmimp: severe (47): write to READONLY file, unit 100, file /w/input/Variables.ctl"},
-      {59, "gmimp: severe (59): list-directed I/O syntax error, unit 100, file "
-           "/w/input/Variables.ctl"},
+      {59,
+       "gmimp: severe (59): list-directed I/O syntax error, unit 100, file "
+       "/w/input/Variables.ctl"},
       {64, "gmimp: severe (64): input conversion error, unit 100, file /w/input/Variables.ctl"},
   };
   for (const auto& c : cases) {

@@ -204,20 +204,10 @@ TEST(NumberTokenLength, EndsAtSeparatorsParenthesisAndAsterisk) {
     std::string_view rest;
     std::size_t length;
   } cases[] = {
-      {"6.5  Mw"sv, 3},
-      {"1.0,2.0"sv, 3},
-      {"1.0/"sv, 3},
-      {"1.0\t2"sv, 3},
-      {"1.5)x"sv, 3},
-      {"1.5*2"sv, 3},
-      {"6.5Mw x"sv, 5},
-      {""sv, 0},
-      {")"sv, 0},
-      {"NAN(ab) 1"sv, 7},
-      {"-nan(1)2 x"sv, 8},
-      {"NANA) 1"sv, 4},
-      {"NAN(a b)"sv, 5},
-      {"1\0002 x"sv, 3},
+      {"6.5  Mw"sv, 3},  {"1.0,2.0"sv, 3},   {"1.0/"sv, 3},       {"1.0\t2"sv, 3},
+      {"1.5)x"sv, 3},    {"1.5*2"sv, 3},     {"6.5Mw x"sv, 5},    {""sv, 0},
+      {")"sv, 0},        {"NAN(ab) 1"sv, 7}, {"-nan(1)2 x"sv, 8}, {"NANA) 1"sv, 4},
+      {"NAN(a b)"sv, 5}, {"1\0002 x"sv, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(number_token_length(c.rest), c.length) << c.rest;
 }

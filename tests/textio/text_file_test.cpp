@@ -68,7 +68,7 @@ TEST_F(TextFileTest, OpenFailuresAreNumberedByTheirCondition) {
   } cases[] = {
       {at("missing/file.dat"), failure_file_not_found},
       {at("plain/file.dat"), failure_file_not_found},  // a file where a folder should be
-      {at("folder"), failure_permission_denied},      // a folder cannot be a record file
+      {at("folder"), failure_permission_denied},       // a folder cannot be a record file
       {at(std::string(300, 'n')), failure_file_name},
   };
   for (const auto& c : cases) EXPECT_EQ(open_status(c.path), c.failure) << c.path;

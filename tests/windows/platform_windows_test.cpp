@@ -28,13 +28,20 @@ void check(bool condition, const char* what, int line) {
 
 const char* name_of(OpenError error) {
   switch (error) {
-    case OpenError::none: return "none";
-    case OpenError::not_found: return "not_found";
-    case OpenError::access_denied: return "access_denied";
-    case OpenError::no_device: return "no_device";
-    case OpenError::already_exists: return "already_exists";
-    case OpenError::bad_name: return "bad_name";
-    case OpenError::other: return "other";
+    case OpenError::none:
+      return "none";
+    case OpenError::not_found:
+      return "not_found";
+    case OpenError::access_denied:
+      return "access_denied";
+    case OpenError::no_device:
+      return "no_device";
+    case OpenError::already_exists:
+      return "already_exists";
+    case OpenError::bad_name:
+      return "bad_name";
+    case OpenError::other:
+      return "other";
   }
   return "?";
 }
@@ -161,8 +168,8 @@ void runs_commands_through_cmd() {
 std::string enter_scratch_folder() {
   char temporary[MAX_PATH];
   const DWORD length = ::GetTempPathA(MAX_PATH, temporary);
-  const std::string folder = std::string(temporary, length) + "gmimp-platform-" +
-                             std::to_string(::GetCurrentProcessId());
+  const std::string folder =
+      std::string(temporary, length) + "gmimp-platform-" + std::to_string(::GetCurrentProcessId());
   ::CreateDirectoryA(folder.c_str(), nullptr);
   ::SetCurrentDirectoryA(folder.c_str());
   return folder;
