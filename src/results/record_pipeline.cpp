@@ -18,10 +18,15 @@ constexpr std::size_t block_bytes = std::size_t{1} << 20;
 
 struct Block {
   std::unique_ptr<char[]> bytes;
-  std::size_t index = 0;  // which block of the file the buffer holds or is made for
-  bool taken = false;     // a worker is making it, or it waits to be written
-  bool ready = false;     // made, not yet written
+  // The block the buffer holds or is made for, and whether it is made and not yet
+  // written; the buffer is free for block `next_index` once that one is written.
+  std::size_t index = 0;
+  std::size_t next_index = 0;
+  bool ready = false;
   BlockOutcome outcome{};
+  // Signals the workers that wait for the buffer and the writing thread that waits for
+  // its block.
+  std::condition_variable changed;
 };
 
 // The workers and the buffers they share with the writing thread. The destructor stops
@@ -35,8 +40,10 @@ class BlockWorkers {
         line_count_(line_count),
         make_(make),
         slots_(std::min<std::size_t>(2 * std::size_t{workers}, block_count)) {
-    for (Block& slot : slots_)
-      slot.bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      slots_[i].bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+      slots_[i].next_index = i;
+    }
     threads_.reserve(workers);
     for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
   }
@@ -46,7 +53,7 @@ class BlockWorkers {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    slot_freed_.notify_all();
+    for (Block& slot : slots_) slot.changed.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -57,7 +64,7 @@ class BlockWorkers {
   Block& wait_for(std::size_t index) {
     Block& slot = slots_[index % slots_.size()];
     std::unique_lock lock(mutex_);
-    block_ready_.wait(lock, [&] { return slot.ready && slot.index == index; });
+    slot.changed.wait(lock, [&] { return slot.ready && slot.index == index; });
     return slot;
   }
 
@@ -65,9 +72,9 @@ class BlockWorkers {
     {
       const std::lock_guard lock(mutex_);
       slot.ready = false;
-      slot.taken = false;
+      slot.next_index = slot.index + slots_.size();
     }
-    slot_freed_.notify_all();
+    slot.changed.notify_all();
   }
 
  private:
@@ -77,9 +84,10 @@ class BlockWorkers {
       if (stopping_ || next_block_ == block_count_) return;
       const std::size_t index = next_block_++;
       Block& slot = slots_[index % slots_.size()];
-      slot_freed_.wait(lock, [&] { return stopping_ || !slot.taken; });
+      // Blocks take a buffer strictly in turn, so the writing thread finds each in the
+      // buffer it waits on.
+      slot.changed.wait(lock, [&] { return stopping_ || slot.next_index == index; });
       if (stopping_) return;
-      slot.taken = true;
       slot.index = index;
       lock.unlock();
 
@@ -91,7 +99,7 @@ class BlockWorkers {
       slot.outcome = outcome;
       slot.ready = true;
       lock.unlock();
-      block_ready_.notify_all();
+      slot.changed.notify_all();
     }
   }
 
@@ -101,8 +109,6 @@ class BlockWorkers {
   const BlockMaker& make_;
 
   std::mutex mutex_;
-  std::condition_variable slot_freed_;
-  std::condition_variable block_ready_;
   std::vector<Block> slots_;
   std::size_t next_block_ = 0;
   bool stopping_ = false;
@@ -149,7 +155,15 @@ std::string_view write_blocks_in_parallel(text_record_file& file, unsigned worke
 
 }  // namespace
 
-unsigned record_workers() { return platform::available_cores() - 1; }
+unsigned record_workers() {
+  // The writing thread must keep a core of its own, and the system needs one to take
+  // the written pages to disk. Eight workers make records faster than a disk takes
+  // them; more would only hold more buffers.
+  constexpr unsigned most_workers = 8;
+  const unsigned cores = platform::available_cores();
+  if (cores == 1) return 0;
+  return std::clamp(cores - 2, 1u, most_workers);
+}
 
 void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
                         const BlockMaker& make_block) {
@@ -157,10 +171,11 @@ void write_data_records(text_record_file& file, std::size_t line_count, std::siz
 }
 
 void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block, unsigned workers) {
+                        const BlockMaker& make_block, unsigned workers,
+                        std::size_t lines_per_block) {
   if (line_count == 0) return;
   const std::size_t record_bytes = record_length + 2;
-  const std::size_t lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
+  if (lines_per_block == 0) lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
   // The workers are stopped and joined before a stopping line's message is shown.
   const std::string_view stop =
       workers == 0 || line_count <= lines_per_block

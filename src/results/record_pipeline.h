@@ -38,12 +38,14 @@ void write_data_records(text_record_file& file, std::size_t line_count, std::siz
                         const BlockMaker& make_block);
 
 // The same with a given number of worker threads (0: the calling thread makes the
-// blocks too, one after the other).
+// blocks too, one after the other) and lines per block (0: about a megabyte of records).
 void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block, unsigned workers);
+                        const BlockMaker& make_block, unsigned workers,
+                        std::size_t lines_per_block = 0);
 
-// The number of worker threads write_data_records uses: one per core available to the
-// process less the one of the writing thread; none on a single core.
+// The number of worker threads write_data_records uses: none on a single core, one on
+// two or three cores, else one per core less two (the writing thread's and the system's),
+// at most eight.
 unsigned record_workers();
 
 }  // namespace gmimp

@@ -49,7 +49,8 @@ class RecordPipelineTest : public ::testing::Test {
   }
 
   // Writes a header and `lines` records with `workers`; line `stop_at` cannot be made.
-  void write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX) {
+  void write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX,
+             std::size_t lines_per_block = 0) {
     text_record_file& file = open_text_file(result_unit, path_.string());
     write_record(file, "header");
     const BlockMaker make = [stop_at](std::size_t first, std::size_t count, char* out) {
@@ -60,7 +61,7 @@ class RecordPipelineTest : public ::testing::Test {
       }
       return BlockOutcome{count, {}};
     };
-    write_data_records(file, lines, record_length, make, workers);
+    write_data_records(file, lines, record_length, make, workers, lines_per_block);
     close_text_file(result_unit);
   }
 
@@ -81,6 +82,17 @@ TEST_F(RecordPipelineTest, EveryWorkerCountWritesTheSameBytesInLineOrder) {
   for (const unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
     write(lines, workers);
     EXPECT_TRUE(contents() == expected) << workers << " workers";
+  }
+}
+
+TEST_F(RecordPipelineTest, ManyWorkersOnTinyBlocksKeepTheLineOrder) {
+  // Blocks of one line hand buffers over all the time: each buffer must go to its blocks
+  // strictly in turn, or the writing thread waits forever for a block in another buffer.
+  const std::size_t lines = 4000;
+  const std::string expected = expected_file(lines);
+  for (int round = 0; round < 10; ++round) {
+    write(lines, 16, SIZE_MAX, 1);
+    ASSERT_TRUE(contents() == expected) << "round " << round;
   }
 }
 
