@@ -52,7 +52,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 # Runs gmimp in working directory $1 ($2: an optional command prefix); prints seconds.
 time_gmimp() {
-  rm -rf "$1/output"
+  rm -rf "$1/output" "$1"/write_limit_*.dat
   sync
   local start end
   start=$(now)
@@ -64,7 +64,7 @@ time_gmimp() {
 # Writes the bytes of the result files of $1 anew from a prepared buffer; prints seconds.
 time_limit() {
   local dir=$1 files=$2 bytes=$3 line=$4
-  rm -f "$dir"/write_limit_*.dat
+  rm -rf "$dir/output" "$dir"/write_limit_*.dat
   sync
   "$write_limit" "$dir" "$files" "$bytes" "$line"
 }
@@ -81,10 +81,17 @@ report() {
   local bytes
   bytes=$(cat "$dir"/output/*.dat | wc -c)
   local per_file=$((bytes / files))
+  # The three kinds of run take turns, so that a slow phase of the disk meets all three.
+  local all=() one=() lim=()
+  for _ in $(seq "$runs"); do
+    all+=("$(time_gmimp "$dir" "")")
+    one+=("$(time_gmimp "$dir" "taskset -c 0")")
+    lim+=("$(time_limit "$dir" "$files" "$per_file" "$line_length")")
+  done
   local t_all t_one t_lim
-  t_all=$(for _ in $(seq "$runs"); do time_gmimp "$dir" ""; done | median)
-  t_one=$(for _ in $(seq "$runs"); do time_gmimp "$dir" "taskset -c 0"; done | median)
-  t_lim=$(for _ in $(seq "$runs"); do time_limit "$dir" "$files" "$per_file" "$line_length"; done | median)
+  t_all=$(printf '%s\n' "${all[@]}" | median)
+  t_one=$(printf '%s\n' "${one[@]}" | median)
+  t_lim=$(printf '%s\n' "${lim[@]}" | median)
   rm -f "$dir"/write_limit_*.dat
   local kb
   kb=$(peak_kb "$dir")
