@@ -25,6 +25,19 @@ void append_line(std::string& svg, double x1, double y1, double x2, double y2,
   svg += "\"/>\n";
 }
 
+// The attributes x, y, width and height of a rectangle over `box`.
+void append_box_attributes(std::string& svg, const PlotBox& box) {
+  svg += "x=\"";
+  append_number(svg, box.left);
+  svg += "\" y=\"";
+  append_number(svg, box.top);
+  svg += "\" width=\"";
+  append_number(svg, box.width);
+  svg += "\" height=\"";
+  append_number(svg, box.height);
+  svg += '"';
+}
+
 }  // namespace
 
 LogAxis x_axis_in(const PlotBox& box, double min_value, double max_value) {
@@ -55,15 +68,9 @@ void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, co
   for (const AxisTick& t : y_ticks) {
     append_line(svg, box.left, t.pixel, box.left + (t.decade ? 7 : 4), t.pixel, "#444444", 1);
   }
-  svg += "</g>\n<rect x=\"";
-  append_number(svg, box.left);
-  svg += "\" y=\"";
-  append_number(svg, box.top);
-  svg += "\" width=\"";
-  append_number(svg, box.width);
-  svg += "\" height=\"";
-  append_number(svg, box.height);
-  svg += "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+  svg += "</g>\n<rect ";
+  append_box_attributes(svg, box);
+  svg += " fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
 
   svg += "<g class=\"tick-labels\" fill=\"#222222\">\n";
   for (const AxisTick& t : x_ticks) {
@@ -98,15 +105,9 @@ void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, co
 void append_clip_path(std::string& svg, std::string_view id, const PlotBox& box) {
   svg += "<defs><clipPath id=\"";
   svg += id;
-  svg += "\"><rect x=\"";
-  append_number(svg, box.left);
-  svg += "\" y=\"";
-  append_number(svg, box.top);
-  svg += "\" width=\"";
-  append_number(svg, box.width);
-  svg += "\" height=\"";
-  append_number(svg, box.height);
-  svg += "\"/></clipPath></defs>\n";
+  svg += "\"><rect ";
+  append_box_attributes(svg, box);
+  svg += "/></clipPath></defs>\n";
 }
 
 }  // namespace gmimp::plot
