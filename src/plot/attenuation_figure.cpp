@@ -137,7 +137,8 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
     // A point whose distance cannot go on the axis hides all three values of the measure.
     not_shown += c.bins->points_without_x * 3;
     for (int block = 0; block < 3; ++block) {
-      not_shown += c.bins->values_not_shown[static_cast<std::size_t>(m + block * measure_count)];
+      not_shown += c.bins->values_not_shown[static_cast<std::size_t>(m) +
+                                            static_cast<std::size_t>(block * measure_count)];
     }
   }
   const LogAxis x = x_axis_in(box, xs.min, xs.max);

@@ -101,7 +101,7 @@ class KindSwitch : public RecordSink {
 
 struct Scenario {
   std::string mw, event_type, fault_type;
-  auto operator<=>(const Scenario&) const = default;
+  auto operator<=>(const Scenario&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 std::string scenario_text(const Scenario& s) {

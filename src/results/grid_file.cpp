@@ -13,7 +13,7 @@ namespace gmimp {
 namespace {
 
 // 70 fields of 15: the distance and the three blocks of values.
-constexpr std::size_t grid_record_length = value_width * (1 + values_per_record);
+constexpr std::size_t grid_record_length = std::size_t{value_width} * (1 + values_per_record);
 
 void write_header(text_record_file& file, const CoefficientTable& table) {
   char* record = begin_record(file, grid_record_length);

@@ -14,8 +14,8 @@ void put_label_blocks(char* out, const CoefficientTable& table) {
 }
 
 void put_value_blocks(char* out, std::span<const OutputValues> values) {
-  char* lower = out + n_measures * value_width;
-  char* upper = lower + n_measures * value_width;
+  char* lower = out + std::ptrdiff_t{n_measures} * value_width;
+  char* upper = lower + std::ptrdiff_t{n_measures} * value_width;
   for (const OutputValues& value : values) {
     exponent_field(out, value_width, value_digits, value.median);
     exponent_field(lower, value_width, value_digits, value.median_minus_sigma);

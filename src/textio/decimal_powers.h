@@ -123,7 +123,7 @@ inline constexpr power_of_ten_table inverse_powers_of_ten = [] {
 struct seven_digit_entry {
   std::uint32_t threshold;
   std::int8_t k[2];
-  std::int8_t fraction_bits[2];
+  std::uint8_t fraction_bits[2];
   std::uint64_t significand[2];
 };
 
@@ -157,7 +157,7 @@ inline constexpr std::array<seven_digit_entry, 256> seven_digit_table = [] {
       const int bits = 126 - biased - power.exponent;
       if (bits < 30 || bits > 63) throw "fraction bits out of range";
       entry.k[j] = static_cast<std::int8_t>(k);
-      entry.fraction_bits[j] = static_cast<std::int8_t>(bits);
+      entry.fraction_bits[j] = static_cast<std::uint8_t>(bits);
       entry.significand[j] = power.significand;
     }
   }

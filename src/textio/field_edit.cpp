@@ -1,6 +1,7 @@
 #include "textio/field_edit.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -129,12 +130,12 @@ void exponent_layout(char* out, int w, int d, bool minus, const char* digits, in
   if (magnitude <= 99) {
     p[0] = 'E';
     p[1] = sign;
-    std::memcpy(p + 2, digit_pairs + 2 * magnitude, 2);
+    std::memcpy(p + 2, digit_pairs + std::ptrdiff_t{2} * magnitude, 2);
   } else {
     // Three exponent digits take the place of the letter.
     p[0] = sign;
     p[1] = static_cast<char>('0' + magnitude / 100);
-    std::memcpy(p + 2, digit_pairs + 2 * (magnitude % 100), 2);
+    std::memcpy(p + 2, digit_pairs + std::ptrdiff_t{2} * (magnitude % 100), 2);
   }
 }
 
@@ -164,12 +165,13 @@ void store(char* out, T bytes) {
     store(out + 4,
           (eight_digits(static_cast<std::uint32_t>(digits)) >> 8) | (std::uint64_t{'E'} << 56));
   } else {
-    std::memcpy(out, minus ? " -0." : "  0.", 4);
+    // A field, not a C string: no terminating NUL.
+    std::memcpy(out, minus ? " -0." : "  0.", 4);  // NOLINT(bugprone-not-null-terminated-result)
     put_digits(out + 11, digits, 7);
     out[11] = 'E';
   }
   out[12] = k < 0 ? '-' : '+';
-  std::memcpy(out + 13, digit_pairs + 2 * (k < 0 ? -k : k), 2);
+  std::memcpy(out + 13, digit_pairs + std::ptrdiff_t{2} * (k < 0 ? -k : k), 2);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -253,7 +255,7 @@ inline bool exponent_15_7(char* out, std::uint32_t bits) {
   // The top fraction bit is the rounding: fraction >= half, as arithmetic rather than
   // a comparison the compiler would turn into a branch.
   std::uint64_t digits = floor + (fraction >> (fraction_bits - 1));
-  int k = entry.k[j];
+  int k = static_cast<int>(entry.k[j]);
   const bool carried = digits == 10000000;
   digits = carried ? 1000000 : digits;
   k += carried ? 1 : 0;
