@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -32,6 +34,9 @@ struct LookupCase {
   int line;  // the coefficient line selected, or 0 when the run stops
   const char* message;
 };
+
+// Shown in test names and reports by what the case is about.
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.what; }
 
 class CategoricalTerms : public ::testing::TestWithParam<LookupCase> {};
 
