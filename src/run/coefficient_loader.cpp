@@ -4,15 +4,13 @@
 #include <array>
 #include <limits>
 
+#include "model/coefficient_roles.h"
 #include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/memory.h"
 
 namespace gmimp {
 namespace {
-
-// The coefficient lines the model reads: c1 to c21.
-constexpr std::int32_t lines_the_model_needs = 21;
 
 void read_labels(text_record_file& file, CoefficientTable& table) {
   std::array<ReadItem, n_measures> items;
@@ -69,7 +67,7 @@ CoefficientTable load_coefficient_table() {
   table.values.resize(std::size_t(table.K) * n_measures);
 
   // The model reads lines 1 to 21: a shorter table ends before a line it needs.
-  if (table.K < lines_the_model_needs) io_failure(failure_end_of_file, input_unit);
+  if (table.K < coefficient_lines_used) io_failure(failure_end_of_file, input_unit);
   close_text_file(input_unit);
   return table;
 }
