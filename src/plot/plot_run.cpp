@@ -16,7 +16,7 @@
 #include "plot/result_reader.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
-#include "plot/spectra_figure.h"
+#include "plot/period_figure.h"
 #include "plot/svg_text.h"
 #include "plot/tidy_csv.h"
 

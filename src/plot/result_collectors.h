@@ -12,7 +12,7 @@
 #include "plot/file_name.h"
 #include "plot/result_reader.h"
 #include "plot/sites_figure.h"
-#include "plot/spectra_figure.h"
+#include "plot/period_figure.h"
 
 namespace gmimp::plot {
 

@@ -4,7 +4,7 @@
 
 #include "plot/file_name.h"
 #include "plot/site_class_order.h"
-#include "plot/spectral_period.h"
+#include "plot/label_period.h"
 #include "plot/svg_text.h"
 
 namespace gmimp::plot {

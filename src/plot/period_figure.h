@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plot/result_layout.h"
-#include "plot/spectral_period.h"
+#include "plot/label_period.h"
 
 namespace gmimp::plot {
 

@@ -1,4 +1,4 @@
-#include "plot/spectral_period.h"
+#include "plot/label_period.h"
 
 #include <algorithm>
 #include <charconv>

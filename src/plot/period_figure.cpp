@@ -1,4 +1,4 @@
-#include "plot/spectra_figure.h"
+#include "plot/period_figure.h"
 
 #include <algorithm>
 #include <cmath>
