@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "textio/failure.h"
+#include "textio/platform.h"
 
 namespace gmimp {
 
@@ -23,8 +24,14 @@ void reserve_array(std::vector<T>& array, std::int64_t count) {
   }
   constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
   if (count > largest / static_cast<std::int64_t>(sizeof(T))) memory_failure(failure_array_size);
+  const auto size = static_cast<std::size_t>(count);
   try {
-    array.assign(static_cast<std::size_t>(count), T{});
+    // Capacity first, so that a long array can be advised before its first touch;
+    // then every element gets its defined content (T{}), as before.
+    array.clear();
+    array.reserve(size);
+    platform::advise_large_block(array.data(), size * sizeof(T));
+    array.resize(size);
   } catch (const std::bad_alloc&) {
     memory_failure(failure_memory);
   } catch (const std::length_error&) {
