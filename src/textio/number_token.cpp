@@ -210,6 +210,36 @@ bool too_large(const NumberForm& form) {
   return false;
 }
 
+// Whether `token` is a plain decimal: an optional minus, digits with at most one point
+// (one digit at least), and optionally `e` or `E`, an optional sign and one to nine
+// digits. take_apart accepts every such token and has std::from_chars read it as
+// written, so a successful reading of it as written is the general path's result.
+bool is_plain_decimal(std::string_view token) {
+  std::size_t i = token.starts_with('-') ? 1 : 0;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < token.size(); ++i) {
+    if (is_digit(token[i])) {
+      ++digits;
+    } else if (token[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == token.size()) return true;
+  if (token[i] != 'e' && token[i] != 'E') return false;
+  ++i;
+  if (i < token.size() && is_sign(token[i])) ++i;
+  const std::size_t exponent_digits = token.size() - i;
+  if (exponent_digits == 0 || exponent_digits > 9) return false;
+  for (; i < token.size(); ++i) {
+    if (!is_digit(token[i])) return false;
+  }
+  return true;
+}
+
 IntegerReading exact_integer(const NumberForm& form) {
   constexpr std::int64_t limit = std::int64_t{1} << 31;
   std::int64_t magnitude = 0;
@@ -259,6 +289,12 @@ IntegerReading read_integer_token(std::string_view token) {
 }
 
 RealReading read_real_token(std::string_view token) {
+  // The common spelling, read directly; a value out of range is judged below.
+  if (is_plain_decimal(token)) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc{} && end == token.data() + token.size()) return {0, value};
+  }
   NumberForm form;
   if (const int status = take_apart(token, form); status != 0) return {status, 0.0f};
   if (form.word == NumberForm::Word::infinity) {
