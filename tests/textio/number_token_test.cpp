@@ -143,8 +143,8 @@ TEST(RealToken, SignOfZeroIsKept) {
   EXPECT_FALSE(std::signbit(read_real_token("0.0").value));
 }
 
-// Plain decimals (`-12.345`, `6.5e3`) are read directly; the same number spelt with a
-// D exponent goes the general way. Both must agree on every status and bit, including
+// Plain decimals (`-12.345`, `6.5e3`) are read by shortcuts; the same number spelt with
+// a D exponent goes the general way. Both must agree on every status and bit, including
 // values that round at a tie, overflow or underflow.
 TEST(RealToken, PlainDecimalsAgreeWithTheGeneralSpelling) {
   std::mt19937 random(20260101);
@@ -156,10 +156,11 @@ TEST(RealToken, PlainDecimalsAgreeWithTheGeneralSpelling) {
   };
   std::vector<std::string> tokens = {"16777217", "16777219", "0.5", "-0", "-.0", "5.",
                                      "3.4028235e38", "3.4028236e38", "1.4e-45", "7e-46",
-                                     "0.00000000000000000000000000000000000000000000001"};
+                                     "0.00000000000000000000000000000000000000000000001",
+                                     "9999999", "-9999999", ".9999999", "1677721.7", "0000000"};
   for (int n = 0; n < 200000; ++n) {
     std::string token = pick(2) == 0 ? "-" : "";
-    const int length = pick(8) == 0 ? 45 : 12;
+    const int length = pick(8) == 0 ? 45 : pick(2) == 0 ? 5 : 12;
     const std::string integer_part = digits(pick(length));
     token += integer_part;
     if (pick(3) != 0) token += '.' + digits(pick(length) + (integer_part.empty() ? 1 : 0));
