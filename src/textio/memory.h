@@ -13,9 +13,9 @@
 
 namespace gmimp {
 
-// Sizes `array` to `count` elements (none for a count of 0 or less). Ends the run with
-// failure 179 when the size in bytes does not fit in 32 bits (signed), and with failure
-// 41 when the memory cannot be had.
+// Sizes `array` to `count` elements, each T{} (blank codes, zero reals; none for a
+// count of 0 or less). Ends the run with failure 179 when the size in bytes does not fit
+// in 32 bits (signed), and with failure 41 when the memory cannot be had.
 template <class T>
 void reserve_array(std::vector<T>& array, std::int64_t count) {
   if (count <= 0) {
@@ -27,7 +27,7 @@ void reserve_array(std::vector<T>& array, std::int64_t count) {
   const auto size = static_cast<std::size_t>(count);
   try {
     // Capacity first, so that a long array can be advised before its first touch;
-    // then every element gets its defined content (T{}), as before.
+    // the elements then get their content.
     array.clear();
     array.reserve(size);
     platform::advise_large_block(array.data(), size * sizeof(T));
