@@ -217,7 +217,7 @@ void advise_large_block(void* begin, std::size_t size) {
   const std::uintptr_t first = (address + page - 1) / page * page;
   const std::uintptr_t last = (address + size) / page * page;
   if (last > first) {
-    (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    (void)::madvise(static_cast<char*>(begin) + (first - address), last - first, MADV_HUGEPAGE);
   }
 #else
   (void)begin;
