@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "textio/failure.h"
+#include "textio/platform.h"
 
 namespace gmimp {
 
-// Sizes `array` to `count` elements (none for a count of 0 or less). Ends the run with
-// failure 179 when the size in bytes does not fit in 32 bits (signed), and with failure
-// 41 when the memory cannot be had.
+// Sizes `array` to `count` elements, each T{} (blank codes, zero reals; none for a
+// count of 0 or less). Ends the run with failure 179 when the size in bytes does not fit
+// in 32 bits (signed), and with failure 41 when the memory cannot be had.
 template <class T>
 void reserve_array(std::vector<T>& array, std::int64_t count) {
   if (count <= 0) {
@@ -23,8 +24,14 @@ void reserve_array(std::vector<T>& array, std::int64_t count) {
   }
   constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
   if (count > largest / static_cast<std::int64_t>(sizeof(T))) memory_failure(failure_array_size);
+  const auto size = static_cast<std::size_t>(count);
   try {
-    array.assign(static_cast<std::size_t>(count), T{});
+    // Capacity first, so that a long array can be advised before its first touch;
+    // the elements then get their content.
+    array.clear();
+    array.reserve(size);
+    platform::advise_large_block(array.data(), size * sizeof(T));
+    array.resize(size);
   } catch (const std::bad_alloc&) {
     memory_failure(failure_memory);
   } catch (const std::length_error&) {

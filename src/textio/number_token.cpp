@@ -210,6 +210,66 @@ bool too_large(const NumberForm& form) {
   return false;
 }
 
+// Whether `token` is a plain decimal: an optional minus, digits with at most one point
+// (one digit at least), and optionally `e` or `E`, an optional sign and one to nine
+// digits. take_apart accepts every such token and has std::from_chars read it as
+// written, so a successful reading of it as written is the general path's result.
+bool is_plain_decimal(std::string_view token) {
+  std::size_t i = token.starts_with('-') ? 1 : 0;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < token.size(); ++i) {
+    if (is_digit(token[i])) {
+      ++digits;
+    } else if (token[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == token.size()) return true;
+  if (token[i] != 'e' && token[i] != 'E') return false;
+  ++i;
+  if (i < token.size() && is_sign(token[i])) ++i;
+  const std::size_t exponent_digits = token.size() - i;
+  if (exponent_digits == 0 || exponent_digits > 9) return false;
+  for (; i < token.size(); ++i) {
+    if (!is_digit(token[i])) return false;
+  }
+  return true;
+}
+
+// Reads a plain decimal of at most seven digits and no exponent, `-ddd.dddd`: its digits
+// form an integer below 2^24 and its scale is 10^k with k <= 7, both exact in binary32,
+// so the one division, rounded to nearest with ties to even, is the nearest binary32
+// value of the decimal, as std::from_chars finds it. False for any other token.
+bool read_short_decimal(std::string_view token, float& value) {
+  static constexpr float powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  constexpr int most_digits = 7;
+  const bool negative = token.starts_with('-');
+  std::uint32_t digits_value = 0;
+  int digits = 0;
+  int fraction_digits = 0;
+  bool point = false;
+  for (std::size_t i = negative ? 1 : 0; i < token.size(); ++i) {
+    const char c = token[i];
+    if (is_digit(c)) {
+      if (++digits > most_digits) return false;
+      digits_value = digits_value * 10 + static_cast<std::uint32_t>(c - '0');
+      if (point) ++fraction_digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const float magnitude = static_cast<float>(digits_value) / powers_of_ten[fraction_digits];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 IntegerReading exact_integer(const NumberForm& form) {
   constexpr std::int64_t limit = std::int64_t{1} << 31;
   std::int64_t magnitude = 0;
@@ -259,6 +319,13 @@ IntegerReading read_integer_token(std::string_view token) {
 }
 
 RealReading read_real_token(std::string_view token) {
+  // The common spellings, read directly; a value out of range is judged below.
+  if (float value = 0.0f; read_short_decimal(token, value)) return {0, value};
+  if (is_plain_decimal(token)) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc{} && end == token.data() + token.size()) return {0, value};
+  }
   NumberForm form;
   if (const int status = take_apart(token, form); status != 0) return {status, 0.0f};
   if (form.word == NumberForm::Word::infinity) {

@@ -67,6 +67,12 @@ int run_command(std::string_view command);
 // The number of processor cores this process may run on (at least 1).
 unsigned available_cores();
 
+// Tells the system that the freshly allocated, not yet touched block [begin, begin+size)
+// is about to be filled at once, so that it may back it with large pages: a long array
+// then costs a few page faults instead of one per 4 KiB. A hint only; does nothing for
+// blocks under a few MiB or where the system offers no such hint.
+void advise_large_block(void* begin, std::size_t size);
+
 // The command that makes the folder `output` in the current directory.
 std::string_view make_output_folder_command();
 

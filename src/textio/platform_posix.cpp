@@ -2,10 +2,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 
 #include <vector>
 
@@ -200,6 +202,27 @@ unsigned available_cores() {
 #endif
   const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<unsigned>(online) : 1u;
+}
+
+void advise_large_block(void* begin, std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+  // Below a large page's size the hint cannot help and costs a system call.
+  constexpr std::size_t smallest_advised = std::size_t{4} << 20;
+  if (size < smallest_advised) return;
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (page_size <= 0) return;
+  const auto page = static_cast<std::uintptr_t>(page_size);
+  const auto address = reinterpret_cast<std::uintptr_t>(begin);
+  // madvise takes whole pages; the partial pages at both ends stay as they are.
+  const std::uintptr_t first = (address + page - 1) / page * page;
+  const std::uintptr_t last = (address + size) / page * page;
+  if (last > first) {
+    (void)::madvise(static_cast<char*>(begin) + (first - address), last - first, MADV_HUGEPAGE);
+  }
+#else
+  (void)begin;
+  (void)size;
+#endif
 }
 
 std::string_view make_output_folder_command() { return "mkdir output"; }

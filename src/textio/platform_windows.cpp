@@ -209,6 +209,9 @@ unsigned available_cores() {
   return info.dwNumberOfProcessors > 0 ? static_cast<unsigned>(info.dwNumberOfProcessors) : 1u;
 }
 
+// Windows gives large pages only to privileged processes; the block stays as it is.
+void advise_large_block(void* /*begin*/, std::size_t /*size*/) {}
+
 std::string_view make_output_folder_command() { return "md output"; }
 
 }  // namespace gmimp::platform

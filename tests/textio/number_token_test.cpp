@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace gmimp {
 namespace {
@@ -138,6 +141,52 @@ TEST(RealToken, SignOfZeroIsKept) {
   EXPECT_TRUE(std::signbit(read_real_token("-0").value));
   EXPECT_TRUE(std::signbit(read_real_token("-1e-60").value));
   EXPECT_FALSE(std::signbit(read_real_token("0.0").value));
+}
+
+// Plain decimals (`-12.345`, `6.5e3`) are read by shortcuts; the same number spelt with
+// a D exponent goes the general way. Both must agree on every status and bit, including
+// values that round at a tie, overflow or underflow.
+TEST(RealToken, PlainDecimalsAgreeWithTheGeneralSpelling) {
+  std::mt19937 random(20260101);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto digits = [&](int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text.push_back(static_cast<char>('0' + pick(10)));
+    return text;
+  };
+  std::vector<std::string> tokens = {"16777217", "16777219", "0.5", "-0", "-.0", "5.",
+                                     "3.4028235e38", "3.4028236e38", "1.4e-45", "7e-46",
+                                     "0.00000000000000000000000000000000000000000000001",
+                                     "9999999", "-9999999", ".9999999", "1677721.7", "0000000"};
+  for (int n = 0; n < 200000; ++n) {
+    std::string token = pick(2) == 0 ? "-" : "";
+    const int length = pick(8) == 0 ? 45 : pick(2) == 0 ? 5 : 12;
+    const std::string integer_part = digits(pick(length));
+    token += integer_part;
+    if (pick(3) != 0) token += '.' + digits(pick(length) + (integer_part.empty() ? 1 : 0));
+    if (token.find_first_of("0123456789") == std::string::npos) token += digits(1);
+    if (pick(2) == 0) {
+      token += pick(2) == 0 ? 'e' : 'E';
+      if (pick(2) == 0) token += pick(2) == 0 ? '-' : '+';
+      token += digits(pick(16) == 0 ? 10 : 1 + pick(3));
+    }
+    tokens.push_back(token);
+  }
+  for (const std::string& token : tokens) {
+    std::string general = token;
+    const std::size_t letter = general.find_first_of("eE");
+    if (letter == std::string::npos) {
+      general += "d0";
+    } else {
+      general[letter] = 'd';
+    }
+    const RealReading plain = read_real_token(token);
+    const RealReading reference = read_real_token(general);
+    ASSERT_EQ(plain.status, reference.status) << token;
+    if (plain.status == ok) {
+      ASSERT_EQ(bits(plain.value), bits(reference.value)) << token;
+    }
+  }
 }
 
 TEST(IntegerToken, ValuesAndFailures) {
