@@ -196,8 +196,7 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
     note += grouped_count(not_shown) +
             " values not shown: zero, negative, infinite or not a number cannot go on log axes.";
   }
-  if (!note.empty())
-    append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
+  append_figure_note(svg, box.left, height - 12, note);
   svg += svg_end;
   return svg;
 }

@@ -10,32 +10,24 @@ namespace {
 
 void append_line(std::string& svg, double x1, double y1, double x2, double y2,
                  std::string_view colour, double width) {
-  svg += "<line x1=\"";
-  append_number(svg, x1);
-  svg += "\" y1=\"";
-  append_number(svg, y1);
-  svg += "\" x2=\"";
-  append_number(svg, x2);
-  svg += "\" y2=\"";
-  append_number(svg, y2);
-  svg += "\" stroke=\"";
+  svg += "<line";
+  append_attribute(svg, "x1", x1);
+  append_attribute(svg, "y1", y1);
+  append_attribute(svg, "x2", x2);
+  append_attribute(svg, "y2", y2);
+  svg += " stroke=\"";
   svg += colour;
-  svg += "\" stroke-width=\"";
-  append_number(svg, width);
-  svg += "\"/>\n";
+  svg += '"';
+  append_attribute(svg, "stroke-width", width);
+  svg += "/>\n";
 }
 
 // The attributes x, y, width and height of a rectangle over `box`.
 void append_box_attributes(std::string& svg, const PlotBox& box) {
-  svg += "x=\"";
-  append_number(svg, box.left);
-  svg += "\" y=\"";
-  append_number(svg, box.top);
-  svg += "\" width=\"";
-  append_number(svg, box.width);
-  svg += "\" height=\"";
-  append_number(svg, box.height);
-  svg += '"';
+  append_attribute(svg, "x", box.left);
+  append_attribute(svg, "y", box.top);
+  append_attribute(svg, "width", box.width);
+  append_attribute(svg, "height", box.height);
 }
 
 }  // namespace
@@ -68,7 +60,7 @@ void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, co
   for (const AxisTick& t : y_ticks) {
     append_line(svg, box.left, t.pixel, box.left + (t.decade ? 7 : 4), t.pixel, "#444444", 1);
   }
-  svg += "</g>\n<rect ";
+  svg += "</g>\n<rect";
   append_box_attributes(svg, box);
   svg += " fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
 
@@ -105,7 +97,7 @@ void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, co
 void append_clip_path(std::string& svg, std::string_view id, const PlotBox& box) {
   svg += "<defs><clipPath id=\"";
   svg += id;
-  svg += "\"><rect ";
+  svg += "\"><rect";
   append_box_attributes(svg, box);
   svg += "/></clipPath></defs>\n";
 }

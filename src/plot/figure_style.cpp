@@ -109,13 +109,10 @@ std::string svg_start(int width, int height) {
 
 void append_text(std::string& svg, double x, double y, std::string_view content,
                  std::string_view anchor, double size, std::string_view extra) {
-  svg += "<text x=\"";
-  append_number(svg, x);
-  svg += "\" y=\"";
-  append_number(svg, y);
-  svg += "\" font-size=\"";
-  append_number(svg, size);
-  svg += '"';
+  svg += "<text";
+  append_attribute(svg, "x", x);
+  append_attribute(svg, "y", y);
+  append_attribute(svg, "font-size", size);
   if (anchor != "start") {
     svg += " text-anchor=\"";
     svg += anchor;
@@ -128,6 +125,10 @@ void append_text(std::string& svg, double x, double y, std::string_view content,
   svg += '>';
   svg += content;
   svg += "</text>\n";
+}
+
+void append_figure_note(std::string& svg, double x, double y, const std::string& note) {
+  if (!note.empty()) append_text(svg, x, y, xml_text(note), "start", 11, "fill=\"#555555\"");
 }
 
 }  // namespace gmimp::plot

@@ -37,4 +37,7 @@ inline constexpr std::string_view svg_end = "</svg>\n";
 void append_text(std::string& svg, double x, double y, std::string_view content,
                  std::string_view anchor = "start", double size = 12, std::string_view extra = "");
 
+// Appends the grey note under a figure (plain text, escaped here); nothing when empty.
+void append_figure_note(std::string& svg, double x, double y, const std::string& note);
+
 }  // namespace gmimp::plot

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/result_layout.h"
 #include "plot/label_period.h"
+#include "plot/result_layout.h"
 
 namespace gmimp::plot {
 

@@ -11,12 +11,12 @@
 #include "plot/attenuation_figure.h"
 #include "plot/file_name.h"
 #include "plot/index_page.h"
+#include "plot/period_figure.h"
 #include "plot/plot_error.h"
 #include "plot/result_collectors.h"
 #include "plot/result_reader.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
-#include "plot/period_figure.h"
 #include "plot/svg_text.h"
 #include "plot/tidy_csv.h"
 

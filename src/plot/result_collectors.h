@@ -10,9 +10,9 @@
 
 #include "plot/curve_bins.h"
 #include "plot/file_name.h"
+#include "plot/period_figure.h"
 #include "plot/result_reader.h"
 #include "plot/sites_figure.h"
-#include "plot/period_figure.h"
 
 namespace gmimp::plot {
 

@@ -136,8 +136,7 @@ std::string sites_svg(const SitesFigure& figure) {
             " sites not shown: a distance or median that is zero, negative, infinite or not a "
             "number cannot go on log axes.";
   }
-  if (!note.empty())
-    append_text(svg, box.left, height - 12, xml_text(note), "start", 11, "fill=\"#555555\"");
+  append_figure_note(svg, box.left, height - 12, note);
   svg += svg_end;
   return svg;
 }

@@ -140,4 +140,12 @@ std::string file_name_piece(std::string_view text) {
   return out;
 }
 
+void append_attribute(std::string& out, std::string_view name, double value, int decimals) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_number(out, value, decimals);
+  out += '"';
+}
+
 }  // namespace gmimp::plot

@@ -18,6 +18,9 @@ std::string xml_text(std::string_view text);
 void append_number(std::string& out, double value, int decimals = 2);
 std::string number_text(double value, int decimals = 2);
 
+// Appends ` name="value"` with the value as append_number writes it.
+void append_attribute(std::string& out, std::string_view name, double value, int decimals = 2);
+
 // `value` with `digits` significant digits for captions, e.g. 10.47, 100, 1.5e-05.
 std::string short_number(double value, int digits = 4);
 
