@@ -25,8 +25,11 @@ std::string report(const WorkDir& dir, int number, std::string_view text, std::s
          ", unit 100, file " + expected_full_path(dir, file) + "\r\n";
 }
 
+// No result file in the folder output. (Whether the command interpreter made the folder
+// is not what these cases are about; under a loaded Wine it now and then has not.)
 bool output_is_empty(const WorkDir& dir) {
-  return std::filesystem::is_empty(dir.path() / "output");
+  const std::filesystem::path output = dir.path() / "output";
+  return !std::filesystem::exists(output) || std::filesystem::is_empty(output);
 }
 
 TEST(InputFiles, BoundariesOfTheRangeAreAccepted) {
