@@ -37,6 +37,18 @@ const Code fault_type = Code::from("U");  // the last fault-type literal tried
 const Code site_class = Code::from("III");
 constexpr float Mw = 6.8f;
 
+ScenarioTerms prepared(const CoefficientTable& table) {
+  ScenarioTerms terms{};
+  (void)prepare_scenario(table, Mw, event_type, fault_type, site_class, terms);
+  return terms;
+}
+
+Prediction predicted(const CoefficientTable& table, int i, float R) {
+  Prediction prediction{};
+  (void)predict_intensity(table, i, Mw, R, event_type, fault_type, site_class, prediction);
+  return prediction;
+}
+
 void PredictIntensityLine(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();
@@ -45,8 +57,7 @@ void PredictIntensityLine(benchmark::State& state) {
     const float R = grid[j];
     j = (j + 1) % grid.size();
     for (int i = 1; i <= n_measures; ++i) {
-      benchmark::DoNotOptimize(
-          predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
+      benchmark::DoNotOptimize(predicted(table, i, R));
     }
   }
   state.SetItemsProcessed(state.iterations() * n_measures);
@@ -56,7 +67,7 @@ BENCHMARK(PredictIntensityLine);
 void PrepareScenario(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(prepare_scenario(table, Mw, event_type, fault_type, site_class));
+    benchmark::DoNotOptimize(prepared(table));
   }
 }
 BENCHMARK(PrepareScenario);
@@ -64,7 +75,7 @@ BENCHMARK(PrepareScenario);
 void PredictPreparedLine(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms = prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  const ScenarioTerms terms = prepared(table);
   std::size_t j = 0;
   for (auto _ : state) {
     const float R = grid[j];
@@ -81,7 +92,7 @@ BENCHMARK(PredictPreparedLine);
 void WrittenValuesLine(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms = prepare_scenario(table, Mw, event_type, fault_type, site_class);
+  const ScenarioTerms terms = prepared(table);
   std::array<OutputValues, n_measures> values;
   std::size_t j = 0;
   for (auto _ : state) {
@@ -105,8 +116,7 @@ void WrittenValuesLineDirect(benchmark::State& state) {
     const float R = grid[j];
     j = (j + 1) % grid.size();
     for (int i = 1; i <= n_measures; ++i) {
-      values[static_cast<std::size_t>(i - 1)] =
-          output_values(predict_intensity(table, i, Mw, R, event_type, fault_type, site_class));
+      values[static_cast<std::size_t>(i - 1)] = output_values(predicted(table, i, R));
     }
     benchmark::DoNotOptimize(values);
   }

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "run/coefficient_loader.h"
-#include "run/control_file.h"
-#include "textio/failure.h"
+#include "inputs/coefficient_table_reader.h"
+#include "inputs/control_file.h"
 #include "textio/free_form.h"
 
 namespace gmimp {
@@ -40,11 +39,22 @@ const std::string& million_sites() {
 void BM_ReadMillionSiteRecords(benchmark::State& state) {
   const std::string& bytes = million_sites();
   for (auto _ : state) {
-    text_record_file file = memory_text_file(input_unit, bytes);
-    const ControlValues values = read_control_values(file);
-    const ModeAndSites mode = read_mode_and_sites(file);
+    RecordSource file;
+    file.bytes = bytes;
+    ControlValues values;
+    RunMode mode;
+    (void)read_control_values(file, values);
+    (void)read_mode(file, mode);
+    const auto n = static_cast<std::size_t>(mode.n_specific_sites);
+    SiteList sites;
+    sites.Mw.resize(n);
+    sites.fault_type.resize(n);
+    sites.event_type.resize(n);
+    sites.site_class.resize(n);
+    sites.Rrup.resize(n);
+    (void)read_site_records(file, sites);
     benchmark::DoNotOptimize(values.Mw);
-    benchmark::DoNotOptimize(mode.sites.Rrup.back());
+    benchmark::DoNotOptimize(sites.Rrup.back());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
   state.counters["records"] = 1000000;
@@ -54,7 +64,8 @@ BENCHMARK(BM_ReadMillionSiteRecords)->Unit(benchmark::kMillisecond);
 void BM_CountMillionRecords(benchmark::State& state) {
   const std::string& bytes = million_sites();
   for (auto _ : state) {
-    text_record_file file = memory_text_file(input_unit, bytes);
+    RecordSource file;
+    file.bytes = bytes;
     benchmark::DoNotOptimize(count_records(file));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -1,39 +1,34 @@
 // Arbitrary bytes through the free-form reader, the record counter, the coefficient
-// table loader and the control file reader. Every input must end in a value, a message
-// or a failure report: never a crash, a hang or a read out of bounds.
+// table reader and the control file reader, all on records in memory. Every input must
+// end in values, a message or a failure: never a crash, a hang or a read out of bounds.
 //
 // Input: the control file, optionally followed by "####" and a coefficient table (without
 // one, a valid table of zeros is used so that the control file is always reached). The
 // first byte also picks the item list of a direct statement pass.
 //
-// Run with -close_fd_mask=3, since every failure report and message is printed as in a
-// run, for example from the build folder of the fuzz preset:
+// For example, from the build folder of the fuzz preset:
 //   fuzz/reader_fuzz -close_fd_mask=3 -dict=../../fuzz/reader_fuzz.dict NEW_CORPUS
 //       ../../fuzz/corpus/reader_fuzz
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
-#include "run/coefficient_loader.h"
-#include "run/control_file.h"
-#include "textio/ending.h"
-#include "textio/failure.h"
+#include "inputs/coefficient_table_reader.h"
+#include "inputs/control_file.h"
+#include "textio/endings.h"
 #include "textio/free_form.h"
-#include "textio/text_file.h"
 
 namespace gmimp {
 namespace {
 
 using fuzzing::require;
-using fuzzing::write_file;
 
-// The largest site list the fuzzer lets the control file reserve: the list is reserved
-// before its records are read, and a count in the millions only measures the machine.
+// The largest site list the fuzzer reserves: a count in the millions only measures the
+// machine.
 constexpr std::int32_t largest_site_list = 10000;
 
 std::string zero_table() {
@@ -48,7 +43,7 @@ std::string zero_table() {
   return table;
 }
 
-// Statements on the bytes as a memory file until the end, with one item list.
+// Statements on the bytes until the end, with one item list.
 void statement_pass(std::string_view bytes, unsigned char choice) {
   std::int32_t integer = 0;
   float real = 0.0f;
@@ -77,7 +72,8 @@ void statement_pass(std::string_view bytes, unsigned char choice) {
       for (float& value : row) items.push_back(real_item(value));
       break;
   }
-  text_record_file file = memory_text_file(input_unit, std::string(bytes));
+  RecordSource file;
+  file.bytes = bytes;
   while (!at_end_of_file(file)) {
     const std::size_t before = file.read_position;
     const int status = free_form_read_status(file, items);
@@ -93,56 +89,59 @@ void statement_pass(std::string_view bytes, unsigned char choice) {
   require(file.read_position == 0);
 }
 
-// The site count the control file would reserve, read ahead on a copy of the file.
-std::int32_t announced_sites(const text_record_file& control) {
-  text_record_file copy = memory_text_file(input_unit, control.content);
-  copy.read_position = control.read_position;
-  std::int32_t iflag = 0;
-  std::int32_t n = 0;
-  const ReadItem flag_item[] = {integer_item(iflag)};
-  const ReadItem count_item[] = {integer_item(n)};
-  if (free_form_read_status(copy, {}) != 0 || free_form_read_status(copy, flag_item) != 0 ||
-      iflag != 1 || free_form_read_status(copy, {}) != 0) {
-    return 0;
-  }
-  free_form_read_status(copy, count_item);
-  return n;
+// A failure of the readers is one of the reading failures, naming the file.
+void require_reading_failure(const Outcome& outcome) {
+  if (outcome.kind() != Outcome::Kind::failure) return;
+  const int number = outcome.failure_number();
+  require(number == failure_end_of_file || number == failure_syntax ||
+          number == failure_conversion);
+  require(outcome.unit() == input_unit);
 }
 
-// The two input files as a run reads them.
+// The two input files as a run reads them: the table counted, reserved and read, then
+// the control values, the mode and the site list.
 void file_pass(std::string_view control, std::string_view table) {
-  write_file("input/Variables.ctl", control);
-  write_file("input/Coefficients_Rrup_Siteclass.txt", table);
-  try {
-    const CoefficientTable coefficients = load_coefficient_table();
-    require(coefficients.K >= 21);
-    require(coefficients.values.size() == std::size_t(coefficients.K) * 23);
-    text_record_file& file = open_text_file(input_unit, control_file_path);
-    const ControlValues values = read_control_values(file);
-    require(values.Mw >= 4.0f && values.Mw <= 7.8f);
-    require(values.Rrup_max > 0.0f && values.Rrup_max <= 200.0f && values.Rrup_min > 0.0f);
-    require(values.No_dis1 >= 2);
-    if (announced_sites(file) <= largest_site_list) {
-      const ModeAndSites mode = read_mode_and_sites(file);
-      const std::size_t n = mode.sites.size();
-      require(mode.sites.Rrup.size() == n && mode.sites.site_class.size() == n);
-    }
-    close_text_file(input_unit);
-  } catch (const RunEnding&) {
-  }
-  close_all_files();
+  RecordSource table_file;
+  table_file.bytes = table;
+  const std::int32_t lines = count_coefficient_lines(table_file);
+  CoefficientTable coefficients;
+  coefficients.values.resize(std::size_t(std::max(0, lines)) * n_measures);
+  const Outcome table_read = read_coefficient_table(table_file, lines, coefficients);
+  require_reading_failure(table_read);
+  require(table_read.kind() != Outcome::Kind::stop);
+  if (!table_read.goes_on()) return;
+  require(coefficients.K >= 21);
+  require(coefficients.values.size() == std::size_t(coefficients.K) * 23);
+
+  RecordSource file;
+  file.bytes = control;
+  ControlValues values;
+  Outcome read = read_control_values(file, values);
+  require_reading_failure(read);
+  if (!read.goes_on()) return;
+  require(values.Mw >= 4.0f && values.Mw <= 7.8f);
+  require(values.Rrup_max > 0.0f && values.Rrup_max <= 200.0f && values.Rrup_min > 0.0f);
+  require(values.No_dis1 >= 2);
+
+  RunMode mode;
+  read = read_mode(file, mode);
+  require_reading_failure(read);
+  if (!read.goes_on() || !mode.specific_sites) return;
+  const auto n = static_cast<std::size_t>(std::clamp(mode.n_specific_sites, 0, largest_site_list));
+  SiteList sites;
+  sites.Mw.resize(n);
+  sites.fault_type.resize(n);
+  sites.event_type.resize(n);
+  sites.site_class.resize(n);
+  sites.Rrup.resize(n);
+  require_reading_failure(read_site_records(file, sites));
+  require(file.read_position <= control.size());
 }
 
 }  // namespace
 }  // namespace gmimp
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gmimp::fuzzing::empty_standard_input();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gmimp::fuzzing::enter_work_directory();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   gmimp::statement_pass(bytes, size > 0 ? data[0] : 0);
 

@@ -1,9 +1,10 @@
-// Arbitrary bytes through a whole run after its opening lines: the coefficient table,
-// the control file with its checks, the distance grid, the site list, the model and both
-// result writers, in a private working directory. Every input must end in completion, a
-// message with its stop, or a listed failure report, and every result file must hold
+// Arbitrary bytes through the whole run, the program's own, in a private working
+// directory: the coefficient table, the control file with its checks, the distance grid,
+// the site list, the model and both result writers. Every input must end in completion,
+// a message with its stop, or a listed failure report, and every result file must hold
 // whole records of its layout: never a crash, a hang, a read out of bounds or a short
-// line.
+// line. The run is given little memory for its arrays, so that a long grid or site list
+// ends with failure 41 instead of measuring the disk.
 //
 // Input: the control file, then "####" and the coefficient table; without the marker
 // the bundled example's table is used, so that the control file always meets a table
@@ -23,16 +24,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "model/prediction.h"
-#include "results/grid_file.h"
-#include "results/result_files.h"
-#include "results/sites_file.h"
-#include "run/coefficient_loader.h"
-#include "run/control_file.h"
-#include "textio/ending.h"
-#include "textio/failure.h"
-#include "textio/memory.h"
-#include "textio/text_file.h"
+#include "results/result_layout.h"
+#include "run/run_sequence.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 namespace {
@@ -41,10 +35,9 @@ using fuzzing::require;
 using fuzzing::write_file;
 namespace fs = std::filesystem;
 
-// Grids and site lists beyond these sizes only measure the disk; such inputs stop after
-// their control values are read.
-constexpr std::int32_t largest_grid = 2000;
-constexpr std::int32_t largest_site_list = 2000;
+// Room for a grid of 2048 distances (three files of about 2 MB), 163 sites or 89
+// coefficient lines.
+constexpr RunSettings fuzz_settings{.array_memory_limit = 8192};
 
 // A table of 23 measures whose terms are all in play, so that the predictions are finite
 // numbers, infinities and NaN depending on the control values alone.
@@ -86,9 +79,9 @@ void check_result_files() {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string bytes = buffer.str();
-    const bool sites = entry.path().filename() == "GMIMPs_specific_sites_siteclass.dat";
-    const std::size_t header = sites ? 1069 : 1050;
-    const std::size_t record = sites ? 1070 : 1050;
+    const bool sites = entry.path().filename() == layout::sites_file_name;
+    const std::size_t header = sites ? layout::sites_header_length : layout::grid_record_length;
+    const std::size_t record = sites ? layout::sites_record_length : layout::grid_record_length;
     require(bytes.size() >= header + 2);
     require(bytes.compare(header, 2, "\r\n") == 0);
     require((bytes.size() - header - 2) % (record + 2) == 0);
@@ -99,31 +92,10 @@ void check_result_files() {
   }
 }
 
-// The run from the coefficient table to the last result file.
 void run_results(std::string_view control, std::string_view table) {
   write_file("input/Variables.ctl", control);
   write_file("input/Coefficients_Rrup_Siteclass.txt", table);
-  int status = 0;
-  try {
-    const CoefficientTable coefficients = load_coefficient_table();
-    text_record_file& file = open_text_file(input_unit, control_file_path);
-    const ControlValues values = read_control_values(file);
-    if (values.No_dis1 > largest_grid) throw RunEnding{0};
-    std::vector<float> grid;
-    reserve_array(grid, values.No_dis1);
-    distance_grid(values.Rrup_min, values.Rrup_max, grid);
-    const ModeAndSites mode = read_mode_and_sites(file);
-    close_text_file(input_unit);
-    if (mode.sites.size() > largest_site_list) throw RunEnding{0};
-    for (const Code& site_class : values.grid_site_class) {
-      write_grid_file(coefficients, values, grid, site_class);
-    }
-    if (mode.specific_sites) write_sites_file(coefficients, mode.sites);
-  } catch (const RunEnding& ending) {
-    status = ending.exit_status;
-  }
-  close_all_files();
-  require(listed_ending(status));
+  require(listed_ending(run_program(fuzz_settings)));
   check_result_files();
 }
 

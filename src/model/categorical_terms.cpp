@@ -3,8 +3,6 @@
 #include <span>
 #include <string_view>
 
-#include "textio/console.h"
-
 namespace gmimp {
 namespace {
 
@@ -46,41 +44,36 @@ std::optional<CoefficientLine> find_line(const Code& code, std::span<const CodeL
   return std::nullopt;
 }
 
-CoefficientLine line_or_stop(std::optional<CoefficientLine> line, std::string_view message) {
-  if (!line) stop_with_message(message);
-  return *line;
+}  // namespace
+
+std::optional<CoefficientLine> fault_type_line(const Code& code) {
+  return find_line(code, fault_types);
+}
+std::optional<CoefficientLine> site_class_line(const Code& code) {
+  return find_line(code, site_classes);
+}
+std::optional<CoefficientLine> event_type_line(const Code& code) {
+  return find_line(code, event_types);
+}
+
+namespace {
+
+std::optional<float> term(const CoefficientTable& table, int i,
+                          std::optional<CoefficientLine> line) {
+  if (!line) return std::nullopt;
+  return coefficient(table, *line, i);
 }
 
 }  // namespace
 
-std::optional<CoefficientLine> find_fault_type_line(const Code& code) {
-  return find_line(code, fault_types);
+std::optional<float> event_type_term(const CoefficientTable& table, int i, const Code& code) {
+  return term(table, i, event_type_line(code));
 }
-std::optional<CoefficientLine> find_site_class_line(const Code& code) {
-  return find_line(code, site_classes);
+std::optional<float> site_class_term(const CoefficientTable& table, int i, const Code& code) {
+  return term(table, i, site_class_line(code));
 }
-std::optional<CoefficientLine> find_event_type_line(const Code& code) {
-  return find_line(code, event_types);
-}
-
-CoefficientLine fault_type_line(const Code& code) {
-  return line_or_stop(find_fault_type_line(code), fault_type_message);
-}
-CoefficientLine site_class_line(const Code& code) {
-  return line_or_stop(find_site_class_line(code), site_class_message);
-}
-CoefficientLine event_type_line(const Code& code) {
-  return line_or_stop(find_event_type_line(code), event_type_message);
-}
-
-float event_type_term(const CoefficientTable& table, int i, const Code& code) {
-  return coefficient(table, event_type_line(code), i);
-}
-float site_class_term(const CoefficientTable& table, int i, const Code& code) {
-  return coefficient(table, site_class_line(code), i);
-}
-float fault_type_term(const CoefficientTable& table, int i, const Code& code) {
-  return coefficient(table, fault_type_line(code), i);
+std::optional<float> fault_type_term(const CoefficientTable& table, int i, const Code& code) {
+  return term(table, i, fault_type_line(code));
 }
 
 }  // namespace gmimp

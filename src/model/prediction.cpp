@@ -3,21 +3,26 @@
 #include "model/categorical_terms.h"
 #include "model/coefficient_roles.h"
 #include "model/scaling_terms.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 
-Prediction predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
-                             const Code& event_type, const Code& fault_type,
-                             const Code& site_class) {
+Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
+                          const Code& event_type, const Code& fault_type, const Code& site_class,
+                          Prediction& prediction) {
   const float FD = distance_term(table, i, Mw, R);
   const float FM = magnitude_term(table, i, Mw);
-  const float FF = fault_type_term(table, i, fault_type);
-  const float FS = site_class_term(table, i, site_class);
-  const float FE = event_type_term(table, i, event_type);
+  const std::optional<float> FF = fault_type_term(table, i, fault_type);
+  if (!FF) return Outcome::stop(fault_type_message);
+  const std::optional<float> FS = site_class_term(table, i, site_class);
+  if (!FS) return Outcome::stop(site_class_message);
+  const std::optional<float> FE = event_type_term(table, i, event_type);
+  if (!FE) return Outcome::stop(event_type_message);
   const float c1 = coefficient(table, CoefficientLine::constant, i);
   const float c20 = coefficient(table, CoefficientLine::sigma_component_1, i);
   const float c21 = coefficient(table, CoefficientLine::sigma_component_2, i);
-  return {ln_median_from(FD, FM, FF, FS, FE, c1), sigma_from(c20, c21)};
+  prediction = {ln_median_from(FD, FM, *FF, *FS, *FE, c1), sigma_from(c20, c21)};
+  return Outcome::go_on();
 }
 
 OutputValues output_values(Prediction prediction) {

@@ -8,6 +8,7 @@
 #include "model/binary32.h"
 #include "model/coefficient_table.h"
 #include "textio/fixed_text.h"
+#include "textio/outcome.h"
 
 namespace gmimp {
 
@@ -24,13 +25,14 @@ struct OutputValues {
 };
 
 // ln_median = ((((FD + FM) + FF) + FS) + FE) + c1 and sigma = sqrt(c20·c20 + c21·c21)
-// of intensity measure i. The terms are obtained in the order distance, magnitude,
-// fault type, site class, event type, so a bad code stops the run (categorical_terms.h)
-// before any code after it is looked at.
+// of intensity measure i, into `prediction`. The terms are obtained in the order
+// distance, magnitude, fault type, site class, event type, so the first code that
+// matches no literal in that order stops the run with its message ("Type of fault
+// Error", "Site Class Error", "M or A Error"), and no code after it is looked at.
 // REQUIRES: table.K >= coefficient_lines_used, 1 <= i <= n_measures.
-Prediction predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
-                             const Code& event_type, const Code& fault_type,
-                             const Code& site_class);
+Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float R,
+                          const Code& event_type, const Code& fault_type, const Code& site_class,
+                          Prediction& prediction);
 
 // median = exp(ln_median), median_minus_sigma = exp(ln_median − sigma),
 // median_plus_sigma = exp(ln_median + sigma); the difference and the sum are rounded

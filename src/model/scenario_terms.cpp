@@ -3,6 +3,7 @@
 #include "model/categorical_terms.h"
 #include "model/coefficient_roles.h"
 #include "model/scaling_terms.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 
@@ -32,37 +33,16 @@ ScenarioTerms terms_of(const CoefficientTable& table, float Mw, CoefficientLine 
 
 }  // namespace
 
-ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
-                               const Code& fault_type, const Code& site_class) {
-  // Which literal a code matches does not depend on the measure, so each code is
-  // matched once.
-  const CoefficientLine fault_line = fault_type_line(fault_type);
-  const CoefficientLine site_line = site_class_line(site_class);
-  const CoefficientLine event_line = event_type_line(event_type);
-  return terms_of(table, Mw, fault_line, site_line, event_line);
-}
-
-ScenarioOutcome try_prepare_scenario(const CoefficientTable& table, float Mw,
-                                     const Code& event_type, const Code& fault_type,
-                                     const Code& site_class) {
-  ScenarioOutcome outcome{};
-  const auto fault_line = find_fault_type_line(fault_type);
-  if (!fault_line) {
-    outcome.bad_code_message = fault_type_message;
-    return outcome;
-  }
-  const auto site_line = find_site_class_line(site_class);
-  if (!site_line) {
-    outcome.bad_code_message = site_class_message;
-    return outcome;
-  }
-  const auto event_line = find_event_type_line(event_type);
-  if (!event_line) {
-    outcome.bad_code_message = event_type_message;
-    return outcome;
-  }
-  outcome.terms = terms_of(table, Mw, *fault_line, *site_line, *event_line);
-  return outcome;
+Outcome prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
+                         const Code& fault_type, const Code& site_class, ScenarioTerms& terms) {
+  const std::optional<CoefficientLine> fault_line = fault_type_line(fault_type);
+  if (!fault_line) return Outcome::stop(fault_type_message);
+  const std::optional<CoefficientLine> site_line = site_class_line(site_class);
+  if (!site_line) return Outcome::stop(site_class_message);
+  const std::optional<CoefficientLine> event_line = event_type_line(event_type);
+  if (!event_line) return Outcome::stop(event_type_message);
+  terms = terms_of(table, Mw, *fault_line, *site_line, *event_line);
+  return Outcome::go_on();
 }
 
 }  // namespace gmimp

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
 #include "model/scaling_terms.h"
 #include "textio/fixed_text.h"
+#include "textio/outcome.h"
 
 namespace gmimp {
 
@@ -30,23 +30,14 @@ struct ScenarioTerms {
   std::array<MeasureTerms, n_measures> measure;  // measure[i - 1] is measure i
 };
 
-// The terms of all 23 measures for magnitude Mw and the three codes. The codes are
-// matched in the order fault type, site class, event type, the order in which the
-// first predict_intensity would meet them; a bad code stops the run there.
+// The terms of all 23 measures for magnitude Mw and the three codes, into `terms`.
+// Which literal a code matches does not depend on the measure, so each code is matched
+// once, in the order fault type, site class, event type, the order in which the first
+// predict_intensity would meet them: the first bad code stops the run with its message
+// (then `terms` is not filled). Safe to call from several threads.
 // REQUIRES: table.K >= coefficient_lines_used.
-ScenarioTerms prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
-                               const Code& fault_type, const Code& site_class);
-
-// The same without stopping: the terms, or the message of the first bad code in the
-// order fault type, site class, event type (then `terms` is not filled). Safe to call
-// from several threads.
-struct ScenarioOutcome {
-  ScenarioTerms terms;
-  std::string_view bad_code_message;  // empty when every code matched
-};
-ScenarioOutcome try_prepare_scenario(const CoefficientTable& table, float Mw,
-                                     const Code& event_type, const Code& fault_type,
-                                     const Code& site_class);
+Outcome prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
+                         const Code& fault_type, const Code& site_class, ScenarioTerms& terms);
 
 // predict_intensity(table, i, Mw, R, codes) for the scenario of `terms`.
 // REQUIRES: 1 <= i <= n_measures.

@@ -1,6 +1,7 @@
 #include "results/grid_file.h"
 
 #include <array>
+#include <string>
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
@@ -12,29 +13,38 @@
 namespace gmimp {
 namespace {
 
-// 70 fields of 15: the distance and the three blocks of values.
-constexpr std::size_t grid_record_length = std::size_t{value_width} * (1 + values_per_record);
+using layout::grid_record_length;
+using layout::value_digits;
+using layout::value_width;
 
-void write_header(text_record_file& file, const CoefficientTable& table) {
-  char* record = begin_record(file, grid_record_length);
-  text_field(record, value_width, "Rrup ");
-  put_label_blocks(record + value_width, table);
-  end_record(file, grid_record_length);
+Outcome write_header(TextFile& file, const CoefficientTable& table) {
+  std::string header(grid_record_length, ' ');
+  text_field(header.data(), value_width, layout::grid_distance_heading);
+  put_label_blocks(header.data() + layout::grid_first_value, table);
+  return write_record(file, header);
 }
 
 }  // namespace
 
-void write_grid_file(const CoefficientTable& table, const ControlValues& control,
-                     std::span<const float> grid, const Code& site_class) {
-  refuse_codes_unfit_for_file_name(control.fault_type, site_class, control.event_type);
-  text_record_file& file = open_result_file(
-      grid_file_name(control.Mw, control.event_type, control.fault_type, site_class));
-  write_header(file, table);
+Outcome write_grid_file(TextFile& file, const CoefficientTable& table, const ControlValues& control,
+                        std::span<const float> grid, const Code& site_class) {
+  if (Outcome fit =
+          check_codes_fit_for_file_name(control.fault_type, site_class, control.event_type);
+      !fit.goes_on()) {
+    return fit;
+  }
+  const std::string name =
+      grid_file_name(control.Mw, control.event_type, control.fault_type, site_class);
+  if (Outcome opened = open_result_file(file, name); !opened.goes_on()) return opened;
+  if (Outcome written = write_header(file, table); !written.goes_on()) return written;
 
-  // The codes are the same on every line: a bad one ends the run here, with the header
-  // alone in the file, as the first line's prediction would.
-  const ScenarioTerms terms =
-      prepare_scenario(table, control.Mw, control.event_type, control.fault_type, site_class);
+  // The codes are the same on every line: a bad one ends the file here.
+  ScenarioTerms terms;
+  if (Outcome prepared = prepare_scenario(table, control.Mw, control.event_type, control.fault_type,
+                                          site_class, terms);
+      !prepared.goes_on()) {
+    return prepared;
+  }
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
     std::array<OutputValues, n_measures> values;
     for (std::size_t j = first; j < first + count; ++j) {
@@ -43,13 +53,16 @@ void write_grid_file(const CoefficientTable& table, const ControlValues& control
         values[i - 1] = output_values(predict_prepared(terms, i, R));
       }
       exponent_field(out, value_width, value_digits, R);
-      put_value_blocks(out + value_width, values);
+      put_value_blocks(out + layout::grid_first_value, values);
       out = end_of_record(out, grid_record_length);
     }
     return BlockOutcome{count, {}};
   };
-  write_data_records(file, grid.size(), grid_record_length, make_block);
-  close_result_file();
+  if (Outcome written = write_data_records(file, grid.size(), grid_record_length, make_block);
+      !written.goes_on()) {
+    return written;
+  }
+  return close_text_file(file);
 }
 
 }  // namespace gmimp

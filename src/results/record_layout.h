@@ -1,25 +1,18 @@
-// Column layout shared by the two result files.
+// The parts of result records that both result files share, written in the columns of
+// result_layout.h: the three blocks of labels of a header and the three blocks of
+// values of a data record.
 #pragma once
 
 #include <cstddef>
-#include <string_view>
-
 #include <span>
 
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
+#include "results/result_layout.h"
 
 namespace gmimp {
 
-// Every value field: E15.7.
-inline constexpr int value_width = 15;
-inline constexpr int value_digits = 7;
-
-// A label field holds the first 15 characters of a label.
-inline constexpr int label_width = 15;
-
-// The 69 values after a record's leading fields: 23 medians, 23 lower, 23 upper bounds.
-inline constexpr int values_per_record = 3 * n_measures;
+static_assert(layout::measures_per_block == n_measures);
 
 // Writes the 23 labels three times, from `out` on: 69 fields of 15 characters.
 void put_label_blocks(char* out, const CoefficientTable& table);

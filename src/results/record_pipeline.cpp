@@ -7,8 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "textio/console.h"
-#include "textio/platform.h"
+#include "platform/platform.h"
 
 namespace gmimp {
 namespace {
@@ -115,42 +114,44 @@ class BlockWorkers {
   std::vector<std::thread> threads_;
 };
 
-// Writes the records a block made and returns the message of the line that stopped it
-// (empty when the block is complete).
-std::string_view write_block(text_record_file& file, const char* bytes, const BlockOutcome& outcome,
-                             std::size_t record_bytes) {
-  write_records(file, bytes, outcome.records_made * record_bytes);
-  return outcome.stop_message;
+// Writes the records a block made and returns how the block ended: the outcome of the
+// line that stopped it, of a refused write, or go on.
+Outcome write_block(TextFile& file, const char* bytes, const BlockOutcome& outcome,
+                    std::size_t record_bytes) {
+  if (Outcome written = write_records(file, bytes, outcome.records_made * record_bytes);
+      !written.goes_on()) {
+    return written;
+  }
+  return outcome.stopped;
 }
 
-// The records of every block, one after the other, made by the calling thread. Returns
-// the message of the line that stopped them, or an empty one.
-std::string_view write_blocks_alone(text_record_file& file, std::size_t line_count,
-                                    std::size_t lines_per_block, std::size_t record_bytes,
-                                    const BlockMaker& make_block) {
+// The records of every block, one after the other, made by the calling thread.
+Outcome write_blocks_alone(TextFile& file, std::size_t line_count, std::size_t lines_per_block,
+                           std::size_t record_bytes, const BlockMaker& make_block) {
   const auto bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
   for (std::size_t first = 0; first < line_count; first += lines_per_block) {
     const std::size_t count = std::min(lines_per_block, line_count - first);
-    const std::string_view stop =
+    Outcome written =
         write_block(file, bytes.get(), make_block(first, count, bytes.get()), record_bytes);
-    if (!stop.empty()) return stop;
+    if (!written.goes_on()) return written;
   }
-  return {};
+  return Outcome::go_on();
 }
 
-// The same with `workers` threads making the blocks while this one writes them.
-std::string_view write_blocks_in_parallel(text_record_file& file, unsigned workers,
-                                          std::size_t line_count, std::size_t lines_per_block,
-                                          std::size_t record_bytes, const BlockMaker& make_block) {
+// The same with `workers` threads making the blocks while this one writes them. The
+// workers are stopped and joined before the outcome is returned.
+Outcome write_blocks_in_parallel(TextFile& file, unsigned workers, std::size_t line_count,
+                                 std::size_t lines_per_block, std::size_t record_bytes,
+                                 const BlockMaker& make_block) {
   const std::size_t block_count = (line_count + lines_per_block - 1) / lines_per_block;
   BlockWorkers pool(workers, block_count, lines_per_block, line_count, record_bytes, make_block);
   for (std::size_t index = 0; index < block_count; ++index) {
     Block& block = pool.wait_for(index);
-    const std::string_view stop = write_block(file, block.bytes.get(), block.outcome, record_bytes);
-    if (!stop.empty()) return stop;
+    Outcome written = write_block(file, block.bytes.get(), block.outcome, record_bytes);
+    if (!written.goes_on()) return written;
     pool.release(block);
   }
-  return {};
+  return Outcome::go_on();
 }
 
 }  // namespace
@@ -165,24 +166,21 @@ unsigned record_workers() {
   return std::clamp(cores - 2, 1u, most_workers);
 }
 
-void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block) {
-  write_data_records(file, line_count, record_length, make_block, record_workers());
+Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t record_length,
+                           const BlockMaker& make_block) {
+  return write_data_records(file, line_count, record_length, make_block, record_workers());
 }
 
-void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block, unsigned workers,
-                        std::size_t lines_per_block) {
-  if (line_count == 0) return;
+Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t record_length,
+                           const BlockMaker& make_block, unsigned workers,
+                           std::size_t lines_per_block) {
+  if (line_count == 0) return Outcome::go_on();
   const std::size_t record_bytes = record_length + 2;
   if (lines_per_block == 0) lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
-  // The workers are stopped and joined before a stopping line's message is shown.
-  const std::string_view stop =
-      workers == 0 || line_count <= lines_per_block
-          ? write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block)
-          : write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
-                                     make_block);
-  if (!stop.empty()) stop_with_message(stop);
+  return workers == 0 || line_count <= lines_per_block
+             ? write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block)
+             : write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
+                                        make_block);
 }
 
 }  // namespace gmimp

@@ -2,46 +2,43 @@
 //
 // The records are made in blocks of consecutive lines. Workers make blocks into buffers
 // of their own; the calling thread alone writes finished blocks to the file, strictly in
-// line order, and is the only one that can end the run. Workers share nothing mutable
+// line order, and returns how the writing ended. Workers share nothing mutable
 // but the bounded set of block buffers, so the bytes written are the same whatever the
 // number of workers, and on a single core no thread is started at all.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <string_view>
-
-#include "textio/text_file.h"
+#include "platform/text_file.h"
+#include "textio/outcome.h"
 
 namespace gmimp {
 
 // What making a block gave: the number of records made, from the block's first line on,
-// and when that is fewer than asked for, the message of the code that stopped the next
-// line.
+// and when that is fewer than asked for, how the line after them ends the run.
 struct BlockOutcome {
   std::size_t records_made;
-  std::string_view stop_message;
+  Outcome stopped;
 };
 
 // Makes the records of lines first .. first + count - 1 into `out`, each record
 // `record_length` bytes followed by CR LF, and stops early only at a line that cannot be
-// made. Called concurrently for different blocks; must not end the run or touch shared
-// mutable state.
+// made. Called concurrently for different blocks; must not touch shared mutable state.
 using BlockMaker = std::function<BlockOutcome(std::size_t first, std::size_t count, char* out)>;
 
 // Writes the records of lines 0 .. line_count - 1 to `file` in order, after its header.
 // When a block stops early, the records before the stopping line are written and the
-// run then ends with that line's message (console line, pause, stop). A refused write
-// ends the run with failure 38, after every record handed to the file before it.
+// stopping line's outcome is returned. A refused write is failure 38, returned after
+// every record handed to the file before it.
 // REQUIRES: the file's first record (its header) has been written.
-void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block);
+Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t record_length,
+                           const BlockMaker& make_block);
 
 // The same with a given number of worker threads (0: the calling thread makes the
 // blocks too, one after the other) and lines per block (0: about a megabyte of records).
-void write_data_records(text_record_file& file, std::size_t line_count, std::size_t record_length,
-                        const BlockMaker& make_block, unsigned workers,
-                        std::size_t lines_per_block = 0);
+Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t record_length,
+                           const BlockMaker& make_block, unsigned workers,
+                           std::size_t lines_per_block = 0);
 
 // The number of worker threads write_data_records uses: none on a single core, one on
 // two or three cores, else one per core less two (the writing thread's and the system's),

@@ -1,8 +1,8 @@
 #include "results/result_files.h"
 
 #include "model/categorical_terms.h"
-#include "textio/console.h"
-#include "textio/failure.h"
+#include "results/result_layout.h"
+#include "textio/endings.h"
 #include "textio/formatted_record.h"
 
 namespace gmimp {
@@ -14,7 +14,8 @@ std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_t
   Code mw_text;
   edit_to_text(mw_text, mw_edit, mw_value);
 
-  std::string name = "./output/GMIMPs_";
+  std::string name(layout::result_folder);
+  name += layout::file_name_prefix;
   name += mw_text.trimmed();
   name += '-';
   name += event_type.trimmed();
@@ -22,7 +23,7 @@ std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_t
   name += fault_type.trimmed();
   name += '-';
   name += site_class.trimmed();
-  name += ".dat";
+  name += layout::file_name_suffix;
   return name;
 }
 
@@ -37,17 +38,21 @@ bool fit_for_file_name(const Code& code) {
 
 }  // namespace
 
-void refuse_codes_unfit_for_file_name(const Code& fault_type, const Code& site_class,
+Outcome check_codes_fit_for_file_name(const Code& fault_type, const Code& site_class,
                                       const Code& event_type) {
-  if (!fit_for_file_name(fault_type)) stop_with_message(fault_type_message);
-  if (!fit_for_file_name(site_class)) stop_with_message(site_class_message);
-  if (!fit_for_file_name(event_type)) stop_with_message(event_type_message);
+  if (fit_for_file_name(fault_type) && fit_for_file_name(site_class) &&
+      fit_for_file_name(event_type)) {
+    return Outcome::go_on();
+  }
+  // An unfit code matches no literal, so the lookups in their order stop the run; only
+  // no file is named first.
+  if (!fault_type_line(fault_type)) return Outcome::stop(fault_type_message);
+  if (!site_class_line(site_class)) return Outcome::stop(site_class_message);
+  return Outcome::stop(event_type_message);
 }
 
-text_record_file& open_result_file(std::string_view name) {
-  return open_text_file(result_unit, name);
+Outcome open_result_file(TextFile& file, std::string_view name) {
+  return open_text_file(file, result_unit, name);
 }
-
-void close_result_file() { close_text_file(result_unit); }
 
 }  // namespace gmimp

@@ -56,8 +56,18 @@ inline constexpr std::size_t sites_first_value = 35;
 inline constexpr std::size_t sites_record_length = sites_first_value + values_length;
 static_assert(sites_rrup.offset + sites_rrup.width == sites_first_value);
 
-// The specific-sites header: the headings of the leading fields, without the gap.
-inline constexpr std::string_view sites_headings[] = {"Mw", "TOF", "siteclass", "Rrup "};
+// The specific-sites header: the headings of the leading fields, each right-aligned in
+// the width of its field, one after the other without the gap.
+struct Heading {
+  std::string_view text;
+  int width;
+};
+inline constexpr Heading sites_headings[] = {
+    {"Mw", sites_mw.width},
+    {"TOF", sites_fault_type.width},
+    {"siteclass", sites_site_class.width},
+    {"Rrup ", sites_rrup.width},
+};
 inline constexpr std::size_t sites_first_label = sites_first_value - 1;
 inline constexpr std::size_t sites_header_length = sites_record_length - 1;
 inline constexpr std::string_view sites_header_start = "    Mw   TOF siteclass       Rrup ";

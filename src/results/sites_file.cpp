@@ -1,6 +1,7 @@
 #include "results/sites_file.h"
 
 #include <array>
+#include <string>
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
@@ -12,63 +13,64 @@
 namespace gmimp {
 namespace {
 
-// The four leading fields: Mw (6), fault type (6), site class (10), Rrup (12).
-constexpr int mw_width = 6;
-constexpr int fault_type_width = 6;
-constexpr int site_class_width = 10;
-constexpr int rrup_width = 12;
-constexpr std::size_t leading_width = mw_width + fault_type_width + site_class_width + rrup_width;
-constexpr std::size_t values_width = std::size_t{value_width} * values_per_record;
+using layout::sites_fault_type;
+using layout::sites_mw;
+using layout::sites_rrup;
+using layout::sites_site_class;
 
-// The header has no blank after its first field; a data record has one.
-constexpr std::size_t header_length = leading_width + values_width;
-constexpr std::size_t data_record_length = header_length + 1;
+// The header has no blank after its first field, so each heading after it stands one
+// column to the left of its field.
+Outcome write_header(TextFile& file, const CoefficientTable& table) {
+  std::string header(layout::sites_header_length, ' ');
+  char* out = header.data();
+  for (const layout::Heading& heading : layout::sites_headings) {
+    text_field(out, heading.width, heading.text);
+    out += heading.width;
+  }
+  put_label_blocks(out, table);
+  return write_record(file, header);
+}
 
-void write_header(text_record_file& file, const CoefficientTable& table) {
-  char* out = begin_record(file, header_length);
-  text_field(out, mw_width, "Mw");
-  text_field(out + mw_width, fault_type_width, "TOF");
-  text_field(out + mw_width + fault_type_width, site_class_width, "siteclass");
-  text_field(out + mw_width + fault_type_width + site_class_width, rrup_width, "Rrup ");
-  put_label_blocks(out + leading_width, table);
-  end_record(file, header_length);
+// The leading fields of site s's record: Mw, the gap, fault type, site class, Rrup.
+void put_site_fields(char* out, const SiteList& sites, std::size_t s) {
+  fixed_field(out + sites_mw.offset, sites_mw.width, sites_mw.digits, sites.Mw[s]);
+  out[layout::sites_gap_offset] = ' ';
+  text_field(out + sites_fault_type.offset, sites_fault_type.width, sites.fault_type[s].view());
+  text_field(out + sites_site_class.offset, sites_site_class.width, sites.site_class[s].view());
+  fixed_field(out + sites_rrup.offset, sites_rrup.width, sites_rrup.digits, sites.Rrup[s]);
 }
 
 }  // namespace
 
-void write_sites_file(const CoefficientTable& table, const SiteList& sites) {
-  text_record_file& file = open_result_file(sites_file_name);
-  write_header(file, table);
+Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const SiteList& sites) {
+  if (Outcome opened = open_result_file(file, layout::sites_file_path); !opened.goes_on()) {
+    return opened;
+  }
+  if (Outcome written = write_header(file, table); !written.goes_on()) return written;
 
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
     std::array<OutputValues, n_measures> values;
     for (std::size_t s = first; s < first + count; ++s) {
       // Each site has its own codes; the first bad one ends the file before its site.
-      const ScenarioOutcome scenario = try_prepare_scenario(
-          table, sites.Mw[s], sites.event_type[s], sites.fault_type[s], sites.site_class[s]);
-      if (!scenario.bad_code_message.empty()) {
-        return BlockOutcome{s - first, scenario.bad_code_message};
-      }
+      ScenarioTerms terms;
+      Outcome prepared = prepare_scenario(table, sites.Mw[s], sites.event_type[s],
+                                          sites.fault_type[s], sites.site_class[s], terms);
+      if (!prepared.goes_on()) return BlockOutcome{s - first, std::move(prepared)};
       for (int i = 1; i <= n_measures; ++i) {
-        values[i - 1] = output_values(predict_prepared(scenario.terms, i, sites.Rrup[s]));
+        values[i - 1] = output_values(predict_prepared(terms, i, sites.Rrup[s]));
       }
-      char* field = out;
-      fixed_field(field, mw_width, 2, sites.Mw[s]);
-      field += mw_width;
-      *field++ = ' ';
-      text_field(field, fault_type_width, sites.fault_type[s].view());
-      field += fault_type_width;
-      text_field(field, site_class_width, sites.site_class[s].view());
-      field += site_class_width;
-      fixed_field(field, rrup_width, 5, sites.Rrup[s]);
-      field += rrup_width;
-      put_value_blocks(field, values);
-      out = end_of_record(out, data_record_length);
+      put_site_fields(out, sites, s);
+      put_value_blocks(out + layout::sites_first_value, values);
+      out = end_of_record(out, layout::sites_record_length);
     }
     return BlockOutcome{count, {}};
   };
-  write_data_records(file, sites.size(), data_record_length, make_block);
-  close_result_file();
+  if (Outcome written =
+          write_data_records(file, sites.size(), layout::sites_record_length, make_block);
+      !written.goes_on()) {
+    return written;
+  }
+  return close_text_file(file);
 }
 
 }  // namespace gmimp

@@ -3,18 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "inputs/control_file.h"
+#include "model/control_values.h"
 #include "model/float_environment.h"
 #include "model/prediction.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 #include "results/grid_file.h"
 #include "results/sites_file.h"
-#include "run/coefficient_loader.h"
-#include "run/control_file.h"
-#include "textio/console.h"
-#include "textio/ending.h"
-#include "textio/failure.h"
-#include "textio/memory.h"
-#include "textio/platform.h"
-#include "textio/text_file.h"
+#include "run/input_files.h"
+#include "run/run_ending.h"
 
 namespace gmimp {
 namespace {
@@ -26,54 +24,124 @@ constexpr std::string_view title =
 constexpr std::string_view banner_rule =
     "*****************************************************************************";
 
-void run_sequence() {
-  enable_flush_to_zero();
-
+// The title, the folder output and the banner: nothing here can end the run.
+void open_the_run() {
   console_line(title);
   run_command(platform::make_output_folder_command());
   console_line(banner_rule);
   console_line("THIS CODE WAS WRITTEN TO PROVIDE GMIMS MEDIAMS PREDICTED BY GMM OF WEST CHINA");
   console_line("CODED BY QUORBAL");
   console_line(banner_rule);
-
-  const CoefficientTable table = load_coefficient_table();
-
-  text_record_file& control_file = open_text_file(input_unit, control_file_path);
-  const ControlValues control = read_control_values(control_file);
-
-  std::vector<float> grid;
-  reserve_array(grid, control.No_dis1);
-  distance_grid(control.Rrup_min, control.Rrup_max, grid);
-
-  ModeAndSites mode = read_mode_and_sites(control_file);
-  close_text_file(input_unit);
-
-  for (const Code& site_class : control.grid_site_class) {
-    write_grid_file(table, control, grid, site_class);
-  }
-  grid = {};
-
-  if (mode.specific_sites) {
-    write_sites_file(table, mode.sites);
-    mode.sites = {};
-  }
-
-  console_line("MISSION DONE!");
-  console_line("PLEASE NOTE: VIEW OUTPUT RESULTS IN output FOLDER");
-  pause_for_enter();
 }
+
+// Everything a run makes, from the phase that makes it to the end of the run.
+struct RunState {
+  const RunSettings& settings;
+  RunFiles& files;
+  CoefficientTable table{};
+  RecordSource control_file{};  // the records of files.input while it holds the control file
+  ControlValues control{};
+  std::vector<float> grid{};
+  RunMode mode{};
+  SiteList sites{};
+};
+
+Outcome load_table(RunState& run) {
+  return load_coefficient_table(run.files.input, run.settings.array_memory_limit, run.table);
+}
+
+Outcome read_controls(RunState& run) {
+  if (Outcome opened = open_input_file(run.files.input, control_file_path); !opened.goes_on()) {
+    return opened;
+  }
+  run.control_file = record_source(run.files.input);
+  return read_control_values(run.control_file, run.control);
+}
+
+Outcome make_grid(RunState& run) {
+  if (Outcome reserved =
+          reserve_array(run.grid, run.control.No_dis1, run.settings.array_memory_limit);
+      !reserved.goes_on()) {
+    return reserved;
+  }
+  distance_grid(run.control.Rrup_min, run.control.Rrup_max, run.grid);
+  return Outcome::go_on();
+}
+
+Outcome reserve_site_list(SiteList& sites, std::int32_t n, std::int64_t limit) {
+  Outcome reserved = reserve_array(sites.Mw, n, limit);
+  if (reserved.goes_on()) reserved = reserve_array(sites.fault_type, n, limit);
+  if (reserved.goes_on()) reserved = reserve_array(sites.event_type, n, limit);
+  if (reserved.goes_on()) reserved = reserve_array(sites.site_class, n, limit);
+  if (reserved.goes_on()) reserved = reserve_array(sites.Rrup, n, limit);
+  return reserved;
+}
+
+// Records 16 onward, then the control file is closed.
+Outcome read_sites(RunState& run) {
+  if (Outcome read = read_mode(run.control_file, run.mode); !read.goes_on()) return read;
+  if (run.mode.specific_sites) {
+    // The arrays are reserved once records 19 to 26 have been read.
+    if (Outcome reserved = reserve_site_list(run.sites, run.mode.n_specific_sites,
+                                             run.settings.array_memory_limit);
+        !reserved.goes_on()) {
+      return reserved;
+    }
+    if (Outcome read = read_site_records(run.control_file, run.sites); !read.goes_on()) {
+      return read;
+    }
+  }
+  run.control_file = {};
+  return close_text_file(run.files.input);
+}
+
+Outcome write_grid_files(RunState& run) {
+  for (const Code& site_class : run.control.grid_site_class) {
+    if (Outcome written =
+            write_grid_file(run.files.result, run.table, run.control, run.grid, site_class);
+        !written.goes_on()) {
+      return written;
+    }
+  }
+  run.grid = {};
+  return Outcome::go_on();
+}
+
+Outcome write_sites(RunState& run) {
+  if (!run.mode.specific_sites) return Outcome::go_on();
+  if (Outcome written = write_sites_file(run.files.result, run.table, run.sites);
+      !written.goes_on()) {
+    return written;
+  }
+  run.sites = {};
+  return Outcome::go_on();
+}
+
+// The road of one run after its opening lines: each phase takes what the phases before
+// it made, and the first that does not go on ends the run.
+using Phase = Outcome (*)(RunState&);
+constexpr Phase road[] = {
+    load_table,        // the coefficient table, counted and read
+    read_controls,     // control records 1 to 15, with their range checks
+    make_grid,         // the distance grid
+    read_sites,        // the mode flag and the site list; the control file is closed
+    write_grid_files,  // one distance-grid result file per grid site class
+    write_sites,       // the specific-sites result file, in that mode only
+};
 
 }  // namespace
 
-int run_program() {
-  try {
-    run_sequence();
-    close_all_files();
-    return 0;
-  } catch (const RunEnding& ending) {
-    close_all_files();
-    return ending.exit_status;
+int run_program(const RunSettings& settings) {
+  enable_flush_to_zero();
+  open_the_run();
+  RunFiles files;
+  RunState run{.settings = settings, .files = files};
+  Outcome outcome;
+  for (const Phase phase : road) {
+    outcome = phase(run);
+    if (!outcome.goes_on()) break;
   }
+  return end_run(outcome, files);
 }
 
 }  // namespace gmimp

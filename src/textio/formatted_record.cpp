@@ -76,13 +76,6 @@ void edit_record(formatted_record& record, std::span<const field_editor> editors
   }
 }
 
-void write_formatted_record(text_record_file& file, std::span<const field_editor> editors,
-                            std::span<const edit_value> values) {
-  formatted_record record;
-  edit_record(record, editors, values);
-  write_record(file, record_line(record));
-}
-
 void edit_to_text(std::span<char> text, std::span<const field_editor> editors,
                   std::span<const edit_value> values) {
   std::fill(text.begin(), text.end(), ' ');

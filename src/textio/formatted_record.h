@@ -12,7 +12,6 @@
 
 #include "textio/field_edit.h"
 #include "textio/fixed_text.h"
-#include "textio/text_file.h"
 
 namespace gmimp {
 
@@ -71,11 +70,6 @@ struct edit_value {
 // before the first field without one; values beyond the last field are not used.
 void edit_record(formatted_record& record, std::span<const field_editor> editors,
                  std::span<const edit_value> values);
-
-// Edits one record and writes it to `file` as one line ended by CR LF. Ends the run
-// with failure 47 for a read-only file and 38 for a refused write.
-void write_formatted_record(text_record_file& file, std::span<const field_editor> editors,
-                            std::span<const edit_value> values);
 
 // The same editing into a text variable: `text` is first filled with blanks, then the
 // record is placed from its first character (a longer record is cut at its end).

@@ -1,10 +1,10 @@
 #include "textio/free_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "textio/failure.h"
 #include "textio/number_token.h"
 
 namespace gmimp {
@@ -236,13 +236,12 @@ int fill_item(Statement& s, const ReadItem& item, bool& ended) {
 
 }  // namespace
 
-int free_form_read_status(text_record_file& file, std::span<const ReadItem> items) {
-  if (!try_load_input(file)) return failure_read;
+int free_form_read_status(RecordSource& source, std::span<const ReadItem> items) {
   Statement s;
-  s.bytes = file.content;
-  s.next_record = file.read_position;
+  s.bytes = source.bytes;
+  s.next_record = source.read_position;
   if (!read_record(s)) {
-    file.read_position = s.next_record;
+    source.read_position = s.next_record;
     return -1;
   }
   int status = 0;
@@ -253,24 +252,23 @@ int free_form_read_status(text_record_file& file, std::span<const ReadItem> item
   }
   // The rest of the last record read is discarded (at end of file, the position is
   // where the missing record would begin).
-  file.read_position = s.next_record;
+  source.read_position = s.next_record;
   return status;
 }
 
-void free_form_read(text_record_file& file, std::span<const ReadItem> items) {
-  const int status = free_form_read_status(file, items);
-  if (status != 0) io_failure(status < 0 ? failure_end_of_file : status, file.unit);
+Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items) {
+  const int status = free_form_read_status(source, items);
+  if (status == 0) return Outcome::go_on();
+  return Outcome::failure(status < 0 ? failure_end_of_file : status, source.unit,
+                          std::string(source.full_path));
 }
 
-bool at_end_of_file(text_record_file& file) {
-  if (!try_load_input(file)) return false;
+bool at_end_of_file(const RecordSource& source) {
   const std::string_view rest =
-      std::string_view(file.content)
-          .substr(file.read_position < file.content.size() ? file.read_position
-                                                           : file.content.size());
+      source.bytes.substr(std::min(source.read_position, source.bytes.size()));
   return rest.empty() || rest.starts_with("\x1A\r\n");
 }
 
-void rewind_input(text_record_file& file) { file.read_position = 0; }
+void rewind_input(RecordSource& source) { source.read_position = 0; }
 
 }  // namespace gmimp

@@ -7,10 +7,22 @@
 #include <cstdint>
 #include <span>
 
+#include <string_view>
+
+#include "textio/endings.h"
 #include "textio/fixed_text.h"
-#include "textio/text_file.h"
+#include "textio/outcome.h"
 
 namespace gmimp {
+
+// The records of one input file, held in memory whole: its bytes, the read position
+// (the byte where the next record begins), and the file as failure reports name it.
+struct RecordSource {
+  std::string_view bytes;
+  std::size_t read_position = 0;
+  int unit = input_unit;
+  std::string_view full_path;
+};
 
 // One item of a statement: a reference to the variable that receives the value.
 struct ReadItem {
@@ -27,20 +39,21 @@ ReadItem text_item(FixedText<N>& text) {
   return {ReadItem::Kind::text, text.chars.data(), N};
 }
 
-// Executes one statement on `file`: reads the next record and fills `items` in order
-// (a null value leaves its item unchanged); the rest of the last record read is
-// discarded. Ends the run through io_failure with 24, 39, 59 or 64 on failure.
-void free_form_read(text_record_file& file, std::span<const ReadItem> items);
+// Executes one statement on `source` in status form: reads the next record and fills
+// `items` in order (a null value leaves its item unchanged); the rest of the last record
+// read is discarded. Returns 0 on success, -1 at end of file, or the failure number (59,
+// 64); items filled before a failure keep their new values.
+int free_form_read_status(RecordSource& source, std::span<const ReadItem> items);
 
-// The same statement in status form: returns 0 on success, -1 at end of file, or the
-// failure number; items filled before a failure keep their new values.
-int free_form_read_status(text_record_file& file, std::span<const ReadItem> items);
+// The same statement where any status but 0 ends the run: the end of the file is
+// failure 24, a failure keeps its number; both name the source's unit and file.
+Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items);
 
 // True when no byte remains after the read position, or when the next three bytes are
 // 0x1A CR LF.
-bool at_end_of_file(text_record_file& file);
+bool at_end_of_file(const RecordSource& source);
 
 // The next statement reads the first record of the file again.
-void rewind_input(text_record_file& file);
+void rewind_input(RecordSource& source);
 
 }  // namespace gmimp

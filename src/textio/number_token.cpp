@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 namespace {

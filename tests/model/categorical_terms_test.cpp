@@ -2,23 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cctype>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "model_tables.h"
-#include "stopped_run.h"
 
 namespace gmimp {
 namespace {
 
-using testing::console_line_of;
 using testing::numbered_table;
-using testing::run_until_stop;
 
-using Lookup = float (*)(const CoefficientTable&, int, const Code&);
+using Lookup = std::optional<float> (*)(const CoefficientTable&, int, const Code&);
 
 // `text` padded with blanks, then byte `tail` put at position `at` (0 for none).
 Code code_of(std::string_view text, std::size_t at = 0, char tail = ' ') {
@@ -31,8 +28,7 @@ struct LookupCase {
   const char* what;
   Lookup lookup;
   Code code;
-  int line;  // the coefficient line selected, or 0 when the run stops
-  const char* message;
+  int line;  // the coefficient line selected, or 0 when the code matches no literal
 };
 
 // Shown in test names and reports by what the case is about.
@@ -40,60 +36,53 @@ void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.what; }
 
 class CategoricalTerms : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(CategoricalTerms, SelectsItsLineOrStopsWithItsMessage) {
+TEST_P(CategoricalTerms, SelectsItsLineOrNone) {
   const LookupCase& c = GetParam();
   const CoefficientTable table = numbered_table();
-  if (c.line != 0) {
-    for (const int i : {1, 7, n_measures}) {
-      EXPECT_EQ(c.lookup(table, i, c.code), static_cast<float>(100 * c.line + i));
+  for (const int i : {1, 7, n_measures}) {
+    const std::optional<float> term = c.lookup(table, i, c.code);
+    if (c.line == 0) {
+      EXPECT_FALSE(term.has_value());
+    } else {
+      EXPECT_EQ(term, static_cast<float>(100 * c.line + i));
     }
-    return;
   }
-  const testing::StoppedRun run = run_until_stop([&] { c.lookup(table, 1, c.code); });
-  EXPECT_TRUE(run.stopped);
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), console_line_of(c.message));
 }
-
-constexpr const char* fault_error = "Type of fault Error";
-constexpr const char* site_error = "Site Class Error";
-constexpr const char* event_error = "M or A Error";
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CategoricalTerms,
-    ::testing::Values(
-        LookupCase{"event M", event_type_term, code_of("M"), 18, ""},
-        LookupCase{"event A", event_type_term, code_of("A"), 19, ""},
-        LookupCase{"event m", event_type_term, code_of("m"), 0, event_error},
-        LookupCase{"event MA", event_type_term, code_of("MA"), 0, event_error},
-        LookupCase{"event AM", event_type_term, code_of("AM"), 0, event_error},
-        LookupCase{"event blank M", event_type_term, code_of(" M"), 0, event_error},
-        LookupCase{"event blanks", event_type_term, code_of(""), 0, event_error},
-        LookupCase{"event A NUL", event_type_term, code_of("A", 1, '\0'), 0, event_error},
-        LookupCase{"site I", site_class_term, code_of("I"), 9, ""},
-        LookupCase{"site II", site_class_term, code_of("II"), 10, ""},
-        LookupCase{"site III", site_class_term, code_of("III"), 11, ""},
-        LookupCase{"site IIII", site_class_term, code_of("IIII"), 0, site_error},
-        LookupCase{"site IV", site_class_term, code_of("IV"), 0, site_error},
-        LookupCase{"site ii", site_class_term, code_of("ii"), 0, site_error},
-        LookupCase{"site blank II", site_class_term, code_of(" II"), 0, site_error},
-        LookupCase{"site blanks", site_class_term, code_of(""), 0, site_error},
-        LookupCase{"site II tab", site_class_term, code_of("II", 2, '\t'), 0, site_error},
-        LookupCase{"site II NUL last", site_class_term, code_of("II", 49, '\0'), 0, site_error},
-        LookupCase{"site II x last", site_class_term, code_of("II", 49, 'x'), 0, site_error},
-        LookupCase{"fault TF", fault_type_term, code_of("TF"), 12, ""},
-        LookupCase{"fault TS", fault_type_term, code_of("TS"), 13, ""},
-        LookupCase{"fault SS", fault_type_term, code_of("SS"), 14, ""},
-        LookupCase{"fault NS", fault_type_term, code_of("NS"), 15, ""},
-        LookupCase{"fault NF", fault_type_term, code_of("NF"), 16, ""},
-        LookupCase{"fault U", fault_type_term, code_of("U"), 17, ""},
-        LookupCase{"fault u", fault_type_term, code_of("u"), 0, fault_error},
-        LookupCase{"fault ss", fault_type_term, code_of("ss"), 0, fault_error},
-        LookupCase{"fault T", fault_type_term, code_of("T"), 0, fault_error},
-        LookupCase{"fault TFS", fault_type_term, code_of("TFS"), 0, fault_error},
-        LookupCase{"fault blank U", fault_type_term, code_of(" U"), 0, fault_error},
-        LookupCase{"fault blanks", fault_type_term, code_of(""), 0, fault_error},
-        LookupCase{"fault U tab", fault_type_term, code_of("U", 30, '\t'), 0, fault_error}),
+    ::testing::Values(LookupCase{"event M", event_type_term, code_of("M"), 18},
+                      LookupCase{"event A", event_type_term, code_of("A"), 19},
+                      LookupCase{"event m", event_type_term, code_of("m"), 0},
+                      LookupCase{"event MA", event_type_term, code_of("MA"), 0},
+                      LookupCase{"event AM", event_type_term, code_of("AM"), 0},
+                      LookupCase{"event blank M", event_type_term, code_of(" M"), 0},
+                      LookupCase{"event blanks", event_type_term, code_of(""), 0},
+                      LookupCase{"event A NUL", event_type_term, code_of("A", 1, '\0'), 0},
+                      LookupCase{"site I", site_class_term, code_of("I"), 9},
+                      LookupCase{"site II", site_class_term, code_of("II"), 10},
+                      LookupCase{"site III", site_class_term, code_of("III"), 11},
+                      LookupCase{"site IIII", site_class_term, code_of("IIII"), 0},
+                      LookupCase{"site IV", site_class_term, code_of("IV"), 0},
+                      LookupCase{"site ii", site_class_term, code_of("ii"), 0},
+                      LookupCase{"site blank II", site_class_term, code_of(" II"), 0},
+                      LookupCase{"site blanks", site_class_term, code_of(""), 0},
+                      LookupCase{"site II tab", site_class_term, code_of("II", 2, '\t'), 0},
+                      LookupCase{"site II NUL last", site_class_term, code_of("II", 49, '\0'), 0},
+                      LookupCase{"site II x last", site_class_term, code_of("II", 49, 'x'), 0},
+                      LookupCase{"fault TF", fault_type_term, code_of("TF"), 12},
+                      LookupCase{"fault TS", fault_type_term, code_of("TS"), 13},
+                      LookupCase{"fault SS", fault_type_term, code_of("SS"), 14},
+                      LookupCase{"fault NS", fault_type_term, code_of("NS"), 15},
+                      LookupCase{"fault NF", fault_type_term, code_of("NF"), 16},
+                      LookupCase{"fault U", fault_type_term, code_of("U"), 17},
+                      LookupCase{"fault u", fault_type_term, code_of("u"), 0},
+                      LookupCase{"fault ss", fault_type_term, code_of("ss"), 0},
+                      LookupCase{"fault T", fault_type_term, code_of("T"), 0},
+                      LookupCase{"fault TFS", fault_type_term, code_of("TFS"), 0},
+                      LookupCase{"fault blank U", fault_type_term, code_of(" U"), 0},
+                      LookupCase{"fault blanks", fault_type_term, code_of(""), 0},
+                      LookupCase{"fault U tab", fault_type_term, code_of("U", 30, '\t'), 0}),
     [](const ::testing::TestParamInfo<LookupCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p != '\0'; ++p) {

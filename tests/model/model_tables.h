@@ -1,9 +1,12 @@
 // Coefficient tables for the model's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 
 #include "model/coefficient_table.h"
+#include "model/prediction.h"
 
 namespace gmimp::testing {
 
@@ -33,6 +36,17 @@ inline CoefficientTable numbered_table(int K = 21) {
     }
   }
   return table;
+}
+
+// predict_intensity for codes that all match: the prediction itself.
+inline Prediction predicted(const CoefficientTable& table, int i, float Mw, float R,
+                            const Code& event_type, const Code& fault_type,
+                            const Code& site_class) {
+  Prediction prediction{};
+  const Outcome outcome =
+      predict_intensity(table, i, Mw, R, event_type, fault_type, site_class, prediction);
+  EXPECT_TRUE(outcome.goes_on()) << outcome.message();
+  return prediction;
 }
 
 }  // namespace gmimp::testing

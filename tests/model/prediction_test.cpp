@@ -7,12 +7,11 @@
 
 #include "binary32_reference.h"
 #include "model_tables.h"
-#include "stopped_run.h"
 
 namespace gmimp {
 namespace {
 
-using testing::run_until_stop;
+using testing::predicted;
 using testing::set_line;
 using testing::zero_table;
 
@@ -39,8 +38,8 @@ TEST(PredictIntensity, AddsTheChosenTermsToTheConstant) {
       {"A", "NF", "I", 19, 16, 9},
   };
   for (const auto& c : cases) {
-    const Prediction p = predict_intensity(table, 4, 6.0f, 30.0f, Code::from(c.event),
-                                           Code::from(c.fault), Code::from(c.site));
+    const Prediction p = predicted(table, 4, 6.0f, 30.0f, Code::from(c.event), Code::from(c.fault),
+                                   Code::from(c.site));
     const float expected = 1.0f + std::ldexp(1.0f, -c.event_k) + std::ldexp(1.0f, -c.fault_k) +
                            std::ldexp(1.0f, -c.site_k);  // exact: distinct powers of two
     EXPECT_EQ(p.ln_median, expected) << c.event << " " << c.fault << " " << c.site;
@@ -53,15 +52,15 @@ TEST(PredictIntensity, NotANumberMagnitudeGivesNotANumber) {
   const CoefficientTable table = reference::random_table(inputs);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (int i = 1; i <= n_measures; ++i) {
-    const OutputValues v = output_values(predict_intensity(table, i, nan, 50.0f, Code::from("M"),
-                                                           Code::from("TF"), Code::from("I")));
+    const OutputValues v = output_values(
+        predicted(table, i, nan, 50.0f, Code::from("M"), Code::from("TF"), Code::from("I")));
     EXPECT_TRUE(std::isnan(v.median) && std::isnan(v.median_minus_sigma) &&
                 std::isnan(v.median_plus_sigma));
   }
 }
 
-// A bad code stops the run at its lookup; fault type is looked up before site class,
-// and site class before event type.
+// A bad code stops the run with its message; fault type is looked up before site
+// class, and site class before event type.
 TEST(PredictIntensity, LooksCodesUpFaultTypeThenSiteClassThenEventType) {
   const CoefficientTable table = categorical_table();
   const struct {
@@ -72,12 +71,11 @@ TEST(PredictIntensity, LooksCodesUpFaultTypeThenSiteClassThenEventType) {
       {"X", "SS", "II", "M or A Error"},
   };
   for (const auto& c : cases) {
-    const testing::StoppedRun run = run_until_stop([&] {
-      predict_intensity(table, 1, 6.0f, 10.0f, Code::from(c.event), Code::from(c.fault),
-                        Code::from(c.site));
-    });
-    EXPECT_TRUE(run.stopped);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
+    Prediction prediction{};
+    const Outcome outcome = predict_intensity(table, 1, 6.0f, 10.0f, Code::from(c.event),
+                                              Code::from(c.fault), Code::from(c.site), prediction);
+    EXPECT_EQ(outcome.kind(), Outcome::Kind::stop);
+    EXPECT_EQ(outcome.message(), c.message) << c.event << " " << c.fault << " " << c.site;
   }
 }
 
@@ -97,9 +95,9 @@ TEST(OutputValues, MedianLiesBetweenItsBounds) {
   const CoefficientTable table = reference::random_table(inputs);
   for (int n = 0; n < 2000; ++n) {
     const int i = inputs.integer(1, n_measures);
-    const OutputValues v = output_values(
-        predict_intensity(table, i, inputs.uniform(3.0, 8.5), inputs.uniform(0.0, 300.0),
-                          Code::from("A"), Code::from("NS"), Code::from("III")));
+    const OutputValues v =
+        output_values(predicted(table, i, inputs.uniform(3.0, 8.5), inputs.uniform(0.0, 300.0),
+                                Code::from("A"), Code::from("NS"), Code::from("III")));
     EXPECT_LE(v.median_minus_sigma, v.median);
     EXPECT_LE(v.median, v.median_plus_sigma);
   }

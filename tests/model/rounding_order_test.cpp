@@ -13,6 +13,7 @@
 #include "model/categorical_terms.h"
 #include "model/prediction.h"
 #include "model/scaling_terms.h"
+#include "model_tables.h"
 
 namespace gmimp {
 namespace {
@@ -163,8 +164,8 @@ TEST(RoundingOrder, PredictIntensity) {
       samples(),
       [](const Sample& s) -> std::vector<float> {
         const Prediction p =
-            predict_intensity(*s.table, s.i, s.Mw, s.R, Code::from(code_text(s.event_k)),
-                              Code::from(code_text(s.fault_k)), Code::from(code_text(s.site_k)));
+            testing::predicted(*s.table, s.i, s.Mw, s.R, Code::from(code_text(s.event_k)),
+                               Code::from(code_text(s.fault_k)), Code::from(code_text(s.site_k)));
         return {p.ln_median, p.sigma};
       },
       [](const Sample& s, Evaluation e) -> std::vector<float> {

@@ -8,12 +8,11 @@
 
 #include "binary32_reference.h"
 #include "model_tables.h"
-#include "stopped_run.h"
 
 namespace gmimp {
 namespace {
 
-using testing::run_until_stop;
+using testing::predicted;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -46,18 +45,15 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
       const Code event = Code::from(events[inputs.integer(0, 1)]);
       const Code fault = Code::from(faults[inputs.integer(0, 5)]);
       const Code site = Code::from(sites[inputs.integer(0, 2)]);
-      const ScenarioTerms terms = prepare_scenario(table, Mw, event, fault, site);
-      const ScenarioOutcome outcome = try_prepare_scenario(table, Mw, event, fault, site);
-      ASSERT_TRUE(outcome.bad_code_message.empty());
+      ScenarioTerms terms;
+      ASSERT_TRUE(prepare_scenario(table, Mw, event, fault, site, terms).goes_on());
       for (const float R : distances) {
         for (int i = 1; i <= n_measures; ++i) {
-          const Prediction direct = predict_intensity(table, i, Mw, R, event, fault, site);
-          for (const ScenarioTerms* prepared_terms : {&terms, &outcome.terms}) {
-            const Prediction prepared = predict_prepared(*prepared_terms, i, R);
-            ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
-                        reference::same(prepared.sigma, direct.sigma))
-                << "i " << i << " Mw " << Mw << " R " << R;
-          }
+          const Prediction direct = predicted(table, i, Mw, R, event, fault, site);
+          const Prediction prepared = predict_prepared(terms, i, R);
+          ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
+                      reference::same(prepared.sigma, direct.sigma))
+              << "i " << i << " Mw " << Mw << " R " << R;
         }
       }
     }
@@ -74,17 +70,11 @@ TEST(PrepareScenario, LooksCodesUpInThePredictionOrder) {
       {"m", "TF", "I", "M or A Error"},
   };
   for (const auto& c : cases) {
-    const testing::StoppedRun run = run_until_stop([&] {
-      prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault), Code::from(c.site));
-    });
-    EXPECT_TRUE(run.stopped);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), testing::console_line_of(c.message));
-    // The form that does not stop names the same code.
-    EXPECT_EQ(try_prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault),
-                                   Code::from(c.site))
-                  .bad_code_message,
-              c.message);
+    ScenarioTerms terms;
+    const Outcome outcome = prepare_scenario(table, 6.0f, Code::from(c.event), Code::from(c.fault),
+                                             Code::from(c.site), terms);
+    EXPECT_EQ(outcome.kind(), Outcome::Kind::stop);
+    EXPECT_EQ(outcome.message(), c.message);
   }
 }
 

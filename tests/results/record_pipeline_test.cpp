@@ -10,8 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "stopped_run.h"
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 namespace {
@@ -43,26 +42,27 @@ class RecordPipelineTest : public ::testing::Test {
   void SetUp() override {
     path_ = fs::temp_directory_path() / ("gmimp-pipeline-" + std::to_string(::getpid()));
   }
-  void TearDown() override {
-    close_all_files();
-    fs::remove(path_);
-  }
+  void TearDown() override { fs::remove(path_); }
 
   // Writes a header and `lines` records with `workers`; line `stop_at` cannot be made.
-  void write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX,
-             std::size_t lines_per_block = 0) {
-    text_record_file& file = open_text_file(result_unit, path_.string());
-    write_record(file, "header");
+  // Returns how the writing ended.
+  Outcome write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX,
+                std::size_t lines_per_block = 0) const {
+    TextFile file;
+    EXPECT_TRUE(open_text_file(file, result_unit, path_.string()).goes_on());
+    EXPECT_TRUE(write_record(file, "header").goes_on());
     const BlockMaker make = [stop_at](std::size_t first, std::size_t count, char* out) {
       for (std::size_t j = first; j < first + count; ++j) {
-        if (j == stop_at) return BlockOutcome{j - first, "Site Class Error"};
+        if (j == stop_at) return BlockOutcome{j - first, Outcome::stop(site_class_message)};
         make_record(j, out);
         out += record_length + 2;
       }
       return BlockOutcome{count, {}};
     };
-    write_data_records(file, lines, record_length, make, workers, lines_per_block);
-    close_text_file(result_unit);
+    Outcome written =
+        write_data_records(file, lines, record_length, make, workers, lines_per_block);
+    EXPECT_TRUE(close_text_file(file).goes_on());
+    return written;
   }
 
   std::string contents() const {
@@ -80,7 +80,7 @@ TEST_F(RecordPipelineTest, EveryWorkerCountWritesTheSameBytesInLineOrder) {
   const std::size_t lines = 250'000 + 17;
   const std::string expected = expected_file(lines);
   for (const unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
-    write(lines, workers);
+    EXPECT_TRUE(write(lines, workers).goes_on());
     EXPECT_TRUE(contents() == expected) << workers << " workers";
   }
 }
@@ -91,25 +91,22 @@ TEST_F(RecordPipelineTest, ManyWorkersOnTinyBlocksKeepTheLineOrder) {
   const std::size_t lines = 4000;
   const std::string expected = expected_file(lines);
   for (int round = 0; round < 10; ++round) {
-    write(lines, 16, SIZE_MAX, 1);
+    ASSERT_TRUE(write(lines, 16, SIZE_MAX, 1).goes_on());
     ASSERT_TRUE(contents() == expected) << "round " << round;
   }
 }
 
 TEST_F(RecordPipelineTest, NoLinesLeaveTheHeaderAlone) {
-  write(0, 4);
+  EXPECT_TRUE(write(0, 4).goes_on());
   EXPECT_EQ(contents(), "header\r\n");
 }
 
 TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
   for (const unsigned workers : {0u, 1u, 4u}) {
     for (const std::size_t stop_at : {std::size_t{0}, std::size_t{1}, std::size_t{100'000}}) {
-      const testing::StoppedRun run =
-          testing::run_until_stop([&] { write(200'000, workers, stop_at); });
-      EXPECT_TRUE(run.stopped);
-      EXPECT_EQ(run.exit_status, 0);
-      EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-                testing::console_line_of("Site Class Error"));
+      const Outcome written = write(200'000, workers, stop_at);
+      EXPECT_EQ(written.kind(), Outcome::Kind::stop);
+      EXPECT_EQ(written.message(), site_class_message);
       EXPECT_TRUE(contents() == expected_file(stop_at))
           << workers << " workers, stop at " << stop_at;
     }

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "textio/ending.h"
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 namespace {
+
+// The records of `bytes`, as the reader gets them from an input file.
+RecordSource records_of(std::string_view bytes) {
+  RecordSource source;
+  source.bytes = bytes;
+  return source;
+}
 
 using namespace std::string_literals;
 
@@ -89,7 +95,7 @@ struct StatementCase {
 
 void check_statements(const std::vector<StatementCase>& cases) {
   for (const StatementCase& c : cases) {
-    text_record_file file = memory_text_file(input_unit, c.input);
+    RecordSource file = records_of(c.input);
     TestItems items(c.pattern);
     const int status = free_form_read_status(file, items.items);
     EXPECT_EQ(status, c.status) << "input: " << c.input;
@@ -249,7 +255,7 @@ struct Step {
 };
 
 void check_steps(const std::string& input, const std::vector<Step>& steps) {
-  text_record_file file = memory_text_file(input_unit, input);
+  RecordSource file = records_of(input);
   for (const Step& step : steps) {
     TestItems items(step.pattern);
     EXPECT_EQ(free_form_read_status(file, items.items), step.status)
@@ -275,7 +281,7 @@ TEST(FreeFormStatement, AStatementWithoutItemsConsumesExactlyOneRecord) {
 }
 
 TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
-  text_record_file file = memory_text_file(input_unit, "a\n\n");
+  RecordSource file = records_of("a\n\n");
   EXPECT_FALSE(at_end_of_file(file));
   ASSERT_EQ(free_form_read_status(file, {}), 0);
   EXPECT_FALSE(at_end_of_file(file)) << "a blank line remains";
@@ -296,25 +302,12 @@ TEST(FreeFormStatement, EndOfFileInquiryAndRewind) {
       {" ", false},      {"\x1A\r\r\n", false},
   };
   for (const auto& c : cases) {
-    text_record_file at = memory_text_file(input_unit, c.bytes);
+    RecordSource at = records_of(c.bytes);
     EXPECT_EQ(at_end_of_file(at), c.at_end) << "bytes: " << c.bytes;
   }
 }
 
-TEST(FreeFormStatement, ARefusedReadIs39) {
-  text_record_file file;  // connected to no system file: every read is refused
-  file.unit = input_unit;
-  EXPECT_EQ(free_form_read_status(file, {}), 39);
-  EXPECT_FALSE(at_end_of_file(file));
-  try {
-    free_form_read(file, {});
-    ADD_FAILURE() << "no failure";
-  } catch (const RunEnding& ending) {
-    EXPECT_EQ(ending.exit_status, 39);
-  }
-}
-
-TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
+TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumberAndTheFile) {
   const struct {
     const char* input;
     const char* pattern;
@@ -324,15 +317,18 @@ TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumber) {
       {"'x'\n", "I", 64}, {"'x\n", "T", 59}, {"1,\n", "RR", 24},
   };
   for (const auto& c : cases) {
-    text_record_file file = memory_text_file(input_unit, c.input);
+    RecordSource file = records_of(c.input);
+    file.full_path = "/w/input/Variables.ctl";
     TestItems items(c.pattern);
-    try {
-      free_form_read(file, items.items);
-      ADD_FAILURE() << "no failure for " << c.input;
-    } catch (const RunEnding& ending) {
-      EXPECT_EQ(ending.exit_status, c.number) << c.input;
-    }
+    const Outcome outcome = free_form_read(file, items.items);
+    ASSERT_EQ(outcome.kind(), Outcome::Kind::failure) << c.input;
+    EXPECT_EQ(outcome.failure_number(), c.number) << c.input;
+    EXPECT_EQ(outcome.unit(), input_unit);
+    EXPECT_EQ(outcome.full_path(), "/w/input/Variables.ctl");
   }
+  RecordSource file = records_of("1\n");
+  TestItems items("R");
+  EXPECT_TRUE(free_form_read(file, items.items).goes_on());
 }
 
 }  // namespace

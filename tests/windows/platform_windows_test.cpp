@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "textio/platform.h"
+#include "platform/platform.h"
 
 namespace gmimp::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 #include <gtest/gtest.h>
 

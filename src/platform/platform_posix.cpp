@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "textio/platform.h"
+#include "platform/platform.h"
 
 extern char** environ;
 

@@ -1,10 +1,6 @@
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 #include <charconv>
-
-#include "textio/ending.h"
-#include "textio/platform.h"
-#include "textio/text_file.h"
 
 namespace gmimp {
 namespace {
@@ -41,15 +37,6 @@ void append_number(std::string& out, int value) {
   out.append(digits, end);
 }
 
-[[noreturn]] void report_and_end(int number, int unit, std::string_view full_path) {
-  std::string line = failure_report(number, unit, full_path);
-  line += "\r\n";
-  platform::write_standard_error(line);
-  // Every other connected file keeps what was written to it.
-  close_all_files();
-  throw RunEnding{number};
-}
-
 }  // namespace
 
 std::string_view failure_text(int number) {
@@ -78,18 +65,5 @@ std::string failure_report(int number, int unit, std::string_view full_path) {
   }
   return line;
 }
-
-void io_failure(int number, int unit) {
-  std::string full_path;
-  if (text_record_file* file = connected_file(unit)) {
-    full_path = file->full_path;
-    // The failing file is released without writing out what failed to be written.
-    file->pending_size = 0;
-    close_text_file(unit);
-  }
-  report_and_end(number, unit, full_path);
-}
-
-void memory_failure(int number) { report_and_end(number, console_unit, {}); }
 
 }  // namespace gmimp

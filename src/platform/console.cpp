@@ -1,10 +1,8 @@
-#include "textio/console.h"
+#include "platform/console.h"
 
 #include <string>
 
-#include "textio/ending.h"
-#include "textio/platform.h"
-#include "textio/text_file.h"
+#include "platform/platform.h"
 
 namespace gmimp {
 namespace {
@@ -55,20 +53,6 @@ void pause_for_enter() {
 int run_command(std::string_view command) {
   while (!command.empty() && command.back() == ' ') command.remove_suffix(1);
   return platform::run_command(command);
-}
-
-void stop_run() {
-  write_out_all_files();
-  close_all_files();
-  throw RunEnding{0};
-}
-
-void stop_with_message(std::string_view message) {
-  console_line(message);
-  // What was written is on disk before the program waits for the user.
-  write_out_all_files();
-  pause_for_enter();
-  stop_run();
 }
 
 }  // namespace gmimp

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "textio/platform.h"
+#include "platform/platform.h"
 
 namespace gmimp::platform {
 namespace {

@@ -1,13 +1,12 @@
 // Reading the control file by position, and the range checks in their order.
-#include "run/control_file.h"
+#include "inputs/control_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-#include "stopped_run.h"
-#include "textio/ending.h"
-#include "textio/failure.h"
+#include "textio/endings.h"
 #include "textio/free_form.h"
 
 namespace gmimp {
@@ -37,49 +36,56 @@ std::string site_list(const std::string& n, const std::string& sites) {
   return text + sites;
 }
 
-// The outcome of reading a whole control file: how the run ended (-1 when it did not),
-// what it printed, and the values read.
-struct Outcome {
+// What reading a whole control file gave: how the run ended (-1 when it goes on, 0 for
+// a stop with a message, else the failure number), the message, and the values read.
+struct Reading {
   int ended = -1;
-  std::string console;
+  std::string message;
   ControlValues values;
-  ModeAndSites mode;
+  RunMode mode;
+  SiteList sites;
   std::size_t position = 0;  // the read position when the run ended or the reading finished
 };
 
 class ControlFile : public ::testing::Test {
  protected:
-  static Outcome read(const std::string& bytes) {
-    Outcome outcome;
-    text_record_file file = memory_text_file(input_unit, bytes);
-    ::testing::internal::CaptureStdout();
-    try {
-      outcome.values = read_control_values(file);
-      outcome.mode = read_mode_and_sites(file);
-    } catch (const RunEnding& ending) {
-      outcome.ended = ending.exit_status;
+  static Reading read(const std::string& bytes) {
+    Reading reading;
+    RecordSource file;
+    file.bytes = bytes;
+    Outcome outcome = read_control_values(file, reading.values);
+    if (outcome.goes_on()) outcome = read_mode(file, reading.mode);
+    if (outcome.goes_on() && reading.mode.specific_sites) {
+      const auto n = static_cast<std::size_t>(std::max(0, reading.mode.n_specific_sites));
+      SiteList& sites = reading.sites;
+      sites.Mw.resize(n);
+      sites.fault_type.resize(n);
+      sites.event_type.resize(n);
+      sites.site_class.resize(n);
+      sites.Rrup.resize(n);
+      outcome = read_site_records(file, sites);
     }
-    outcome.console = ::testing::internal::GetCapturedStdout();
-    outcome.position = file.read_position;
-    return outcome;
+    if (outcome.kind() == Outcome::Kind::stop) {
+      reading.ended = 0;
+      reading.message = outcome.message();
+    } else if (outcome.kind() == Outcome::Kind::failure) {
+      reading.ended = outcome.failure_number();
+    }
+    reading.position = file.read_position;
+    return reading;
   }
-
- private:
-  testing::EmptyStandardInput no_input_;  // the stop pauses for Enter
 };
 
-constexpr const char* prompt = "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
-
-std::string stopped_with(const std::string& value) {
-  return " ERROR AND WARNING: " + value + " BEYOND APPLICABLE RANGE\r\n" + prompt;
+std::string message_for(const std::string& value) {
+  return "ERROR AND WARNING: " + value + " BEYOND APPLICABLE RANGE";
 }
 
 TEST_F(ControlFile, ReadsEveryValueByPosition) {
   Control control;
   control.grid = "2.5 150.0 40";
-  const Outcome outcome = read(control.text());
-  ASSERT_EQ(outcome.ended, -1) << outcome.console;
-  EXPECT_EQ(outcome.console, "");
+  const Reading outcome = read(control.text());
+  ASSERT_EQ(outcome.ended, -1) << outcome.message;
+  EXPECT_EQ(outcome.message, "");
   EXPECT_EQ(outcome.values.Mw, 6.5f);
   EXPECT_EQ(outcome.values.event_type, Code::from("M"));
   EXPECT_EQ(outcome.values.fault_type, Code::from("SS"));
@@ -90,7 +96,7 @@ TEST_F(ControlFile, ReadsEveryValueByPosition) {
   EXPECT_EQ(outcome.values.Rrup_max, 150.0f);
   EXPECT_EQ(outcome.values.No_dis1, 40);
   EXPECT_FALSE(outcome.mode.specific_sites);
-  EXPECT_EQ(outcome.mode.sites.size(), 0u);
+  EXPECT_EQ(outcome.sites.size(), 0u);
 }
 
 TEST_F(ControlFile, RangeChecksInTheirOrder) {
@@ -133,21 +139,21 @@ TEST_F(ControlFile, RangeChecksInTheirOrder) {
     Control control;
     control.Mw = c.Mw;
     control.grid = c.grid;
-    const Outcome outcome = read(control.text());
+    const Reading outcome = read(control.text());
     if (c.rejected == nullptr) {
-      EXPECT_EQ(outcome.ended, -1) << c.Mw << " / " << c.grid << ": " << outcome.console;
-      EXPECT_EQ(outcome.console, "");
+      EXPECT_EQ(outcome.ended, -1) << c.Mw << " / " << c.grid << ": " << outcome.message;
+      EXPECT_EQ(outcome.message, "");
     } else {
       EXPECT_EQ(outcome.ended, 0) << c.Mw << " / " << c.grid;
-      EXPECT_EQ(outcome.console, stopped_with(c.rejected)) << c.Mw << " / " << c.grid;
+      EXPECT_EQ(outcome.message, message_for(c.rejected)) << c.Mw << " / " << c.grid;
     }
   }
 }
 
 TEST_F(ControlFile, MwIsCheckedBeforeLaterRecordsAreRead) {
-  const Outcome outcome = read("Mw:\n9.0\nbroken\n'unclosed\n");
+  const Reading outcome = read("Mw:\n9.0\nbroken\n'unclosed\n");
   EXPECT_EQ(outcome.ended, 0);
-  EXPECT_EQ(outcome.console, stopped_with("Mw"));
+  EXPECT_EQ(outcome.message, message_for("Mw"));
   EXPECT_EQ(outcome.position, std::string("Mw:\n9.0\n").size());
 }
 
@@ -168,9 +174,9 @@ TEST_F(ControlFile, ModeFlag) {
     Control control;
     control.iflag = c.iflag;
     // A site list that the run must not read in any of these cases.
-    const Outcome outcome = read(control.text() + site_list("1", "broken\n"));
+    const Reading outcome = read(control.text() + site_list("1", "broken\n"));
     EXPECT_EQ(outcome.ended, c.ended) << c.iflag;
-    EXPECT_EQ(outcome.console, *c.console ? stopped_with(c.console) : "") << c.iflag;
+    EXPECT_EQ(outcome.message, *c.console ? message_for(c.console) : "") << c.iflag;
     EXPECT_FALSE(outcome.mode.specific_sites) << c.iflag;
   }
 }
@@ -178,15 +184,15 @@ TEST_F(ControlFile, ModeFlag) {
 TEST_F(ControlFile, SiteList) {
   Control control;
   control.iflag = "1.5";
-  const Outcome outcome = read(control.text() + site_list("3",
+  const Reading outcome = read(control.text() + site_list("3",
                                                           "7.0 SS M II 12.0\n"
                                                           "\n"
                                                           "6.5,'TF',m,I , 35.5  remark\n"
                                                           "9.9 XX Q IIII\n-4\n"
                                                           "5.5 U M II 8.0\n"));
-  ASSERT_EQ(outcome.ended, -1) << outcome.console;
+  ASSERT_EQ(outcome.ended, -1) << outcome.message;
   ASSERT_TRUE(outcome.mode.specific_sites);
-  const SiteList& sites = outcome.mode.sites;
+  const SiteList& sites = outcome.sites;
   ASSERT_EQ(sites.size(), 3u);
   ASSERT_EQ(sites.fault_type.size(), 3u);
   ASSERT_EQ(sites.event_type.size(), 3u);
@@ -210,10 +216,10 @@ TEST_F(ControlFile, NoSites) {
   for (const char* n : {"0", "-5"}) {
     Control control;
     control.iflag = "1";
-    const Outcome outcome = read(control.text() + site_list(n, ""));
+    const Reading outcome = read(control.text() + site_list(n, ""));
     EXPECT_EQ(outcome.ended, -1) << n;
     EXPECT_TRUE(outcome.mode.specific_sites) << n;
-    EXPECT_EQ(outcome.mode.sites.size(), 0u) << n;
+    EXPECT_EQ(outcome.sites.size(), 0u) << n;
   }
 }
 
@@ -251,7 +257,7 @@ TEST_F(ControlFile, ReadFailures) {
       {"the file ends before record 16", without_record_17, 24},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = read(c.bytes);
+    const Reading outcome = read(c.bytes);
     EXPECT_EQ(outcome.ended, c.number) << c.what;
   }
 }
@@ -260,7 +266,7 @@ TEST_F(ControlFile, BlankLinesBeforeValueAndSkippedRecords) {
   // Before a value record, the value read passes over the blank line.
   std::string before_value = Control{}.text();
   before_value.insert(before_value.find("6.5"), "\n  \n");
-  const Outcome harmless = read(before_value);
+  const Reading harmless = read(before_value);
   EXPECT_EQ(harmless.ended, -1);
   EXPECT_EQ(harmless.values.Mw, 6.5f);
   EXPECT_EQ(harmless.values.grid_site_class[2], Code::from("III"));
@@ -278,8 +284,8 @@ TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {
   control.event_type = "M  mainshock";
   control.grid = "1.0 100.0 3   Rrup_min, Rrup_max, No.dis1";
   control.iflag = "0 (grid only)";
-  const Outcome outcome = read(control.text());
-  ASSERT_EQ(outcome.ended, -1) << outcome.console;
+  const Reading outcome = read(control.text());
+  ASSERT_EQ(outcome.ended, -1) << outcome.message;
   EXPECT_EQ(outcome.values.Mw, 6.5f);
   EXPECT_EQ(outcome.values.event_type, Code::from("M"));
   EXPECT_EQ(outcome.values.No_dis1, 3);

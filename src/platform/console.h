@@ -18,8 +18,4 @@ void pause_for_enter();
 // and waits for it. Returns its exit status, or -1 when it cannot be started.
 int run_command(std::string_view command);
 
-// The ending after a range-check or code message: the message as a console line, the
-// pause, then stop_run (exit status 0). Does not return.
-[[noreturn]] void stop_with_message(std::string_view message);
-
 }  // namespace gmimp

@@ -1,19 +1,15 @@
 // Counting and loading the coefficient table.
-#include "run/coefficient_loader.h"
+#include "inputs/coefficient_table_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 
-#include "textio/ending.h"
-#include "textio/failure.h"
+#include "textio/endings.h"
 
 namespace gmimp {
 namespace {
-namespace fs = std::filesystem;
 
 TEST(CountRecords, CountsStatementsThatFindAValue) {
   const struct {
@@ -44,7 +40,8 @@ TEST(CountRecords, CountsStatementsThatFindAValue) {
       {"a\n" + std::string(2050, 'x') + "\nb\n", 1},
   };
   for (const auto& c : cases) {
-    text_record_file file = memory_text_file(input_unit, c.bytes);
+    RecordSource file;
+    file.bytes = c.bytes;
     file.read_position = 1;  // the count starts from the beginning wherever the file is
     EXPECT_EQ(count_records(file), c.count) << "bytes: " << c.bytes;
     EXPECT_EQ(file.read_position, 0u);
@@ -74,30 +71,17 @@ std::string table_text(int lines, std::string_view separator = "\n") {
 
 class LoadCoefficientTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("gmimp-table-" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "input");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    close_all_files();
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void write_table(const std::string& bytes) { bytes_ = bytes; }
 
-  void write_table(const std::string& bytes) const {
-    std::ofstream(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt", std::ios::binary) << bytes;
-  }
-
-  // The failure number the load ends with, or 0 when it loads into `table`.
-  static int load(CoefficientTable& table) {
-    try {
-      table = load_coefficient_table();
-      return 0;
-    } catch (const RunEnding& ending) {
-      return ending.exit_status;
-    }
+  // The failure number the reading ends with, or 0 when it reads into `table`; the
+  // rows are reserved for the lines counted first, as the run reserves them.
+  int load(CoefficientTable& table) const {
+    RecordSource file;
+    file.bytes = bytes_;
+    const std::int32_t lines = count_coefficient_lines(file);
+    table.values.assign(std::size_t(std::max(0, lines)) * n_measures, 0.0f);
+    const Outcome read = read_coefficient_table(file, lines, table);
+    return read.goes_on() ? 0 : read.failure_number();
   }
 
   static void expect_values(const CoefficientTable& table, int lines) {
@@ -110,8 +94,7 @@ class LoadCoefficientTable : public ::testing::Test {
     }
   }
 
-  fs::path previous_;
-  fs::path dir_;
+  std::string bytes_;
 };
 
 TEST_F(LoadCoefficientTable, ReadsLabelsAndEveryLine) {
@@ -122,7 +105,6 @@ TEST_F(LoadCoefficientTable, ReadsLabelsAndEveryLine) {
   EXPECT_EQ(table.label[22].trimmed(), "L23");
   EXPECT_EQ(table.label[22].view().size(), 50u);
   expect_values(table, 21);
-  EXPECT_EQ(connected_file(input_unit), nullptr) << "the table is closed again";
 }
 
 TEST_F(LoadCoefficientTable, LinesBeyondTheModelsAreHeld) {
@@ -217,15 +199,19 @@ TEST_F(LoadCoefficientTable, FailuresEndTheLoad) {
     write_table(c.bytes);
     CoefficientTable table;
     EXPECT_EQ(load(table), c.number) << c.what;
-    EXPECT_EQ(connected_file(input_unit), nullptr) << c.what;
   }
 }
 
-TEST_F(LoadCoefficientTable, MissingTableIsCreatedEmptyAndEndsWith24) {
+TEST(ReadCoefficientTable, AFileThatGrewSinceItWasCountedKeepsOnlyTheReservedRows) {
+  const std::string text = table_text(23);
+  RecordSource file;
+  file.bytes = text;
   CoefficientTable table;
-  EXPECT_EQ(load(table), 24);
-  EXPECT_TRUE(fs::exists(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt"));
-  EXPECT_EQ(fs::file_size(dir_ / "input" / "Coefficients_Rrup_Siteclass.txt"), 0u);
+  table.values.assign(std::size_t{22} * n_measures, 0.0f);
+  ASSERT_TRUE(read_coefficient_table(file, 22, table).goes_on());
+  EXPECT_EQ(table.K, 22);
+  EXPECT_EQ(table.values.size(), std::size_t{22} * n_measures);
+  EXPECT_EQ(coefficient(table, 22, 23), 2223.0f);
 }
 
 }  // namespace

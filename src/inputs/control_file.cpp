@@ -1,0 +1,106 @@
+#include "inputs/control_file.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+#include "textio/endings.h"
+
+namespace gmimp {
+namespace {
+
+// The model's range of application, compared in binary32.
+constexpr float smallest_Mw = 4.0f;
+constexpr float largest_Mw = 7.8f;
+constexpr float largest_Rrup = 200.0f;
+
+// The statements of a file in order, until one of them or a check does not go on; the
+// steps after that are passed over, so a sequence reads like the file's records.
+class StatementSequence {
+ public:
+  explicit StatementSequence(RecordSource& file) : file_(file) {}
+
+  // `count` skipped records: statements without items.
+  StatementSequence& skip(int count) {
+    for (int i = 0; i < count && outcome_.goes_on(); ++i) outcome_ = free_form_read(file_, {});
+    return *this;
+  }
+
+  StatementSequence& read(std::initializer_list<ReadItem> items) {
+    if (outcome_.goes_on()) {
+      outcome_ = free_form_read(file_, std::span<const ReadItem>(items.begin(), items.size()));
+    }
+    return *this;
+  }
+
+  // A check of the values read so far; its outcome counts only while the sequence goes on.
+  StatementSequence& check(Outcome checked) {
+    if (outcome_.goes_on()) outcome_ = std::move(checked);
+    return *this;
+  }
+
+  bool goes_on() const { return outcome_.goes_on(); }
+  Outcome outcome() const { return outcome_; }
+
+ private:
+  RecordSource& file_;
+  Outcome outcome_;
+};
+
+Outcome check_Mw(const ControlValues& values) {
+  if (smallest_Mw > values.Mw || values.Mw > largest_Mw || std::isnan(values.Mw)) {
+    return Outcome::stop(Mw_message);
+  }
+  return Outcome::go_on();
+}
+
+// The grid takes the logarithm of both distances, so neither may be zero, negative or
+// NaN; beyond that only the upper end is bounded.
+Outcome check_grid(const ControlValues& values) {
+  if (values.Rrup_max > largest_Rrup || !(values.Rrup_max > 0.0f)) {
+    return Outcome::stop(Rrup_max_message);
+  }
+  if (!(values.Rrup_min > 0.0f)) return Outcome::stop(Rrup_min_message);
+  if (values.No_dis1 < 2) return Outcome::stop(No_dis1_message);
+  return Outcome::go_on();
+}
+
+}  // namespace
+
+Outcome read_control_values(RecordSource& file, ControlValues& values) {
+  StatementSequence records(file);
+  records.skip(1).read({real_item(values.Mw)}).check(check_Mw(values));
+  records.skip(1).read({text_item(values.event_type)});
+  records.skip(1).read({text_item(values.fault_type)});
+  records.skip(1);
+  for (Code& site_class : values.grid_site_class) records.read({text_item(site_class)});
+  records.skip(4)
+      .read({real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)})
+      .check(check_grid(values));
+  return records.outcome();
+}
+
+Outcome read_mode(RecordSource& file, RunMode& mode) {
+  mode = {};
+  std::int32_t iflag_specific_sites = 0;
+  StatementSequence records(file);
+  records.skip(1).read({integer_item(iflag_specific_sites)});
+  if (!records.goes_on() || iflag_specific_sites == 0) return records.outcome();
+  if (iflag_specific_sites != 1) return Outcome::stop(iflag_message);
+  mode.specific_sites = true;
+  records.skip(1).read({integer_item(mode.n_specific_sites)}).skip(7);
+  return records.outcome();
+}
+
+Outcome read_site_records(RecordSource& file, SiteList& sites) {
+  StatementSequence records(file);
+  for (std::size_t j = 0; j < sites.size() && records.goes_on(); ++j) {
+    records.read({real_item(sites.Mw[j]), text_item(sites.fault_type[j]),
+                  text_item(sites.event_type[j]), text_item(sites.site_class[j]),
+                  real_item(sites.Rrup[j])});
+  }
+  return records.outcome();
+}
+
+}  // namespace gmimp

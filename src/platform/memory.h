@@ -1,0 +1,47 @@
+// Reserving the run's arrays (coefficient rows, distance grid, site list), with the
+// memory failures of a report that names no unit and no file.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/platform.h"
+#include "textio/endings.h"
+#include "textio/outcome.h"
+
+namespace gmimp {
+
+// The largest array the run may reserve: its size in bytes must fit in 32 bits (signed).
+inline constexpr std::int64_t largest_array_bytes = std::numeric_limits<std::int32_t>::max();
+
+// Sizes `array` to `count` elements, each T{} (blank codes, zero reals; none for a
+// count of 0 or less). Fails with 179 when the size in bytes does not fit in 32 bits
+// (signed), and with 41 when the memory cannot be had or is more than `memory_limit`
+// bytes (a run may be given less memory than the system has).
+template <class T>
+Outcome reserve_array(std::vector<T>& array, std::int64_t count,
+                      std::int64_t memory_limit = largest_array_bytes) {
+  array.clear();
+  if (count <= 0) return Outcome::go_on();
+  constexpr auto element = static_cast<std::int64_t>(sizeof(T));
+  if (count > largest_array_bytes / element) return Outcome::failure(failure_array_size);
+  if (count > memory_limit / element) return Outcome::failure(failure_memory);
+  const auto size = static_cast<std::size_t>(count);
+  try {
+    // Capacity first, so that a long array can be advised before its first touch;
+    // the elements then get their content.
+    array.reserve(size);
+    platform::advise_large_block(array.data(), size * sizeof(T));
+    array.resize(size);
+  } catch (const std::bad_alloc&) {
+    return Outcome::failure(failure_memory);
+  } catch (const std::length_error&) {
+    return Outcome::failure(failure_memory);
+  }
+  return Outcome::go_on();
+}
+
+}  // namespace gmimp

@@ -1,0 +1,61 @@
+#include "run/run_ending.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "textio/endings.h"
+
+namespace gmimp {
+namespace {
+
+int report_failure(const Outcome& failure, RunFiles& files) {
+  for (TextFile* file : {&files.input, &files.result}) {
+    if (file->connected() && file->unit == failure.unit()) release_without_writing(*file);
+  }
+  std::string line = failure_report(failure.failure_number(), failure.unit(), failure.full_path());
+  line += "\r\n";
+  platform::write_standard_error(line);
+  // Every other file keeps what was written to it.
+  write_out_and_release(files.input);
+  write_out_and_release(files.result);
+  return failure.failure_number();
+}
+
+// Hands every file's pending records to the system, stopping at the first refusal.
+Outcome write_out(RunFiles& files) {
+  for (TextFile* file : {&files.input, &files.result}) {
+    if (!file->connected()) continue;
+    if (Outcome flushed = flush_pending(*file); !flushed.goes_on()) return flushed;
+  }
+  return Outcome::go_on();
+}
+
+int pause_and_close(RunFiles& files) {
+  pause_for_enter();
+  write_out_and_release(files.input);
+  write_out_and_release(files.result);
+  return 0;
+}
+
+}  // namespace
+
+int end_run(const Outcome& outcome, RunFiles& files) {
+  switch (outcome.kind()) {
+    case Outcome::Kind::go_on:
+      console_line("MISSION DONE!");
+      console_line("PLEASE NOTE: VIEW OUTPUT RESULTS IN output FOLDER");
+      return pause_and_close(files);
+    case Outcome::Kind::stop:
+      console_line(outcome.message());
+      if (Outcome written = write_out(files); !written.goes_on()) {
+        return report_failure(written, files);
+      }
+      return pause_and_close(files);
+    case Outcome::Kind::failure:
+      break;
+  }
+  return report_failure(outcome, files);
+}
+
+}  // namespace gmimp

@@ -1,0 +1,67 @@
+// What a step of the run found: either the run goes on, or how it ends. Every reader,
+// check, lookup and writer returns an Outcome instead of ending the run itself; only the
+// top of the run prints the message or the failure report, writes out and closes the
+// files, pauses and chooses the exit status.
+//
+// The two endings a step can find:
+//   - a stop after a message (a value outside the model's range, an unknown code): the
+//     message is a console line, then the pause;
+//   - a failure report with its number and, where the failure names them, the unit and
+//     the full path of the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace gmimp {
+
+class [[nodiscard]] Outcome {
+ public:
+  enum class Kind { go_on, stop, failure };
+
+  // The run goes on.
+  Outcome() = default;
+  static Outcome go_on() { return {}; }
+
+  // The run stops after `message`. REQUIRES: `message` lives as long as the program (one
+  // of the program's own texts).
+  static Outcome stop(std::string_view message) {
+    Outcome outcome;
+    outcome.kind_ = Kind::stop;
+    outcome.message_ = message;
+    return outcome;
+  }
+
+  // The run ends with failure `number` for the file connected as `unit` at `full_path`.
+  static Outcome failure(int number, int unit, std::string full_path) {
+    Outcome outcome;
+    outcome.kind_ = Kind::failure;
+    outcome.failure_number_ = number;
+    outcome.unit_ = unit;
+    outcome.full_path_ = std::move(full_path);
+    return outcome;
+  }
+
+  // A failure that names no unit and no file (memory that cannot be had).
+  static Outcome failure(int number) { return failure(number, no_unit, {}); }
+
+  bool goes_on() const { return kind_ == Kind::go_on; }
+  Kind kind() const { return kind_; }
+  std::string_view message() const { return message_; }   // for Kind::stop
+  int failure_number() const { return failure_number_; }  // for Kind::failure
+  int unit() const { return unit_; }                      // for Kind::failure
+  const std::string& full_path() const { return full_path_; }
+
+  // The unit of a failure that names no file.
+  static constexpr int no_unit = -1;
+
+ private:
+  Kind kind_ = Kind::go_on;
+  std::string_view message_;
+  int failure_number_ = 0;
+  int unit_ = no_unit;
+  std::string full_path_;
+};
+
+}  // namespace gmimp
