@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# The whole test suite: the release build, the sanitizer build, the Windows build under
-# Wine, and a short fuzzing run of the whole input side.
+# The whole test suite: the release build (with the benchmarks and the checking tools,
+# compiled so that they keep compiling, never run), clang-tidy on the sources, the
+# sanitizer build, the Windows build under Wine (in the same build folder as the release
+# build), and a short fuzzing run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset default
+run-clang-tidy -p build/default -quiet "$PWD/src/" >build/default/clang-tidy.log 2>&1 || {
+  grep -E "(warning|error):" build/default/clang-tidy.log | sort -u
+  echo "clang-tidy: findings in src/ (whole log: build/default/clang-tidy.log)"
+  exit 1
+}
+echo "clang-tidy: src/ is clean"
 cmake --workflow --preset asan
 cmake --workflow --preset wine
 
