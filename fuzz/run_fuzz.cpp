@@ -60,6 +60,7 @@ std::string default_table() {
 bool listed_ending(int status) {
   switch (status) {
     case 0:
+    case refused_run_status:
     case failure_end_of_file:
     case failure_read:
     case failure_syntax:

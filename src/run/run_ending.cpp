@@ -31,11 +31,10 @@ Outcome write_out(RunFiles& files) {
   return Outcome::go_on();
 }
 
-int pause_and_close(RunFiles& files) {
+void pause_and_close(RunFiles& files) {
   pause_for_enter();
   write_out_and_release(files.input);
   write_out_and_release(files.result);
-  return 0;
 }
 
 }  // namespace
@@ -45,13 +44,15 @@ int end_run(const Outcome& outcome, RunFiles& files) {
     case Outcome::Kind::go_on:
       console_line("MISSION DONE!");
       console_line("PLEASE NOTE: VIEW OUTPUT RESULTS IN output FOLDER");
-      return pause_and_close(files);
+      pause_and_close(files);
+      return 0;
     case Outcome::Kind::stop:
       console_line(outcome.message());
       if (Outcome written = write_out(files); !written.goes_on()) {
         return report_failure(written, files);
       }
-      return pause_and_close(files);
+      pause_and_close(files);
+      return refused_run_status;
     case Outcome::Kind::failure:
       break;
   }

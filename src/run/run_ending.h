@@ -17,7 +17,8 @@ struct RunFiles {
 // Ends the run that came out as `outcome` and returns its exit status:
 //   - go on (the run is complete): the two completion lines, the pause, status 0;
 //   - a stop: the message as a console line, every file written out (what was written
-//     is on disk before the program waits for the user), the pause, status 0;
+//     is on disk before the program waits for the user), the pause, status 1 (a refused
+//     run);
 //   - a failure: the failing file released without writing out what failed to be
 //     written, the report on standard error, every other file written out as far as
 //     the system takes it, status = failure number.

@@ -15,8 +15,8 @@ struct RunSettings {
 };
 
 // Runs the program in the current directory and returns its exit status: 0 after
-// completion, 0 after a stop with a message, the failure number after a failure
-// report. Prints every ending, writes out and closes every file, pauses; never calls
+// completion, 1 after a refused run (a stop with a message), the failure number after a
+// failure report. Prints every ending, writes out and closes every file, pauses; never calls
 // exit().
 int run_program(const RunSettings& settings = {});
 

@@ -39,6 +39,10 @@ std::string_view failure_text(int number);
 // (N): ", then the text with `unit` and `full_path` put in.
 std::string failure_report(int number, int unit, std::string_view full_path);
 
+// The exit status of a refused run (a stop after one of the messages below), so that a
+// script can tell it from a finished one; no failure number is 1.
+inline constexpr int refused_run_status = 1;
+
 // The messages of a refused run: a value outside the model's range of application, a
 // mode flag other than 0 and 1, and a code that matches none of its literals.
 inline constexpr std::string_view Mw_message = "ERROR AND WARNING: Mw BEYOND APPLICABLE RANGE";

@@ -85,6 +85,10 @@ std::string console(std::string_view text);
 std::string opening_lines();
 // The two completion lines and the pause prompt.
 std::string closing_lines();
+// The exit status of a refused run: a range-check, mode-flag or code message and the
+// pause.
+inline constexpr int refused_run_status = 1;
+
 inline constexpr std::string_view pause_prompt =
     "GMIMP Pause - Enter command<CR> or <CR> to continue.\n";
 

@@ -71,7 +71,7 @@ TEST(InputFiles, ValuesOutsideTheRangeStopWithTheirMessage) {
     WorkDir dir;
     write_inputs(dir, c.control, site_list({"7.0 SS M II 12.0"}));
     const RunResult run = dir.run();
-    EXPECT_EQ(run.exit_status, 0) << c.rejected;
+    EXPECT_EQ(run.exit_status, refused_run_status) << c.rejected;
     EXPECT_EQ(run.out, stopped_with(c.rejected));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(output_is_empty(dir)) << "no result file after a failed check: " << c.rejected;
@@ -83,7 +83,7 @@ TEST(InputFiles, MwIsCheckedBeforeTheLaterRecordsAreRead) {
   dir.write(table_path, zero_coefficient_table());
   dir.write(control_path, "Mw:\n8.5\nEvent type:\n'never closed\n");
   const RunResult run = dir.run();
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, refused_run_status);
   EXPECT_EQ(run.out, stopped_with("Mw"));
 }
 

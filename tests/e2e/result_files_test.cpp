@@ -185,7 +185,7 @@ TEST(CodeMessages, LeaveTheFilesWrittenBeforeAndTheHeaderOfTheCurrentOne) {
     control.site_classes[1] = c.site_class_2;
     write_inputs(dir, control);
     const RunResult run = dir.run();
-    EXPECT_EQ(run.exit_status, 0) << c.name;
+    EXPECT_EQ(run.exit_status, refused_run_status) << c.name;
     EXPECT_EQ(run.out, opening_lines() + console(c.message) + std::string(pause_prompt)) << c.name;
     std::vector<std::string> expected_files = c.complete;
     expected_files.push_back(c.header_only);
@@ -211,6 +211,9 @@ TEST(CodeMessages, CodesThatWouldSteerThePathNameNoFile) {
       {"backslash in a site class", "SS", "M", "'..\\I'", "Site Class Error"},
       {"control byte in a site class", "SS", "M", "'I\tI'", "Site Class Error"},
       {"fault type checked before event type", "'a/b'", "'c/d'", "I", "Type of fault Error"},
+      // The message is the lookups' own, in their order; only no file is named first.
+      {"an unknown fault type before an unfit event type", "XX", "'M/'", "I",
+       "Type of fault Error"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -220,7 +223,7 @@ TEST(CodeMessages, CodesThatWouldSteerThePathNameNoFile) {
     control.site_classes[0] = c.site_class_1;
     write_inputs(dir, control);
     const RunResult run = dir.run();
-    EXPECT_EQ(run.exit_status, 0) << c.name;
+    EXPECT_EQ(run.exit_status, refused_run_status) << c.name;
     EXPECT_EQ(run.out, opening_lines() + console(c.message) + std::string(pause_prompt)) << c.name;
     EXPECT_TRUE(output_files(dir).empty()) << c.name;
     EXPECT_FALSE(dir.exists("SS") || dir.exists("I.dat")) << c.name;
@@ -280,7 +283,7 @@ TEST(SitesFile, BadCodeAtASiteKeepsTheSitesBeforeIt) {
   control.iflag_specific_sites = "1";
   write_inputs(dir, control, site_list({"6.5 SS M II 25.0", "6.5 SS M IV 25.0", "6.5 SS M I 1"}));
   const RunResult run = dir.run();
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, refused_run_status);
   EXPECT_EQ(run.out, opening_lines() + console("Site Class Error") + std::string(pause_prompt));
   const std::vector<std::string> lines =
       lines_of(dir.read("output/GMIMPs_specific_sites_siteclass.dat"));
