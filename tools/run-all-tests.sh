@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The whole test suite: the release build, the sanitizer build, the Windows build under
-# Wine, and a short fuzzing run of the whole input side.
+# Wine, the release packages as a user installs and runs them, and a short fuzzing run of
+# the whole input side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset default
 cmake --workflow --preset asan
 cmake --workflow --preset wine
+cmake --workflow --preset release
+tools/test-packages.sh
 
 # A short fuzzing run of each fuzz target (clang with the sanitizers), seeded with the
 # committed corpus; a crash, a hang or a sanitizer report fails the run.
