@@ -44,6 +44,8 @@ ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t
   chunk.begin = begin;
   RecordSource records = file;
   records.read_position = begin;
+  // A site record takes some 20 bytes; reserving for a few more than that saves growing.
+  chunk.sites.reserve(std::min(most, (boundary - std::min(begin, boundary)) / 16 + 16));
   while (records.read_position < boundary && chunk.sites.size() < most) {
     Site site;
     Outcome read = read_site(records, site);
@@ -100,8 +102,12 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
     if (file.read_position >= boundaries[k + 1]) continue;  // a statement ran over it
     const std::size_t remaining = need - count;
     ChunkReading& chunk = chunks[k];
-    const bool read_as_front_to_back = chunks.size() > 1 && chunk.begin == file.read_position &&
-                                       chunk.sites.size() < remaining;
+    // A chunk that read more sites than are still needed, or failed just after the last
+    // one needed, went on where a reading front to back stops.
+    const bool read_as_front_to_back =
+        chunks.size() > 1 && chunk.begin == file.read_position &&
+        (chunk.sites.size() < remaining ||
+         (chunk.sites.size() == remaining && chunk.failure.goes_on()));
     if (!read_as_front_to_back) {
       chunk = read_chunk(file, file.read_position, boundaries[k + 1], remaining);
     }
