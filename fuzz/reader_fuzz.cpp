@@ -131,14 +131,15 @@ void file_pass(std::string_view control, std::string_view table) {
   const auto n = static_cast<std::size_t>(std::clamp(mode.n_specific_sites, 0, largest_site_list));
   SiteList sites(n);
   RecordSource again = file;
-  const Outcome read = read_site_records(file, sites);
-  require_reading_failure(read);
+  const Outcome sites_read = read_site_records(file, sites);
+  require_reading_failure(sites_read);
   // Read on several threads, the same sites and the same ending.
   SiteList sites_again(n);
   const Outcome read_again = read_site_records(again, sites_again, 4, 16);
-  require(read_again.kind() == read.kind() && read_again.failure_number() == read.failure_number());
+  require(read_again.kind() == sites_read.kind() &&
+          read_again.failure_number() == sites_read.failure_number());
   require(again.read_position == file.read_position);
-  if (read.goes_on()) {
+  if (sites_read.goes_on()) {
     for (std::size_t j = 0; j < n; ++j) {
       require(std::bit_cast<std::uint32_t>(sites[j].Mw) ==
                   std::bit_cast<std::uint32_t>(sites_again[j].Mw) &&

@@ -80,9 +80,8 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
                           std::size_t smallest_chunk) {
   const std::size_t need = sites.size();
   const std::size_t left = file.bytes.size() - std::min(file.read_position, file.bytes.size());
-  const std::size_t chunk_count =
-      std::clamp<std::size_t>(left / std::max<std::size_t>(smallest_chunk, 1), 1,
-                              std::max(threads, 1u));
+  const std::size_t chunk_count = std::clamp<std::size_t>(
+      left / std::max<std::size_t>(smallest_chunk, 1), 1, std::max(threads, 1u));
   const std::vector<std::size_t> boundaries =
       chunk_boundaries(file.bytes, file.read_position, chunk_count);
 
@@ -90,9 +89,8 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
   if (chunks.size() > 1) {
     std::vector<std::thread> readers;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
-      readers.emplace_back([&, k] {
-        chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need);
-      });
+      readers.emplace_back(
+          [&, k] { chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need); });
     }
     for (std::thread& reader : readers) reader.join();
   }

@@ -63,9 +63,9 @@ CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code&
 }
 
 std::string_view literal_of(CoefficientLine line) {
-  for (const auto literals : {std::span<const CodeLiteral>(fault_types),
-                              std::span<const CodeLiteral>(site_classes),
-                              std::span<const CodeLiteral>(event_types)}) {
+  for (const auto literals :
+       {std::span<const CodeLiteral>(fault_types), std::span<const CodeLiteral>(site_classes),
+        std::span<const CodeLiteral>(event_types)}) {
     for (const CodeLiteral& literal : literals) {
       if (literal.line == line) return literal.text.trimmed();
     }
