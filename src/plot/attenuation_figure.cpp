@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "plot/chart_frame.h"
+#include "plot/field_text.h"
 #include "plot/figure_style.h"
-#include "plot/result_layout.h"
 #include "plot/svg_text.h"
 
 namespace gmimp::plot {
@@ -46,7 +46,8 @@ void append_curve(std::string& svg, const AttenuationCurve& curve, int measure,
   append_xml_text(svg, curve.site_class);
   svg += "\">\n";
 
-  const auto bands = band_segments(bins, measure + measure_count, measure + 2 * measure_count, x);
+  const auto bands = band_segments(bins, measure + layout::measures_per_block,
+                                   measure + 2 * layout::measures_per_block, x);
   for (const auto& band : bands) {
     svg += "<path class=\"band\" d=\"M";
     for (std::size_t i = 0; i < band.size(); ++i) {
@@ -132,13 +133,15 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
   std::int64_t lines = 0, not_shown = 0;
   for (const AttenuationCurve& c : figure.curves) {
     widen(xs, x_range(*c.bins));
-    for (int block = 0; block < 3; ++block) widen(ys, y_range(*c.bins, m + block * measure_count));
+    for (int block = 0; block < 3; ++block)
+      widen(ys, y_range(*c.bins, m + block * layout::measures_per_block));
     lines = std::max(lines, c.bins->points + c.bins->points_without_x);
     // A point whose distance cannot go on the axis hides all three values of the measure.
     not_shown += c.bins->points_without_x * 3;
     for (int block = 0; block < 3; ++block) {
-      not_shown += c.bins->values_not_shown[static_cast<std::size_t>(m) +
-                                            static_cast<std::size_t>(block * measure_count)];
+      not_shown +=
+          c.bins->values_not_shown[static_cast<std::size_t>(m) +
+                                   static_cast<std::size_t>(block * layout::measures_per_block)];
     }
   }
   const LogAxis x = x_axis_in(box, xs.min, xs.max);

@@ -26,8 +26,7 @@ SeriesStyle slot_style(int slot) {
 }
 
 // "SA" when every spectral label starts with the same letters, else "spectral value".
-std::string quantity_name(const std::array<std::string, measure_count>& labels,
-                          const SpectraContent& content) {
+std::string quantity_name(const MeasureLabels& labels, const SpectraContent& content) {
   std::string common;
   bool first = true;
   for (const int i : content.periodic) {
@@ -48,8 +47,7 @@ std::string quantity_name(const std::array<std::string, measure_count>& labels,
   return common.empty() ? "spectral value" : common;
 }
 
-std::string label_list(const std::array<std::string, measure_count>& labels,
-                       const std::vector<int>& which) {
+std::string label_list(const MeasureLabels& labels, const std::vector<int>& which) {
   std::string text;
   for (std::size_t k = 0; k < which.size(); ++k) {
     if (k > 0) text += k + 1 == which.size() ? " and " : ", ";
@@ -85,7 +83,7 @@ SharedDistances shared_distances(const SpectraFigure& figure) {
 
 }  // namespace
 
-std::string spectra_caption(const std::array<std::string, measure_count>& labels) {
+std::string spectra_caption(const MeasureLabels& labels) {
   const SpectraContent content = spectra_content(labels);
   std::string text = "Median " + quantity_name(labels, content) +
                      " against period at the grid distances nearest to 10, 30 and 100 km";
@@ -121,7 +119,7 @@ std::string spectra_svg(const SpectraFigure& figure) {
   }
   for (const SpectraPanel& panel : figure.panels) {
     for (const SpectrumLine& line : panel.lines) {
-      for (int i = 0; i < measure_count; ++i) {
+      for (int i = 0; i < layout::measures_per_block; ++i) {
         const bool shown = std::find(content.left_out.begin(), content.left_out.end(), i) ==
                            content.left_out.end();
         const double v = line.medians[i];

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/field_text.h"
 #include "plot/label_period.h"
-#include "plot/result_layout.h"
 
 namespace gmimp::plot {
 
@@ -21,7 +21,7 @@ struct SpectrumLine {
   int slot = 0;
   double rrup = 0;
   std::int64_t line_number = 0;
-  std::array<float, measure_count> medians{};
+  std::array<float, layout::measures_per_block> medians{};
 };
 
 struct SpectraPanel {
@@ -30,7 +30,7 @@ struct SpectraPanel {
 };
 
 struct SpectraFigure {
-  std::array<std::string, measure_count> labels;
+  MeasureLabels labels;
   std::string scenario;              // plain text for the subtitle
   std::vector<SpectraPanel> panels;  // in legend order of the site classes
 };
@@ -39,6 +39,6 @@ struct SpectraFigure {
 std::string spectra_svg(const SpectraFigure& figure);
 
 // One sentence for a caption: what is drawn, where PGA is, what is left out.
-std::string spectra_caption(const std::array<std::string, measure_count>& labels);
+std::string spectra_caption(const MeasureLabels& labels);
 
 }  // namespace gmimp::plot

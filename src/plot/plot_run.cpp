@@ -121,9 +121,9 @@ void write_file(const fs::path& path, const std::string& content) {
   }
 }
 
-std::string label_list(const std::array<std::string, measure_count>& labels) {
+std::string label_list(const MeasureLabels& labels) {
   std::string text;
-  for (int i = 0; i < measure_count; ++i) text += (i > 0 ? ", " : "") + labels[i];
+  for (int i = 0; i < layout::measures_per_block; ++i) text += (i > 0 ? ", " : "") + labels[i];
   return text;
 }
 
@@ -191,7 +191,7 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   for (const fs::path& path : files) {
     const std::string name = path.filename().string();
     const std::optional<GridScenario> scenario =
-        name == sites_file_name ? std::nullopt : parse_grid_file_name(name);
+        name == layout::sites_file_name ? std::nullopt : parse_grid_file_name(name);
     auto grid = std::make_unique<GridCollector>(name, scenario.value_or(GridScenario{}));
     auto site_list = std::make_unique<SitesCollector>(name, options.measure);
     KindSwitch collectors(grid.get(), site_list.get());
@@ -286,7 +286,7 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
     write_figure(spectra_file, spectra_svg(spectra));
     section.figures.push_back({spectra_file, "Response spectra", spectra_caption(labels), true});
 
-    for (int m = 0; m < measure_count; ++m) {
+    for (int m = 0; m < layout::measures_per_block; ++m) {
       AttenuationFigure figure;
       figure.measure = m;
       figure.measure_label = labels[m];

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/result_layout.h"
+#include "plot/field_text.h"
 
 namespace gmimp::plot {
 
@@ -19,7 +19,7 @@ enum class ResultKind { grid, sites };
 // The header line: which kind of file it opens and the 23 measure labels, trimmed.
 struct ResultHeader {
   ResultKind kind = ResultKind::grid;
-  std::array<std::string, measure_count> labels;
+  MeasureLabels labels;
 };
 
 // One data line. `values` holds the 23 medians, then the 23 lower and the 23 upper
@@ -29,7 +29,7 @@ struct ResultRecord {
   std::string_view line;         // the line's characters, without its line end
   float rrup = 0;
   float mw = 0;
-  std::array<float, value_count> values{};
+  std::array<float, layout::values_per_record> values{};
 };
 
 // The trimmed text of fields of a data line of the given kind, exactly as written.

@@ -93,7 +93,7 @@ void TidyCsv::discard_file() {
 
 void TidyCsv::on_header(const ResultHeader& header) {
   kind_ = header.kind;
-  for (int i = 0; i < measure_count; ++i) {
+  for (int i = 0; i < layout::measures_per_block; ++i) {
     labels_[i].clear();
     append_csv_field(labels_[i], header.labels[i]);
     labels_[i] += ',';
@@ -115,16 +115,16 @@ void TidyCsv::on_record(const ResultRecord& record) {
     prefix = row_start;
   }
   const std::string_view rrup = rrup_text(kind_, line);
-  for (int i = 0; i < measure_count; ++i) {
+  for (int i = 0; i < layout::measures_per_block; ++i) {
     buffer_ += prefix;
     buffer_ += rrup;
     buffer_ += ',';
     buffer_ += labels_[i];
     buffer_ += value_text(kind_, line, i);
     buffer_ += ',';
-    buffer_ += value_text(kind_, line, i + measure_count);
+    buffer_ += value_text(kind_, line, i + layout::measures_per_block);
     buffer_ += ',';
-    buffer_ += value_text(kind_, line, i + 2 * measure_count);
+    buffer_ += value_text(kind_, line, i + 2 * layout::measures_per_block);
     buffer_ += '\n';
   }
   if (buffer_.size() >= flush_size) flush();

@@ -53,11 +53,11 @@ class TidyCsv : public RecordSink {
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
-  std::uint64_t written_ = 0;          // bytes handed to the file
-  std::uint64_t file_start_ = 0;       // offset of the current file's first row
-  std::string file_field_;             // the quoted file name and its comma
-  std::string grid_prefix_;            // file,mw,event,fault,site_class, of a grid file
-  std::string labels_[measure_count];  // quoted labels with their comma
+  std::uint64_t written_ = 0;     // bytes handed to the file
+  std::uint64_t file_start_ = 0;  // offset of the current file's first row
+  std::string file_field_;        // the quoted file name and its comma
+  std::string grid_prefix_;       // file,mw,event,fault,site_class, of a grid file
+  std::string labels_[layout::measures_per_block];  // quoted labels with their comma
   ResultKind kind_ = ResultKind::grid;
 };
 
