@@ -52,10 +52,18 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
       if (o.out.empty()) usage_error("option --out needs a folder");
     } else if (name == "--measure" || name == "-m") {
       o.measure = take_value();
+      if (o.measure.empty()) usage_error("option --measure needs a label or a number");
+    } else if (name == "--unit" || name == "-u") {
+      const std::string text = take_value();
+      const std::optional<UnitChoice> choice = parse_unit_choice(text);
+      if (!choice) usage_error("option --unit needs LABEL=UNIT, such as PGA=g: \"" + text + "\"");
+      o.units.push_back(*choice);
     } else if (has_value) {
       usage_error("option " + std::string(name) + " takes no value");
     } else if (name == "--csv") {
       o.csv = true;
+    } else if (name == "--all" || name == "-a") {
+      o.all = true;
     } else if (name == "--quiet" || name == "-q") {
       o.quiet = true;
     } else if (name == "--help" || name == "-h") {

@@ -47,7 +47,7 @@ void GridCollector::on_record(const ResultRecord& record) {
     line.slot = static_cast<int>(s);
     line.rrup = r;
     line.line_number = record.line_number;
-    std::copy_n(record.values.begin(), layout::measures_per_block, line.medians.begin());
+    line.values = record.values;
   }
 }
 

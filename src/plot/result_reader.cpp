@@ -41,8 +41,10 @@ class LineParser {
  public:
   LineParser(std::string_view display_name, RecordSink& sink) : name_(display_name), sink_(sink) {}
 
-  void line(std::string_view text) {
+  // `last_without_end`: the file ends inside this line, before its line feed.
+  void line(std::string_view text, bool last_without_end = false) {
     ++line_number_;
+    cut_off_ = last_without_end;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (line_number_ == 1) {
       header(text);
@@ -141,6 +143,11 @@ class LineParser {
 
   void check_length(std::string_view text, std::size_t expected, const char* what) const {
     if (text.size() == expected) return;
+    if (cut_off_ && text.size() < expected) {
+      fail(line_number_, "the file is cut short: its last line has " + std::to_string(text.size()) +
+                             " of the " + std::to_string(expected) + " characters of a " + what +
+                             ", and no line end");
+    }
     const char* kind = header_.kind == ResultKind::grid ? "a distance-grid result file"
                                                         : "a specific-sites result file";
     fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " + kind +
@@ -167,6 +174,7 @@ class LineParser {
   std::string_view name_;
   RecordSink& sink_;
   std::int64_t line_number_ = 0;
+  bool cut_off_ = false;
   ResultHeader header_;
   ResultRecord record_;
 };
@@ -220,7 +228,7 @@ void read_result_bytes(std::string_view bytes, std::string_view display_name, Re
   LineParser parser(display_name, sink);
   std::int64_t lines = 0;
   const std::string_view tail = split_lines(bytes, parser, lines);
-  if (!tail.empty()) parser.line(tail);
+  if (!tail.empty()) parser.line(tail, true);
   parser.finish();
 }
 
@@ -259,8 +267,46 @@ void read_result_file(const std::filesystem::path& path, std::string_view displa
     carried = tail.size();
     if (progress) progress(done, total);
   }
-  if (carried > 0) parser.line(std::string_view(buffer.get(), carried));
+  if (carried > 0) parser.line(std::string_view(buffer.get(), carried), true);
   parser.finish();
+}
+
+HeaderProbe read_result_header(const std::filesystem::path& path, std::string_view display_name) {
+  const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
+  if (!file) {
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
+  }
+  // The header and its line end, or the file's first bytes when they hold no line end.
+  std::string head(longest_line + 1, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  if (std::ferror(file.get())) {
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": read error: " + std::strerror(errno));
+  }
+  struct HeaderOnly : RecordSink {
+    ResultHeader header;
+    void on_header(const ResultHeader& h) override { header = h; }
+    void on_record(const ResultRecord&) override {}
+  } sink;
+  LineParser parser(display_name, sink);
+  HeaderProbe probe;
+  const std::size_t end = head.find('\n');
+  if (end == std::string::npos) {
+    if (head.size() > longest_line) {
+      parser.fail(1, "more than " + std::to_string(longest_line) +
+                         " characters without a line end: not a gmimp result file");
+    }
+    parser.line(head, true);
+    probe.header_bytes = head.size();
+  } else {
+    parser.line(std::string_view(head).substr(0, end));
+    probe.header_bytes = end + 1;
+    probe.line_end_bytes = end > 0 && head[end - 1] == '\r' ? 2 : 1;
+  }
+  parser.finish();
+  probe.header = sink.header;
+  return probe;
 }
 
 }  // namespace gmimp::plot

@@ -1,9 +1,12 @@
 #include "plot/tidy_csv.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
+#include "plot/label_period.h"
 #include "plot/plot_error.h"
 
 namespace gmimp::plot {
@@ -18,7 +21,47 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 #endif
 }
+bool is_decimal(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  if (point == 0 || point == std::string_view::npos || point + 1 == text.size()) return false;
+  return text.find_first_not_of("0123456789.") == std::string_view::npos &&
+         text.find('.', point + 1) == std::string_view::npos;
+}
+
+// The value of a field's text, NaN when it is not a number.
+double field_value(std::string_view text) {
+  double value = NAN;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : NAN;
+}
+
+std::string period_text(std::string_view label) {
+  if (is_peak_acceleration(label)) return "";
+  const std::optional<double> period = label_period(label);
+  if (!period) return "";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *period);
+  return std::string(buffer, result.ptr);
+}
+
 }  // namespace
+
+std::string_view magnitude_text(std::string_view mw) {
+  if (!is_decimal(mw)) return mw;
+  const std::size_t point = mw.find('.');
+  while (mw.size() > point + 2 && mw.back() == '0') mw.remove_suffix(1);
+  return mw;
+}
+
+std::string sigma_ln_text(std::string_view median, std::string_view upper) {
+  const double m = field_value(median), u = field_value(upper);
+  if (!(std::isfinite(m) && std::isfinite(u) && m > 0 && u > 0)) return "";
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::log(u / m), std::chars_format::fixed, 5);
+  return std::string(buffer, result.ptr);
+}
 
 void append_csv_field(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -33,7 +76,8 @@ void append_csv_field(std::string& out, std::string_view field) {
   out += '"';
 }
 
-TidyCsv::TidyCsv(const std::filesystem::path& path) : path_(path) {
+TidyCsv::TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units)
+    : path_(path), units_(std::move(units)) {
   file_ = open_file(path, "wb");
   if (file_ == nullptr) fail("cannot create");
   buffer_.reserve(flush_size + 4096);
@@ -61,12 +105,14 @@ void TidyCsv::begin_file(std::string_view file_name, const GridScenario& scenari
   file_field_.clear();
   append_csv_field(file_field_, file_name);
   file_field_ += ',';
-  grid_prefix_ = file_field_;
+  grid_prefix_ = file_field_ + ',';  // no site number
+  append_csv_field(grid_prefix_, magnitude_text(scenario.mw));
   for (const std::string* piece :
-       {&scenario.mw, &scenario.event_type, &scenario.fault_type, &scenario.site_class}) {
-    append_csv_field(grid_prefix_, *piece);
+       {&scenario.event_type, &scenario.fault_type, &scenario.site_class}) {
     grid_prefix_ += ',';
+    append_csv_field(grid_prefix_, *piece);
   }
+  grid_prefix_ += ',';
 }
 
 void TidyCsv::discard_file() {
@@ -94,37 +140,48 @@ void TidyCsv::discard_file() {
 void TidyCsv::on_header(const ResultHeader& header) {
   kind_ = header.kind;
   for (int i = 0; i < layout::measures_per_block; ++i) {
-    labels_[i].clear();
-    append_csv_field(labels_[i], header.labels[i]);
-    labels_[i] += ',';
+    std::string& fields = measure_fields_[i];
+    fields.clear();
+    append_csv_field(fields, header.labels[i]);
+    fields += ',';
+    fields += period_text(header.labels[i]);
+    fields += ',';
+    append_csv_field(fields, unit_of(header.labels[i], units_));
+    fields += ',';
   }
 }
 
 void TidyCsv::on_record(const ResultRecord& record) {
+  constexpr int n = layout::measures_per_block;
   const std::string_view line = record.line;
-  std::string row_start;
   std::string_view prefix = grid_prefix_;
   if (kind_ == ResultKind::sites) {
-    row_start = file_field_;
-    append_csv_field(row_start, sites_mw_text(line));
-    row_start += ",,";
-    append_csv_field(row_start, sites_fault_text(line));
-    row_start += ',';
-    append_csv_field(row_start, sites_class_text(line));
-    row_start += ',';
-    prefix = row_start;
+    row_start_ = file_field_;
+    row_start_ += std::to_string(record.line_number - 1);
+    row_start_ += ',';
+    append_csv_field(row_start_, magnitude_text(sites_mw_text(line)));
+    row_start_ += ",,";
+    append_csv_field(row_start_, sites_fault_text(line));
+    row_start_ += ',';
+    append_csv_field(row_start_, sites_class_text(line));
+    row_start_ += ',';
+    prefix = row_start_;
   }
   const std::string_view rrup = rrup_text(kind_, line);
-  for (int i = 0; i < layout::measures_per_block; ++i) {
+  for (int i = 0; i < n; ++i) {
+    const std::string_view median = value_text(kind_, line, i);
+    const std::string_view upper = value_text(kind_, line, i + 2 * n);
     buffer_ += prefix;
     buffer_ += rrup;
     buffer_ += ',';
-    buffer_ += labels_[i];
-    buffer_ += value_text(kind_, line, i);
+    buffer_ += measure_fields_[i];
+    buffer_ += median;
     buffer_ += ',';
-    buffer_ += value_text(kind_, line, i + layout::measures_per_block);
+    buffer_ += value_text(kind_, line, i + n);
     buffer_ += ',';
-    buffer_ += value_text(kind_, line, i + 2 * layout::measures_per_block);
+    buffer_ += upper;
+    buffer_ += ',';
+    buffer_ += sigma_ln_text(median, upper);
     buffer_ += '\n';
   }
   if (buffer_.size() >= flush_size) flush();

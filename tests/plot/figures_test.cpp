@@ -173,15 +173,20 @@ TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 2);
 }
 
-TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
-  // A run that ended at an unknown code leaves grid files of the header only; one
-  // scenario's codes differ from another's only in a byte no file name holds.
+TEST(Figures, ScenariosApartOnlyInBytesOfNoFileNameAndMeasuresWithoutValues) {
+  // One scenario's codes differ from another's only in a byte no file name holds; in the
+  // first, PGA has no value a log axis can show.
   testing::TempDir dir;
-  const std::string header_only = testing::grid_header(testing::standard_labels()) + "\r\n";
-  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", header_only);
-  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", header_only);
-  testing::write_bytes(dir.path() / "GMIMPs_specific_sites_siteclass.dat",
-                       testing::sites_header(testing::standard_labels()) + "\r\n");
+  std::string no_pga = testing::grid_header(testing::standard_labels()) + "\r\n";
+  std::string with_pga = no_pga;
+  for (const float r : testing::log_grid(1, 100, 4)) {
+    testing::Values v = testing::plausible_values(6.5f, "II", r);
+    with_pga += testing::grid_line(r, v) + "\r\n";
+    v[0] = v[23] = v[46] = 0.0f;
+    no_pga += testing::grid_line(r, v) + "\r\n";
+  }
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", no_pga);
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", with_pga);
   PlotOptions options;
   options.input = dir.path();
   ASSERT_EQ(quiet_run(options), exit_success);
@@ -190,11 +195,9 @@ TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
   EXPECT_EQ(testing::count_elements(pga, "path", "band"), 0);
   EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"),
             std::string::npos);
-  checked_svg(plots / "6.5-M-X_2_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(checked_svg(plots / "6.5-M-X_2_01_PGA.svg"), "path", "band"),
+            1);
   checked_svg(plots / "6.5-M-X_spectra.svg");
-  const std::string sites = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
-  EXPECT_NE(sites.find("The file holds no sites."), std::string::npos);
-  EXPECT_EQ(testing::check_xml(sites).error, "");
 }
 
 }  // namespace
