@@ -85,6 +85,10 @@ std::string help_text() {
          "scenario (median and median +/- sigma, one curve per site class), the response\n"
          "spectra at the grid distances nearest to 10, 30 and 100 km, and the sites of the\n"
          "specific-sites file. With --csv it also writes every value as one tidy table.\n"
+         "It draws the newest run: files written more than a minute before the newest\n"
+         "result file are listed as older results. Files with no data line, or cut short,\n"
+         "are not drawn. The figures, page and table of an earlier call are removed from\n"
+         "the output folder first; nothing else there is touched.\n"
          "\n"
          "  RESULT_FOLDER     the folder gmimp wrote (default: ./output); one result\n"
          "                    file may be named instead\n"
@@ -93,13 +97,22 @@ std::string help_text() {
          "                    measure, the numbers exactly as the files have them\n"
          "  -m, --measure M   the measure of the specific-sites figure: its label as in\n"
          "                    the file (e.g. PGA) or its number 1 to 23 (default: 1)\n"
+         "  -u, --unit L=U    the unit of measure L for axes, captions and the CSV, e.g.\n"
+         "                    --unit PGA=g; SA=g applies to every SA(...) label; may be\n"
+         "                    given again for other measures (without it: \"units of the\n"
+         "                    coefficient table\")\n"
+         "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"
          "      --version     show the version\n"
          "\n"
-         "Exit status: 0 when everything was drawn; 1 when a file could not be read or\n"
-         "is not a gmimp result file (the other files are still drawn); 2 for a command\n"
-         "line that cannot be followed, a missing result folder or an unknown measure.\n";
+         "Exit status: 0 when every file of the run was drawn; 1 when a file was not\n"
+         "drawn: it cannot be read, is not a gmimp result file, holds no data line or is\n"
+         "cut short (the other files are still drawn, and the page lists it), or the\n"
+         "folder holds no result file; 2 when nothing was drawn: a command line that\n"
+         "cannot be followed, a missing result folder, a --measure or --unit that names\n"
+         "no measure of the files, or an index.html or gmimp_results.csv in the output\n"
+         "folder that gmimp-plot did not write.\n";
 }
 
 std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }

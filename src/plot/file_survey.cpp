@@ -149,14 +149,17 @@ std::string written_text(fs::file_time_type written) {
 std::string age_text(std::chrono::seconds age) {
   const long long s = age.count();
   if (s < 120) return std::to_string(s) + " s";
-  const long long minutes = s / 60;
-  if (minutes < 60) return std::to_string(minutes) + " min";
-  const long long hours = minutes / 60;
-  if (hours < 48) {
-    return std::to_string(hours) + " h" +
-           (minutes % 60 != 0 ? " " + std::to_string(minutes % 60) + " min" : std::string());
+  const long long minutes = s / 60, hours = minutes / 60;
+  if (hours == 0) return std::to_string(minutes) + " min";
+  if (hours >= 48) return std::to_string(hours / 24) + " days";
+  std::string text = std::to_string(hours);
+  text += " h";
+  if (minutes % 60 != 0) {
+    text += ' ';
+    text += std::to_string(minutes % 60);
+    text += " min";
   }
-  return std::to_string(hours / 24) + " days";
+  return text;
 }
 
 }  // namespace gmimp::plot

@@ -198,7 +198,7 @@ void check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& op
 // Lists, on the page and on standard error, what is not drawn and the older results.
 void report_selection(const std::vector<SurveyedFile>& files, const PlotOptions& options,
                       Report& report) {
-  fs::file_time_type newest{};
+  fs::file_time_type newest = fs::file_time_type::min();
   for (const SurveyedFile& f : files) {
     if (f.has_header && f.run == 0) newest = std::max(newest, f.written);
   }
@@ -324,8 +324,8 @@ Collected read_files(const std::vector<SurveyedFile>& files, const PlotOptions& 
   Collected c;
   for (const SurveyedFile& f : files) {
     if (!to_draw(f, options)) continue;
-    auto& newest = c.run_written[f.run];
-    newest = std::max(newest, f.written);
+    const auto [it, added] = c.run_written.try_emplace(f.run, f.written);
+    if (!added) it->second = std::max(it->second, f.written);
     if (f.probe.header.kind == ResultKind::grid) {
       auto grid = std::make_unique<GridCollector>(f.name, *f.scenario);
       if (!read_one(f, *grid, csv, options, report)) continue;

@@ -79,8 +79,19 @@ TEST_F(RunFigures, EverySvgIsWellFormedWithACurvePerSiteClass) {
   const testing::XmlCheck spectra = checked_svg(plots / "7.0-M-TF_spectra.svg");
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 3);
 
+  EXPECT_EQ(testing::count_elements(spectra, "path", "band"), 3 * 3);
+  // Distances as the grid has them, each with the precision of the smallest.
+  EXPECT_NE(testing::read_bytes(plots / "7.0-M-TF_spectra.svg")
+                .find("<tspan dy=\"-0.3em\"> = 9.7, 28.6 and 104.5 km</tspan>"),
+            std::string::npos);
+
   const testing::XmlCheck sites = checked_svg(plots / "specific_sites_01_PGA.svg");
   EXPECT_EQ(testing::count_elements(sites, "g", "site"), 8);
+  // Every site in the table beside the plot, by its number in the file.
+  EXPECT_EQ(testing::count_elements(sites, "g", "site-row"), 8);
+  const std::string sites_text = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
+  EXPECT_NE(sites_text.find("The event type is not in the specific-sites file.<"),
+            std::string::npos);
 }
 
 TEST_F(RunFigures, IndexShowsEveryFigureWithACaption) {
@@ -171,6 +182,10 @@ TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
   ASSERT_EQ(quiet_run(options), exit_success);
   const testing::XmlCheck spectra = checked_svg(dir.path() / "plots" / "6.5-A-NF_spectra.svg");
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 2);
+  const std::string svg = testing::read_bytes(dir.path() / "plots" / "6.5-A-NF_spectra.svg");
+  EXPECT_NE(svg.find(">Response spectra at R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
+                     "<tspan dy=\"-0.3em\"> = 1.0 and 200.0 km</tspan></text>"),
+            std::string::npos);
 }
 
 TEST(Figures, ScenariosApartOnlyInBytesOfNoFileNameAndMeasuresWithoutValues) {
