@@ -113,7 +113,7 @@ void append_sites(std::string& svg, const SitesFigure& figure,
     append_marker(svg, style.marker, px, py, 4, style.colour, true);
     if (numbered) {
       append_text(svg, px + 7, py - 5, std::to_string(p.site), "start", 11,
-                  "font-weight=\"bold\" fill=\"#222222\"");
+                  "class=\"site-number\" font-weight=\"bold\" fill=\"#222222\"");
     }
     svg += "</g>\n";
   }
@@ -226,11 +226,10 @@ std::string sites_svg(const SitesFigure& figure) {
                    {"Rupture distance R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
                     "<tspan dy=\"-0.3em\"> (km)</tspan>",
                     xml_text(with_unit(figure.measure_label, figure.unit)), true});
-  append_clip_path(svg, "plot-area", box);
-  svg += "<g clip-path=\"url(#plot-area)\">\n";
+  // Not clipped: every site lies within the axes, and one on their edge keeps its whole
+  // marker and its number.
   if (whiskers) append_whiskers(svg, figure, drawn, axes);
   append_sites(svg, figure, drawn, axes, tabled);
-  svg += "</g>\n";
   const double legend_bottom = append_legend(svg, figure);
   if (tabled) append_site_table(svg, figure, legend_bottom + 6);
   append_figure_note(svg, box.left, height - 12, figure_note(figure, drawn.size(), axes.hidden));

@@ -30,8 +30,8 @@ struct SitesFigure {
 };
 
 // The SVG document; every drawn site is an element of class "site" (with a <title>
-// that names it while there are not too many), every row of the table one of class
-// "site-row".
+// that names it while there are not too many), its number a text of class
+// "site-number", every row of the table a group of class "site-row".
 std::string sites_svg(const SitesFigure& figure);
 
 }  // namespace gmimp::plot

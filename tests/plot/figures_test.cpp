@@ -9,6 +9,7 @@
 #include "plot/attenuation_figure.h"
 #include "plot/plot_error.h"
 #include "plot/plot_run.h"
+#include "plot/sites_figure.h"
 #include "sample_results.h"
 #include "test_support/run_program.h"
 #include "test_support/xml_check.h"
@@ -213,6 +214,29 @@ TEST(Figures, ScenariosApartOnlyInBytesOfNoFileNameAndMeasuresWithoutValues) {
   EXPECT_EQ(testing::count_elements(checked_svg(plots / "6.5-M-X_2_01_PGA.svg"), "path", "band"),
             1);
   checked_svg(plots / "6.5-M-X_spectra.svg");
+}
+
+TEST(Figures, SitesAreNumberedAndListedWhileThereAreFewOfThem) {
+  for (const std::size_t sites : {most_tabled_sites, most_tabled_sites + 1}) {
+    SitesFigure figure;
+    figure.measure_label = "PGA";
+    figure.site_classes = {"I", "II"};
+    figure.fault_types = {"SS"};
+    for (std::size_t k = 0; k < sites; ++k) {
+      const auto r = static_cast<float>(k + 1) * 9;
+      figure.points.push_back({6.5f, r, 0.3f / (k + 1), 0.15f / (k + 1), 0.6f / (k + 1),
+                               static_cast<std::int64_t>(k + 1), static_cast<std::uint32_t>(k % 2),
+                               0});
+    }
+    const std::string svg = sites_svg(figure);
+    const testing::XmlCheck xml = testing::check_xml(svg);
+    ASSERT_EQ(xml.error, "");
+    const bool listed = sites <= most_tabled_sites;
+    EXPECT_EQ(testing::count_elements(xml, "g", "site-row"), listed ? static_cast<int>(sites) : 0);
+    EXPECT_EQ(testing::count_elements(xml, "text", "site-number"),
+              listed ? static_cast<int>(sites) : 0);
+    EXPECT_EQ(svg.find("Sites are numbered and listed up to 20;") != std::string::npos, !listed);
+  }
 }
 
 }  // namespace
