@@ -76,7 +76,7 @@ std::string index_html(const IndexPage& page) {
   html += "</style>\n</head>\n<body>\n<h1>gmimp results: ";
   append_xml_text(html, page.folder);
   html += "</h1>\n";
-  append_list(html, "Files drawn:", "", page.files_read);
+  append_list(html, "Files drawn:", "", page.files_drawn);
   append_list(html, "Files not drawn:", "problems", page.not_drawn);
   append_list(html,
               "Older results, written more than a minute before the newest result file (" +

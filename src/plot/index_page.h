@@ -24,7 +24,7 @@ struct IndexSection {
 
 struct IndexPage {
   std::string folder;                   // the result folder as given
-  std::vector<std::string> files_read;  // plain text lines: the files drawn
+  std::vector<std::string> files_drawn;  // plain text lines: the files drawn
   std::vector<std::string> not_drawn;   // plain text lines: file and reason
   std::vector<std::string> older;       // plain text lines: file and time of writing
   std::string older_note;               // plain text: whether the older files are drawn
