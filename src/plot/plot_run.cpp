@@ -58,7 +58,7 @@ class RecordTee : public RecordSink {
 
 // The output folder: made, checked, and cleared of what an earlier call wrote.
 fs::path prepare_output(const PlotOptions& options, const fs::path& folder, RunReport& report) {
-  const fs::path out_dir = options.out.empty() ? folder / "plots" : options.out;
+  fs::path out_dir = options.out.empty() ? folder / "plots" : options.out;
   for (const std::string_view name : {index_file_name, csv_file_name}) {
     const fs::path file = out_dir / name;
     std::error_code ec;
