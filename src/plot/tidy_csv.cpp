@@ -29,6 +29,44 @@ bool is_decimal(std::string_view text) {
          text.find('.', point + 1) == std::string_view::npos;
 }
 
+constexpr double ln_10 = 2.302585092994045684;
+
+// "0.dddddddE+XX", the form of nearly every value field trimmed: its seven digits as an
+// integer and the power of ten of the text's value over that integer.
+bool positive_exponent_form(std::string_view t, std::uint32_t& digits, int& exponent) {
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned>(t[i] - '0'); };
+  if (t.size() != 13 || t[0] != '0' || t[1] != '.' || t[9] != 'E' ||
+      (t[10] != '+' && t[10] != '-') || digit(11) > 9 || digit(12) > 9) {
+    return false;
+  }
+  digits = 0;
+  for (std::size_t i = 2; i < 9; ++i) {
+    if (digit(i) > 9) return false;
+    digits = digits * 10 + digit(i);
+  }
+  const int e = static_cast<int>(digit(11) * 10 + digit(12));
+  exponent = (t[10] == '-' ? -e : e) - 7;
+  return true;
+}
+
+// Appends a finite `value` (|value| < 1e12) with five decimals, rounded half away from
+// zero; by integers, since a formatted conversion with a precision costs more than all
+// the rest of a CSV row.
+void append_five_decimals(std::string& out, double value) {
+  const long long scaled = std::llround(value * 1e5);
+  const unsigned long long magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                                  : static_cast<unsigned long long>(scaled);
+  if (scaled < 0) out += '-';
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 100000).ptr;
+  out.append(digits, end);
+  out += '.';
+  unsigned long long fraction = magnitude % 100000;
+  char five[5];
+  for (int i = 4; i >= 0; --i, fraction /= 10) five[i] = static_cast<char>('0' + fraction % 10);
+  out.append(five, 5);
+}
+
 // The value of a field's text, NaN when it is not a number.
 double field_value(std::string_view text) {
   double value = NAN;
@@ -54,13 +92,28 @@ std::string_view magnitude_text(std::string_view mw) {
   return mw;
 }
 
+void append_sigma_ln(std::string& out, std::string_view median, std::string_view upper) {
+  double ln_ratio = NAN;
+  std::uint32_t m = 0, u = 0;
+  int m_exponent = 0, u_exponent = 0;
+  if (positive_exponent_form(median, m, m_exponent) &&
+      positive_exponent_form(upper, u, u_exponent)) {
+    // The digits as integers: the ratio is exact to a rounding, whatever the exponents.
+    if (m > 0 && u > 0) {
+      ln_ratio = std::log(static_cast<double>(u) / m) + (u_exponent - m_exponent) * ln_10;
+    }
+  } else {
+    const double mv = field_value(median), uv = field_value(upper);
+    if (std::isfinite(mv) && std::isfinite(uv) && mv > 0 && uv > 0) ln_ratio = std::log(uv / mv);
+  }
+  if (std::isnan(ln_ratio)) return;
+  append_five_decimals(out, ln_ratio);
+}
+
 std::string sigma_ln_text(std::string_view median, std::string_view upper) {
-  const double m = field_value(median), u = field_value(upper);
-  if (!(std::isfinite(m) && std::isfinite(u) && m > 0 && u > 0)) return "";
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::log(u / m), std::chars_format::fixed, 5);
-  return std::string(buffer, result.ptr);
+  std::string text;
+  append_sigma_ln(text, median, upper);
+  return text;
 }
 
 void append_csv_field(std::string& out, std::string_view field) {
@@ -181,7 +234,7 @@ void TidyCsv::on_record(const ResultRecord& record) {
     buffer_ += ',';
     buffer_ += upper;
     buffer_ += ',';
-    buffer_ += sigma_ln_text(median, upper);
+    append_sigma_ln(buffer_, median, upper);
     buffer_ += '\n';
   }
   if (buffer_.size() >= flush_size) flush();

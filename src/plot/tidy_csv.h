@@ -38,8 +38,9 @@ inline constexpr std::string_view earlier_csv_header =
 // ("7.00" and "7.0" give "7.0", "6.50" gives "6.5"); any other text stays as it is.
 std::string_view magnitude_text(std::string_view mw);
 
-// ln(upper / median) of two value fields' texts, with 5 decimals; "" when either is
-// not a positive finite number.
+// Appends ln(upper / median) of two value fields' trimmed texts, with 5 decimals;
+// nothing when either is not a positive finite number.
+void append_sigma_ln(std::string& out, std::string_view median, std::string_view upper);
 std::string sigma_ln_text(std::string_view median, std::string_view upper);
 
 // Appends one CSV field, quoted when it holds a comma, a quote, CR or LF.

@@ -143,6 +143,32 @@ TEST(TidyCsv, MagnitudesOfBothKindsOfFileAreWrittenAlike) {
   for (const auto& [field, expected] : cases) EXPECT_EQ(magnitude_text(field), expected) << field;
 }
 
+TEST(TidyCsv, SigmaFromTheWrittenValues) {
+  // The usual E15.7 texts by their digits, any other spelling by its value: both agree.
+  struct Case {
+    const char* median;
+    const char* upper;
+    const char* sigma_ln;
+  };
+  const Case cases[] = {
+      {"0.2345678E+00", "0.4567890E+00", "0.66648"},
+      {"0.1000000E+01", "0.1000000E+01", "0.00000"},
+      {"0.1000000E-44", "0.1000000E+01", "103.61633"},
+      {"0.1000000E-44", "0.9999999E+38", "191.11456"},
+      {"0.2000000E+01", "0.1000000E+01", "-0.69315"},
+      {"0.1E+01", "0.2E+01", "0.69315"},
+      {"0.1000000E+01", "2", "0.69315"},
+      {"0.0000000E+00", "0.1000000E+01", ""},
+      {"-0.1000000E+01", "0.1000000E+01", ""},
+      {"0.1234567E+00", "Infinity", ""},
+      {"NaN", "0.1000000E+01", ""},
+      {"0.1000000E+01", "***************", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sigma_ln_text(c.median, c.upper), c.sigma_ln) << c.median << " " << c.upper;
+  }
+}
+
 TEST(TidyCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
   const std::pair<const char*, const char*> cases[] = {
       {"PGA", "PGA"}, {"SA(0,1s)", "\"SA(0,1s)\""}, {"a\"b", "\"a\"\"b\""},
