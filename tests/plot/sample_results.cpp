@@ -80,11 +80,9 @@ std::string grid_line(float rrup, const Values& values) {
 
 std::string sites_header(const Labels& labels) {
   // The headings of the leading fields, right-aligned in their widths, with no gap.
-  const layout::LeadingField* fields[] = {&layout::sites_mw, &layout::sites_fault_type,
-                                          &layout::sites_site_class, &layout::sites_rrup};
   std::string line;
-  for (std::size_t k = 0; k < std::size(fields); ++k) {
-    line += right_aligned(layout::sites_headings[k], fields[k]->width);
+  for (const layout::Heading& heading : layout::sites_headings) {
+    line += right_aligned(heading.text, heading.width);
   }
   for (int block = 0; block < 3; ++block) {
     for (const std::string& label : labels) line += code_field(label, layout::label_width);
