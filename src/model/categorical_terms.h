@@ -28,6 +28,8 @@ struct CodeLines {
   std::optional<CoefficientLine> fault_type;
   std::optional<CoefficientLine> site_class;
   std::optional<CoefficientLine> event_type;
+
+  friend bool operator==(const CodeLines&, const CodeLines&) = default;
 };
 CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code& site_class);
 

@@ -28,8 +28,9 @@ struct Block {
   std::condition_variable changed;
 };
 
-// The workers and the buffers they share with the writing thread. The destructor stops
-// and joins the workers, also when the writing thread leaves by an ending of the run.
+// The workers and the buffers they share with the writing thread, which makes blocks too
+// while the one it must write next is still being made. The destructor stops and joins
+// the workers, also when the writing thread leaves early.
 class BlockWorkers {
  public:
   BlockWorkers(unsigned workers, std::size_t block_count, std::size_t lines_per_block,
@@ -38,7 +39,7 @@ class BlockWorkers {
         lines_per_block_(lines_per_block),
         line_count_(line_count),
         make_(make),
-        slots_(std::min<std::size_t>(2 * std::size_t{workers}, block_count)) {
+        slots_(std::min<std::size_t>(2 * (std::size_t{workers} + 1), block_count)) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       slots_[i].bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
       slots_[i].next_index = i;
@@ -59,11 +60,20 @@ class BlockWorkers {
   BlockWorkers(const BlockWorkers&) = delete;
   BlockWorkers& operator=(const BlockWorkers&) = delete;
 
-  // Waits for block `index` to be made; the buffer stays the caller's until release.
+  // Waits for block `index` to be made, making the next block not yet taken meanwhile
+  // when its buffer is free; the buffer of `index` stays the caller's until release.
   Block& wait_for(std::size_t index) {
     Block& slot = slots_[index % slots_.size()];
     std::unique_lock lock(mutex_);
-    slot.changed.wait(lock, [&] { return slot.ready && slot.index == index; });
+    while (!(slot.ready && slot.index == index)) {
+      // Only this thread frees buffers, so a buffer found busy stays busy while it waits.
+      if (next_block_ < block_count_ &&
+          slots_[next_block_ % slots_.size()].next_index == next_block_) {
+        make(next_block_++, lock);
+      } else {
+        slot.changed.wait(lock);
+      }
+    }
     return slot;
   }
 
@@ -87,19 +97,23 @@ class BlockWorkers {
       // buffer it waits on.
       slot.changed.wait(lock, [&] { return stopping_ || slot.next_index == index; });
       if (stopping_) return;
-      slot.index = index;
-      lock.unlock();
-
-      const std::size_t first = index * lines_per_block_;
-      const std::size_t count = std::min(lines_per_block_, line_count_ - first);
-      const BlockOutcome outcome = make_(first, count, slot.bytes.get());
-
-      lock.lock();
-      slot.outcome = outcome;
-      slot.ready = true;
-      lock.unlock();
-      slot.changed.notify_all();
+      make(index, lock);
     }
+  }
+
+  // Makes block `index` into its free buffer, without the lock meanwhile.
+  // REQUIRES: `lock` holds mutex_; the buffer of `index` is free for it.
+  void make(std::size_t index, std::unique_lock<std::mutex>& lock) {
+    Block& slot = slots_[index % slots_.size()];
+    slot.index = index;
+    lock.unlock();
+    const std::size_t first = index * lines_per_block_;
+    const std::size_t count = std::min(lines_per_block_, line_count_ - first);
+    BlockOutcome outcome = make_(first, count, slot.bytes.get());
+    lock.lock();
+    slot.outcome = std::move(outcome);
+    slot.ready = true;
+    slot.changed.notify_all();
   }
 
   const std::size_t block_count_;
@@ -157,13 +171,13 @@ Outcome write_blocks_in_parallel(TextFile& file, unsigned workers, std::size_t l
 }  // namespace
 
 unsigned record_workers() {
-  // The writing thread must keep a core of its own, and the system needs one to take
-  // the written pages to disk. Eight workers make records faster than a disk takes
-  // them; more would only hold more buffers.
+  // One worker a core beside the writing thread, which makes blocks too while it waits
+  // for the next one to write, so that two or four cores all make records. Beyond eight
+  // workers records come faster than a disk takes them, and more would only hold more
+  // buffers and take cores from the system's own writing to disk.
   constexpr unsigned most_workers = 8;
   const unsigned cores = platform::available_cores();
-  if (cores == 1) return 0;
-  return std::clamp(cores - 2, 1u, most_workers);
+  return std::min(cores - 1, most_workers);
 }
 
 Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t record_length,

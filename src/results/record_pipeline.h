@@ -2,7 +2,8 @@
 //
 // The records are made in blocks of consecutive lines. Workers make blocks into buffers
 // of their own; the calling thread alone writes finished blocks to the file, strictly in
-// line order, and returns how the writing ended. Workers share nothing mutable
+// line order, making blocks itself while the next one to write is not ready, and
+// returns how the writing ended. Workers share nothing mutable
 // but the bounded set of block buffers, so the bytes written are the same whatever the
 // number of workers, and on a single core no thread is started at all.
 #pragma once
@@ -40,9 +41,9 @@ Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t r
                            const BlockMaker& make_block, unsigned workers,
                            std::size_t lines_per_block = 0);
 
-// The number of worker threads write_data_records uses: none on a single core, one on
-// two or three cores, else one per core less two (the writing thread's and the system's),
-// at most eight.
+// The number of worker threads write_data_records uses beside the writing thread, which
+// makes blocks too: one a core but the writing thread's (none on a single core), at most
+// eight.
 unsigned record_workers();
 
 }  // namespace gmimp

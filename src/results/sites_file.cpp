@@ -1,6 +1,8 @@
 #include "results/sites_file.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "model/categorical_terms.h"
@@ -48,6 +50,12 @@ void put_site_fields(char* out, const Site& site) {
   fixed_field(out + sites_rrup.offset, sites_rrup.width, sites_rrup.digits, site.Rrup);
 }
 
+// Whether two sites have the same terms: the same magnitude, bit for bit, and codes.
+bool same_scenario(const Site& a, const Site& b) {
+  return std::bit_cast<std::uint32_t>(a.Mw) == std::bit_cast<std::uint32_t>(b.Mw) &&
+         a.codes == b.codes;
+}
+
 }  // namespace
 
 Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const SiteList& sites) {
@@ -58,12 +66,18 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
 
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
     std::array<OutputValues, n_measures> values;
+    // Neighbouring sites often share their scenario: its terms are prepared once for
+    // them all.
+    ScenarioTerms terms;
+    const Site* prepared_for = nullptr;
     for (std::size_t s = first; s < first + count; ++s) {
-      // Each site has its own codes; the first bad one ends the file before its site.
       const Site& site = sites[s];
-      ScenarioTerms terms;
-      Outcome prepared = prepare_scenario(table, site.Mw, site.codes, terms);
-      if (!prepared.goes_on()) return BlockOutcome{s - first, std::move(prepared)};
+      if (prepared_for == nullptr || !same_scenario(site, *prepared_for)) {
+        // Each site has its own codes; the first bad one ends the file before its site.
+        Outcome prepared = prepare_scenario(table, site.Mw, site.codes, terms);
+        if (!prepared.goes_on()) return BlockOutcome{s - first, std::move(prepared)};
+        prepared_for = &site;
+      }
       for (int i = 1; i <= n_measures; ++i) {
         values[i - 1] = output_values(predict_prepared(terms, i, site.Rrup));
       }
