@@ -79,22 +79,49 @@ Code code_from_bytes(const char* element, std::size_t itemsize) {
   return builder.code();
 }
 
-Code code_from_object(py::handle item, const CodeArgument& argument, const std::string& where) {
-  if (PyUnicode_Check(item.ptr())) {
+Code code_from_object(PyObject* item, const CodeArgument& argument, const std::string& where) {
+  CodeBuilder builder;
+  if (PyUnicode_Check(item)) {
+    py::ssize_t size = 0;
+    if (const char* text = PyUnicode_AsUTF8AndSize(item, &size)) {
+      builder.add(std::string_view(text, static_cast<std::size_t>(size)));
+      return builder.code();
+    }
+    PyErr_Clear();  // lone surrogates: the bytes they stand for
     const py::bytes bytes = py::reinterpret_steal<py::bytes>(
-        PyUnicode_AsEncodedString(item.ptr(), "utf-8", "surrogateescape"));
+        PyUnicode_AsEncodedString(item, "utf-8", "surrogateescape"));
     if (!bytes) throw py::error_already_set();
-    return code_from_bytes(PyBytes_AS_STRING(bytes.ptr()),
-                           static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr())));
+    item = bytes.ptr();
+    builder.add(std::string_view(PyBytes_AS_STRING(item),
+                                 static_cast<std::size_t>(PyBytes_GET_SIZE(item))));
+    return builder.code();
   }
-  if (PyBytes_Check(item.ptr())) {
-    CodeBuilder builder;
-    builder.add(std::string_view(PyBytes_AS_STRING(item.ptr()),
-                                 static_cast<std::size_t>(PyBytes_GET_SIZE(item.ptr()))));
+  if (PyBytes_Check(item)) {
+    builder.add(std::string_view(PyBytes_AS_STRING(item),
+                                 static_cast<std::size_t>(PyBytes_GET_SIZE(item))));
     return builder.code();
   }
   throw py::type_error(std::string(argument.name) + where + " must be str or bytes, not " +
                        std::string(py::str(py::type::handle_of(item).attr("__name__"))));
+}
+
+PyObject* object_at(const char* element) {
+  PyObject* item = nullptr;
+  std::memcpy(&item, element, sizeof item);
+  return item;
+}
+
+// numpy drops trailing NULs from its fixed-size strings, so a str, a bytes or a list of
+// them is taken as Python objects, each exactly as it is; an array as it is.
+py::array code_array(py::handle value) {
+  const py::module_ numpy = py::module_::import("numpy");
+  if (py::isinstance<py::array>(value)) return numpy.attr("asarray")(value, py::arg("order") = "C");
+  if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr())) {
+    py::array single = numpy.attr("empty")(py::tuple(), py::arg("dtype") = "object");
+    single[py::tuple()] = value;
+    return single;
+  }
+  return numpy.attr("asarray")(value, py::arg("dtype") = "object", py::arg("order") = "C");
 }
 
 [[noreturn]] void unknown_code(const py::array& codes, py::ssize_t e,
@@ -124,8 +151,7 @@ std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& s
 
 py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument,
                                     LineCodes& codes) {
-  const py::module_ numpy = py::module_::import("numpy");
-  const py::array array = numpy.attr("asarray")(value, py::arg("order") = "C");
+  const py::array array = code_array(value);
   const char kind = array.dtype().kind();
   if (kind != 'U' && kind != 'S' && kind != 'O') {
     throw py::type_error(std::string(argument.name) + " must be str or an array of str, not " +
@@ -149,7 +175,7 @@ py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argume
     const Code code = kind == 'U' ? code_from_ucs4(element, itemsize)
                       : kind == 'S'
                           ? code_from_bytes(element, itemsize)
-                          : code_from_object(array.attr("item")(e), argument, index_text(e, shape));
+                          : code_from_object(object_at(element), argument, index_text(e, shape));
     const std::optional<CoefficientLine> line = argument.line_of(code);
     if (!line) unknown_code(array, e, argument);
     out[e] = static_cast<LineNumber>(*line);
