@@ -46,20 +46,23 @@ void BM_ReadMillionSiteRecords(benchmark::State& state) {
     (void)read_control_values(file, values);
     (void)read_mode(file, mode);
     const auto n = static_cast<std::size_t>(mode.n_specific_sites);
-    SiteList sites;
-    sites.Mw.resize(n);
-    sites.fault_type.resize(n);
-    sites.event_type.resize(n);
-    sites.site_class.resize(n);
-    sites.Rrup.resize(n);
-    (void)read_site_records(file, sites);
+    SiteList sites(n);
+    (void)read_site_records(file, sites, static_cast<unsigned>(state.range(0)));
     benchmark::DoNotOptimize(values.Mw);
-    benchmark::DoNotOptimize(sites.Rrup.back());
+    benchmark::DoNotOptimize(sites.back().Rrup);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
   state.counters["records"] = 1000000;
 }
-BENCHMARK(BM_ReadMillionSiteRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMillionSiteRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->UseRealTime();
 
 void BM_CountMillionRecords(benchmark::State& state) {
   const std::string& bytes = million_sites();

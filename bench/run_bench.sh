@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Whole-run benchmark: gmimp against the write-only limit of the same file system.
+# Whole-run benchmark: gmimp against the write-only limit of the same file system, on
+# 1, 2, 4 and 8 cores and on all of them.
 #
 #   bench/run_bench.sh            # 1,000,000 distances and 1,000,000 sites, 5 runs each
-#   RUNS=3 DISTANCES=200000 SITES=200000 bench/run_bench.sh
+#   RUNS=3 DISTANCES=200000 SITES=200000 CORES="1 2 all" bench/run_bench.sh
 #
 # Builds the release program (preset bench), generates the inputs in a temporary working
-# directory (below build/, or BENCH_TMPDIR), and prints for each case the median time of
-# gmimp, of one worker (gmimp restricted to one core with taskset), and of writing the
-# same bytes from a prepared buffer, their ratios, lines and megabytes per second, and
-# the peak resident memory.
+# directory (below build/, or BENCH_TMPDIR), and prints for each case a scaling table:
+# for each number of cores (gmimp restricted to cores 0 .. n-1 with taskset) the median
+# time, its ratio to the write limit (writing the same bytes from a prepared buffer) and
+# to the one-core time, and the peak resident memory. The runs take turns, so that a
+# slow phase of the disk meets every row.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-5}
 distances=${DISTANCES:-1000000}
 sites=${SITES:-1000000}
+all_cores=$(nproc)
+cores_list=${CORES:-"1 2 4 8 all"}
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target gmimp write_limit >/dev/null
@@ -50,13 +54,13 @@ now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Runs gmimp in working directory $1 ($2: an optional command prefix); prints seconds.
+# Runs gmimp in working directory $1 on the first $2 cores; prints seconds.
 time_gmimp() {
   rm -rf "$1/output" "$1"/write_limit_*.dat
   sync
   local start end
   start=$(now)
-  (cd "$1" && $2 "$gmimp" </dev/null >/dev/null 2>&1)
+  (cd "$1" && taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null >/dev/null 2>&1)
   end=$(now)
   elapsed "$start" "$end"
 }
@@ -69,9 +73,11 @@ time_limit() {
   "$write_limit" "$dir" "$files" "$bytes" "$line"
 }
 
+# Peak resident memory in kB of a run in $1 on the first $2 cores.
 peak_kb() {
   rm -rf "$1/output"
-  (cd "$1" && /usr/bin/time -v "$gmimp" </dev/null 2>&1 >/dev/null | awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
+  (cd "$1" && /usr/bin/time -v taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null 2>&1 >/dev/null |
+    awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
 }
 
 # name, working directory, number of files the write limit writes, result lines, line length
@@ -81,31 +87,34 @@ report() {
   local bytes
   bytes=$(cat "$dir"/output/*.dat | wc -c)
   local per_file=$((bytes / files))
-  # The three kinds of run take turns, so that a slow phase of the disk meets all three.
-  local all=() one=() lim=()
+  local counts=()
+  for c in $cores_list; do
+    [ "$c" = all ] && c=$all_cores
+    ((c <= all_cores)) && counts+=("$c")
+  done
+  declare -A times
+  local lim=()
   for _ in $(seq "$runs"); do
-    all+=("$(time_gmimp "$dir" "")")
-    one+=("$(time_gmimp "$dir" "taskset -c 0")")
+    for c in "${counts[@]}"; do times[$c]+="$(time_gmimp "$dir" "$c") "; done
     lim+=("$(time_limit "$dir" "$files" "$per_file" "$line_length")")
   done
-  local t_all t_one t_lim
-  t_all=$(printf '%s\n' "${all[@]}" | median)
-  t_one=$(printf '%s\n' "${one[@]}" | median)
-  t_lim=$(printf '%s\n' "${lim[@]}" | median)
   rm -f "$dir"/write_limit_*.dat
-  local kb
-  kb=$(peak_kb "$dir")
-  awk -v name="$name" -v all="$t_all" -v one="$t_one" -v lim="$t_lim" -v lines="$lines" \
-      -v bytes="$bytes" -v kb="$kb" -v runs="$runs" 'BEGIN {
-    printf "%s (%d lines, %.2f GB, median of %d runs)\n", name, lines, bytes / 1e9, runs
-    printf "  gmimp, all cores  %8.3f s  %5.2f x write limit  %10.0f lines/s  %7.0f MB/s\n", all, all / lim, lines / all, bytes / all / 1e6
-    printf "  gmimp, one worker %8.3f s  %5.2f x write limit  %10.0f lines/s  %7.0f MB/s\n", one, one / lim, lines / one, bytes / one / 1e6
-    printf "  write limit       %8.3f s                         %17s  %7.0f MB/s\n", lim, "", bytes / lim / 1e6
-    printf "  peak resident memory of gmimp: %.1f MB\n", kb / 1024
-  }'
+  local t_lim t_one=""
+  t_lim=$(printf '%s\n' "${lim[@]}" | median)
+  printf '%s (%d lines, %.2f GB, median of %d runs; write limit %.3f s)\n' \
+    "$name" "$lines" "$(awk -v b="$bytes" 'BEGIN { print b / 1e9 }')" "$runs" "$t_lim"
+  printf '| cores | time | x write limit | x one core | peak memory |\n|---|---|---|---|---|\n'
+  for c in "${counts[@]}"; do
+    local t kb
+    t=$(printf '%s\n' ${times[$c]} | median)
+    [ -z "$t_one" ] && t_one=$t
+    kb=$(peak_kb "$dir" "$c")
+    awk -v c="$c" -v t="$t" -v lim="$t_lim" -v one="$t_one" -v kb="$kb" 'BEGIN {
+      printf "| %d | %.3f s | %.2f | %.2f | %.0f MB |\n", c, t, t / lim, t / one, kb / 1024 }'
+  done
 }
 
-echo "gmimp whole-run benchmark on $(nproc) cores, working directory below ${BENCH_TMPDIR:-$root/build}"
+echo "gmimp whole-run benchmark on $all_cores cores, working directory below ${BENCH_TMPDIR:-$root/build}"
 report "distance grid, No.dis1 = $distances" "$work/grid" 3 $((3 * distances)) 1050
 rm -rf "$work/grid/output"
 report "specific sites, n_specific_sites = $sites" "$work/sites" 1 $((3 * 2 + sites)) 1070

@@ -11,6 +11,7 @@
 //       ../../fuzz/corpus/reader_fuzz
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,13 +129,27 @@ void file_pass(std::string_view control, std::string_view table) {
   require_reading_failure(read);
   if (!read.goes_on() || !mode.specific_sites) return;
   const auto n = static_cast<std::size_t>(std::clamp(mode.n_specific_sites, 0, largest_site_list));
-  SiteList sites;
-  sites.Mw.resize(n);
-  sites.fault_type.resize(n);
-  sites.event_type.resize(n);
-  sites.site_class.resize(n);
-  sites.Rrup.resize(n);
-  require_reading_failure(read_site_records(file, sites));
+  SiteList sites(n);
+  RecordSource again = file;
+  const Outcome sites_read = read_site_records(file, sites);
+  require_reading_failure(sites_read);
+  // Read on several threads, the same sites and the same ending.
+  SiteList sites_again(n);
+  const Outcome read_again = read_site_records(again, sites_again, 4, 16);
+  require(read_again.kind() == sites_read.kind() &&
+          read_again.failure_number() == sites_read.failure_number());
+  require(again.read_position == file.read_position);
+  if (sites_read.goes_on()) {
+    for (std::size_t j = 0; j < n; ++j) {
+      require(std::bit_cast<std::uint32_t>(sites[j].Mw) ==
+                  std::bit_cast<std::uint32_t>(sites_again[j].Mw) &&
+              std::bit_cast<std::uint32_t>(sites[j].Rrup) ==
+                  std::bit_cast<std::uint32_t>(sites_again[j].Rrup) &&
+              sites[j].codes.fault_type == sites_again[j].codes.fault_type &&
+              sites[j].codes.site_class == sites_again[j].codes.site_class &&
+              sites[j].codes.event_type == sites_again[j].codes.event_type);
+    }
+  }
   require(file.read_position <= control.size());
 }
 

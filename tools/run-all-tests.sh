@@ -2,7 +2,8 @@
 # The whole test suite: the release build (with the benchmarks and the checking tools,
 # compiled so that they keep compiling, never run), clang-tidy on the sources, the
 # sanitizer build, the Windows build under Wine (in the same build folder as the release
-# build), and a short fuzzing run of each fuzz target.
+# build), the release packages as a user installs and runs them, and a short fuzzing run
+# of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,8 @@ run-clang-tidy -p build/default -quiet "$PWD/src/" >build/default/clang-tidy.log
 echo "clang-tidy: src/ is clean"
 cmake --workflow --preset asan
 cmake --workflow --preset wine
+cmake --workflow --preset release
+tools/test-packages.sh
 
 # A short fuzzing run of each fuzz target (clang with the sanitizers), seeded with the
 # committed corpus; a crash, a hang or a sanitizer report fails the run.

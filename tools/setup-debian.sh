@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing gmimp need, when missing.
+# Installs the Debian packages that gmimp needs, when missing.
+#   tools/setup-debian.sh          building and running gmimp and gmimp-plot
+#   tools/setup-debian.sh --test   also the test suite, the Windows build, the checking
+#                                  tools and the release packages
 # Runs apt-get as root (through sudo when started by another user).
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ libgtest-dev libgmock-dev  # build and unit tests
-  libbenchmark-dev                                 # benchmarks in bench/
-  clang libclang-rt-dev                            # the clang build and the fuzz targets
-  g++-mingw-w64-x86-64 wine wine64                 # the Windows build and its tests
-  chromium fonts-dejavu-core                       # rendering the plots in a test
-  util-linux time                                  # taskset and /usr/bin/time
-)
+usage="usage: tools/setup-debian.sh [--test]"
+with_tests=false
+for argument in "$@"; do
+  case "$argument" in
+    --test) with_tests=true ;;
+    -h | --help) echo "$usage" && exit 0 ;;
+    *) echo "$usage" >&2 && exit 2 ;;
+  esac
+done
+
+packages=(cmake ninja-build g++)  # the programs need only a C++20 compiler
+if $with_tests; then
+  packages+=(
+    libgtest-dev libgmock-dev                   # unit and end-to-end tests
+    libbenchmark-dev                            # benchmarks in bench/
+    clang libclang-rt-dev clang-tidy            # the clang build, the fuzz targets, clang-tidy
+    g++-mingw-w64-x86-64 wine wine64            # the Windows build and its tests
+    chromium fonts-dejavu-core                  # rendering the plots in a test
+    util-linux time                             # taskset and /usr/bin/time
+    libmpfr-dev                                 # the reference of a checking tool
+    python3-dev pybind11-dev python3-numpy      # the Python module
+    python3-pytest python3-dask python3-distributed python3-pandas  # and its tests
+    dpkg-dev file                               # the .deb's dependencies (dpkg-shlibdeps)
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -70,14 +70,4 @@ Outcome read_mode(RecordSource& file, RunMode& mode) {
   return records.outcome();
 }
 
-Outcome read_site_records(RecordSource& file, SiteList& sites) {
-  StatementSequence records(file);
-  for (std::size_t j = 0; j < sites.size() && records.goes_on(); ++j) {
-    records.read({real_item(sites.Mw[j]), text_item(sites.fault_type[j]),
-                  text_item(sites.event_type[j]), text_item(sites.site_class[j]),
-                  real_item(sites.Rrup[j])});
-  }
-  return records.outcome();
-}
-
 }  // namespace gmimp

@@ -28,8 +28,15 @@ struct RunMode {
 };
 Outcome read_mode(RecordSource& file, RunMode& mode);
 
-// The site records, one statement per site, into the site list, whose arrays the caller
-// has reserved with one entry per site to read.
-Outcome read_site_records(RecordSource& file, SiteList& sites);
+// The site records, one statement per site (Mw, fault type, event type, site class,
+// Rrup), into `sites`, which the caller has reserved with one entry per site to read.
+// A long list is read by up to `threads` threads, each from a record boundary of its
+// own; where a statement runs over such a boundary (a value missing from its record, a
+// quoted text over a line end), the reading after it is done again from where it really
+// ends, so the sites and the failure are always those of one reading front to back. A
+// thread takes at least `smallest_chunk` bytes (tests give small ones).
+inline constexpr std::size_t site_chunk_bytes = std::size_t{1} << 20;
+Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads = 1,
+                          std::size_t smallest_chunk = site_chunk_bytes);
 
 }  // namespace gmimp

@@ -56,6 +56,23 @@ std::optional<CoefficientLine> event_type_line(const Code& code) {
   return find_line(code, event_types);
 }
 
+CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code& site_class) {
+  return {.fault_type = fault_type_line(fault_type),
+          .site_class = site_class_line(site_class),
+          .event_type = event_type_line(event_type)};
+}
+
+std::string_view literal_of(CoefficientLine line) {
+  for (const auto literals :
+       {std::span<const CodeLiteral>(fault_types), std::span<const CodeLiteral>(site_classes),
+        std::span<const CodeLiteral>(event_types)}) {
+    for (const CodeLiteral& literal : literals) {
+      if (literal.line == line) return literal.text.trimmed();
+    }
+  }
+  return {};
+}
+
 namespace {
 
 std::optional<float> term(const CoefficientTable& table, int i,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "model/coefficient_roles.h"
 #include "model/coefficient_table.h"
@@ -20,6 +21,19 @@ namespace gmimp {
 std::optional<CoefficientLine> fault_type_line(const Code& code);
 std::optional<CoefficientLine> site_class_line(const Code& code);
 std::optional<CoefficientLine> event_type_line(const Code& code);
+
+// The lines the three codes of a scenario select, in the order the model looks them up:
+// fault type, site class, event type.
+struct CodeLines {
+  std::optional<CoefficientLine> fault_type;
+  std::optional<CoefficientLine> site_class;
+  std::optional<CoefficientLine> event_type;
+};
+CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code& site_class);
+
+// The literal that selects `line` ("TF", "II", "M", ...): what a code that selects it
+// holds, without its trailing blanks. REQUIRES: `line` is a categorical line (9 to 19).
+std::string_view literal_of(CoefficientLine line);
 
 // The coefficient selected by `code` for intensity measure i, unchanged; nothing when
 // the code matches no literal.

@@ -2,12 +2,14 @@
 // which line is which. The model reads lines 1 to 21; later lines are never used.
 #pragma once
 
+#include <cstdint>
+
 #include "model/coefficient_table.h"
 
 namespace gmimp {
 
 // Coefficient line k of the table, by its role; the value of each name is k.
-enum class CoefficientLine : int {
+enum class CoefficientLine : std::uint8_t {
   constant = 1,                      // c1: constant part of ln_median
   magnitude_slope = 2,               // c2: over the whole magnitude range
   magnitude_slope_from_5_5 = 3,      // c3: added from magnitude 5.5 upwards

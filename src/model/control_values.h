@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/categorical_terms.h"
 #include "textio/fixed_text.h"
 
 namespace gmimp {
@@ -20,16 +21,18 @@ struct ControlValues {
   std::int32_t No_dis1 = 0;
 };
 
-// The specific sites, as five parallel arrays in file order; entry j of every array
-// belongs to site j. Empty in distance-grid mode.
-struct SiteList {
-  std::vector<float> Mw;
-  std::vector<Code> fault_type;
-  std::vector<Code> event_type;
-  std::vector<Code> site_class;
-  std::vector<float> Rrup;
-
-  std::size_t size() const { return Mw.size(); }
+// One specific site, as the model needs it and the specific-sites file shows it: its
+// magnitude and distance as read, and the coefficient line each of its three codes
+// selects (none for a code that matches no literal; the run stops at such a site, so
+// its text is never shown). Sixteen bytes, where the five texts and values as read
+// would take 158.
+struct Site {
+  float Mw = 0.0f;
+  float Rrup = 0.0f;
+  CodeLines codes;
 };
+
+// The specific sites in file order. Empty in distance-grid mode.
+using SiteList = std::vector<Site>;
 
 }  // namespace gmimp

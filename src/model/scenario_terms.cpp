@@ -35,13 +35,15 @@ ScenarioTerms terms_of(const CoefficientTable& table, float Mw, CoefficientLine 
 
 Outcome prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
                          const Code& fault_type, const Code& site_class, ScenarioTerms& terms) {
-  const std::optional<CoefficientLine> fault_line = fault_type_line(fault_type);
-  if (!fault_line) return Outcome::stop(fault_type_message);
-  const std::optional<CoefficientLine> site_line = site_class_line(site_class);
-  if (!site_line) return Outcome::stop(site_class_message);
-  const std::optional<CoefficientLine> event_line = event_type_line(event_type);
-  if (!event_line) return Outcome::stop(event_type_message);
-  terms = terms_of(table, Mw, *fault_line, *site_line, *event_line);
+  return prepare_scenario(table, Mw, code_lines(event_type, fault_type, site_class), terms);
+}
+
+Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLines& codes,
+                         ScenarioTerms& terms) {
+  if (!codes.fault_type) return Outcome::stop(fault_type_message);
+  if (!codes.site_class) return Outcome::stop(site_class_message);
+  if (!codes.event_type) return Outcome::stop(event_type_message);
+  terms = terms_of(table, Mw, *codes.fault_type, *codes.site_class, *codes.event_type);
   return Outcome::go_on();
 }
 

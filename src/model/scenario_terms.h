@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "model/categorical_terms.h"
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
 #include "model/scaling_terms.h"
@@ -38,6 +39,11 @@ struct ScenarioTerms {
 // REQUIRES: table.K >= coefficient_lines_used.
 Outcome prepare_scenario(const CoefficientTable& table, float Mw, const Code& event_type,
                          const Code& fault_type, const Code& site_class, ScenarioTerms& terms);
+
+// The same for codes already matched: the first line missing in the order fault type,
+// site class, event type stops the run with its code's message.
+Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLines& codes,
+                         ScenarioTerms& terms);
 
 // predict_intensity(table, i, Mw, R, codes) for the scenario of `terms`.
 // REQUIRES: 1 <= i <= n_measures.

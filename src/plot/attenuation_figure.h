@@ -1,6 +1,7 @@
 // The figure of one intensity measure against distance for one scenario: for each site
-// class the median as a line and the band from median-sigma to median+sigma, on log-log
-// axes, with a legend.
+// class the median as a thick line and the band from median-sigma to median+sigma as a
+// light fill between two thin lines of the class's own colour and dash, so that three
+// overlapping bands stay apart; on log-log axes, with a legend drawn the same way.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct AttenuationCurve {
 
 struct AttenuationFigure {
   std::string measure_label;             // as in the file
+  std::string unit;                      // empty: not known
   int measure = 0;                       // 0 to 22
   std::string scenario;                  // plain text for the subtitle
   std::vector<AttenuationCurve> curves;  // in legend order

@@ -13,11 +13,54 @@ namespace {
   throw PlotError(exit_usage_error, message + " (try --help)");
 }
 
+enum class OptionKind { unknown, with_value, flag };
+
+OptionKind option_kind(std::string_view name) {
+  for (const std::string_view v : {"--out", "-o", "--measure", "-m", "--unit", "-u"}) {
+    if (name == v) return OptionKind::with_value;
+  }
+  for (const std::string_view f :
+       {"--csv", "--all", "-a", "--quiet", "-q", "--help", "-h", "--version"}) {
+    if (name == f) return OptionKind::flag;
+  }
+  return OptionKind::unknown;
+}
+
+// REQUIRES: option_kind(name) is with_value.
+void take_option_value(std::string_view name, const std::string& value, PlotOptions& o) {
+  if (name == "--out" || name == "-o") {
+    o.out = std::filesystem::path(value);
+    if (o.out.empty()) usage_error("option --out needs a folder");
+  } else if (name == "--measure" || name == "-m") {
+    o.measure = value;
+    if (o.measure.empty()) usage_error("option --measure needs a label or a number");
+  } else {
+    const std::optional<UnitChoice> choice = parse_unit_choice(value);
+    if (!choice) usage_error("option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"");
+    o.units.push_back(*choice);
+  }
+}
+
+// REQUIRES: option_kind(name) is flag.
+void take_flag(std::string_view name, CommandLine& command) {
+  PlotOptions& o = command.options;
+  if (name == "--csv") {
+    o.csv = true;
+  } else if (name == "--all" || name == "-a") {
+    o.all = true;
+  } else if (name == "--quiet" || name == "-q") {
+    o.quiet = true;
+  } else if (name == "--help" || name == "-h") {
+    command.action = CommandAction::help;
+  } else {
+    command.action = CommandAction::version;
+  }
+}
+
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   CommandLine command;
-  PlotOptions& o = command.options;
   bool folder_given = false;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -25,7 +68,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
       if (folder_given)
         usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
-      o.input = std::filesystem::path(std::string(arg));
+      command.options.input = std::filesystem::path(std::string(arg));
       folder_given = true;
       continue;
     }
@@ -33,37 +76,26 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
       options_end = true;
       continue;
     }
-    // --name=value or --name value for the options that take a value.
-    std::string_view name = arg, value;
-    bool has_value = false;
-    if (const std::size_t eq = arg.find('=');
-        eq != std::string_view::npos && arg.starts_with("--")) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
-    const auto take_value = [&]() -> std::string {
-      if (has_value) return std::string(value);
-      if (i + 1 >= args.size()) usage_error("option " + std::string(name) + " needs a value");
-      return std::string(args[++i]);
-    };
-    if (name == "--out" || name == "-o") {
-      o.out = std::filesystem::path(take_value());
-      if (o.out.empty()) usage_error("option --out needs a folder");
-    } else if (name == "--measure" || name == "-m") {
-      o.measure = take_value();
-    } else if (has_value) {
-      usage_error("option " + std::string(name) + " takes no value");
-    } else if (name == "--csv") {
-      o.csv = true;
-    } else if (name == "--quiet" || name == "-q") {
-      o.quiet = true;
-    } else if (name == "--help" || name == "-h") {
-      command.action = CommandAction::help;
-    } else if (name == "--version") {
-      command.action = CommandAction::version;
-    } else {
-      usage_error("unknown option \"" + std::string(arg) + "\"");
+    // --name=value, or --name value for the options that take a value.
+    const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, eq);
+    switch (option_kind(name)) {
+      case OptionKind::unknown:
+        usage_error("unknown option \"" + std::string(arg) + "\"");
+      case OptionKind::flag:
+        if (eq != std::string_view::npos)
+          usage_error("option " + std::string(name) + " takes no value");
+        take_flag(name, command);
+        break;
+      case OptionKind::with_value:
+        if (eq != std::string_view::npos) {
+          take_option_value(name, std::string(arg.substr(eq + 1)), command.options);
+        } else if (i + 1 < args.size()) {
+          take_option_value(name, std::string(args[++i]), command.options);
+        } else {
+          usage_error("option " + std::string(name) + " needs a value");
+        }
+        break;
     }
   }
   return command;
@@ -77,6 +109,10 @@ std::string help_text() {
          "scenario (median and median +/- sigma, one curve per site class), the response\n"
          "spectra at the grid distances nearest to 10, 30 and 100 km, and the sites of the\n"
          "specific-sites file. With --csv it also writes every value as one tidy table.\n"
+         "It draws the newest run: files written more than a minute before the newest\n"
+         "result file are listed as older results. Files with no data line, or cut short,\n"
+         "are not drawn. The figures, page and table of an earlier call are removed from\n"
+         "the output folder first; nothing else there is touched.\n"
          "\n"
          "  RESULT_FOLDER     the folder gmimp wrote (default: ./output); one result\n"
          "                    file may be named instead\n"
@@ -85,13 +121,22 @@ std::string help_text() {
          "                    measure, the numbers exactly as the files have them\n"
          "  -m, --measure M   the measure of the specific-sites figure: its label as in\n"
          "                    the file (e.g. PGA) or its number 1 to 23 (default: 1)\n"
+         "  -u, --unit L=U    the unit of measure L for axes, captions and the CSV, e.g.\n"
+         "                    --unit PGA=g; SA=g applies to every SA(...) label; may be\n"
+         "                    given again for other measures (without it: \"units of the\n"
+         "                    coefficient table\")\n"
+         "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"
          "      --version     show the version\n"
          "\n"
-         "Exit status: 0 when everything was drawn; 1 when a file could not be read or\n"
-         "is not a gmimp result file (the other files are still drawn); 2 for a command\n"
-         "line that cannot be followed, a missing result folder or an unknown measure.\n";
+         "Exit status: 0 when every file of the run was drawn; 1 when a file was not\n"
+         "drawn: it cannot be read, is not a gmimp result file, holds no data line or is\n"
+         "cut short (the other files are still drawn, and the page lists it), or the\n"
+         "folder holds no result file; 2 when nothing was drawn: a command line that\n"
+         "cannot be followed, a missing result folder, a --measure or --unit that names\n"
+         "no measure of the files, or an index.html or gmimp_results.csv in the output\n"
+         "folder that gmimp-plot did not write.\n";
 }
 
 std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }

@@ -6,14 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/measure_units.h"
+
 namespace gmimp::plot {
 
 struct PlotOptions {
   std::filesystem::path input = "output";  // a result folder, or one result file
   std::filesystem::path out;               // empty: <result folder>/plots
   bool csv = false;
-  std::string measure;  // empty: the first measure
-  bool quiet = false;   // no progress messages
+  std::string measure;            // empty: the first measure
+  std::vector<UnitChoice> units;  // in the order given
+  bool all = false;               // also draw the files of older runs
+  bool quiet = false;             // no progress messages
 };
 
 enum class CommandAction { run, help, version };
@@ -24,7 +28,9 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name. Throws PlotError (exit_usage_error) for
-// an unknown option, a missing option value or more than one folder.
+// an unknown option, a missing or malformed option value or more than one folder.
+// What can only be checked against the result files (the labels that --measure and
+// --unit name) is checked before anything is drawn (see plot_run.h).
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 std::string help_text();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "plot/result_layout.h"
+#include "plot/field_text.h"
 
 namespace gmimp::plot {
 namespace {

@@ -26,6 +26,46 @@ void append_dash(std::string& svg, std::string_view dash) {
   svg += '"';
 }
 
+void append_stroke(std::string& svg, const SeriesStyle& style, double width) {
+  svg += " fill=\"none\" stroke=\"";
+  svg += style.colour;
+  svg += '"';
+  append_attribute(svg, "stroke-width", width);
+  svg += " stroke-linejoin=\"round\"";
+  append_dash(svg, style.dash);
+}
+
+void append_band_sample(std::string& svg, double x, double y, double width,
+                        const SeriesStyle& style, bool band, bool median) {
+  constexpr double half_height = 8;
+  const auto horizontal = [&](double at, double stroke_width) {
+    svg += "<path d=\"M";
+    append_number(svg, x);
+    svg += ',';
+    append_number(svg, at);
+    svg += 'h';
+    append_number(svg, width);
+    svg += '"';
+    append_stroke(svg, style, stroke_width);
+    svg += "/>\n";
+  };
+  if (band) {
+    svg += "<rect";
+    append_attribute(svg, "x", x);
+    append_attribute(svg, "y", y - half_height);
+    append_attribute(svg, "width", width);
+    append_attribute(svg, "height", 2 * half_height);
+    svg += " fill=\"";
+    svg += style.colour;
+    svg += '"';
+    append_attribute(svg, "fill-opacity", band_fill_opacity);
+    svg += "/>\n";
+    horizontal(y - half_height, band_edge_stroke_width);
+    horizontal(y + half_height, band_edge_stroke_width);
+  }
+  if (median) horizontal(y, median_stroke_width);
+}
+
 void append_marker(std::string& svg, MarkerShape shape, double x, double y, double r,
                    std::string_view colour, bool filled) {
   const auto point = [&](double px, double py) {
@@ -96,15 +136,27 @@ void append_marker(std::string& svg, MarkerShape shape, double x, double y, doub
   svg += "/>";
 }
 
+namespace {
+constexpr std::string_view svg_opening =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+    "width=\"";
+constexpr std::string_view svg_background =
+    "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+}  // namespace
+
 std::string svg_start(int width, int height) {
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "width=\"";
+  std::string svg(svg_opening);
   svg += std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
          std::to_string(width) + ' ' + std::to_string(height) + "\" font-family=\"";
   svg += figure_font;
-  svg += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+  svg += svg_background;
   return svg;
+}
+
+bool begins_like_own_svg(std::string_view head) {
+  const std::string font_and_background =
+      "\" font-family=\"" + std::string(figure_font) + std::string(svg_background);
+  return head.starts_with(svg_opening) && head.find(font_and_background) != std::string_view::npos;
 }
 
 void append_text(std::string& svg, double x, double y, std::string_view content,

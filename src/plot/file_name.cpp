@@ -1,9 +1,11 @@
 #include "plot/file_name.h"
 
+#include "results/result_layout.h"
+
 namespace gmimp::plot {
 namespace {
-constexpr std::string_view prefix = "GMIMPs_";
-constexpr std::string_view suffix = ".dat";
+constexpr std::string_view prefix = layout::file_name_prefix;
+constexpr std::string_view suffix = layout::file_name_suffix;
 }  // namespace
 
 bool is_result_file_name(std::string_view file_name) {

@@ -8,8 +8,6 @@
 
 namespace gmimp::plot {
 
-inline constexpr std::string_view sites_file_name = "GMIMPs_specific_sites_siteclass.dat";
-
 // "GMIMPs_" ... ".dat": the names gmimp gives its result files.
 bool is_result_file_name(std::string_view file_name);
 

@@ -47,10 +47,10 @@ bool is_peak_acceleration(std::string_view label) {
          lower(label[2]) == 'a';
 }
 
-SpectraContent spectra_content(const std::array<std::string, measure_count>& labels) {
+SpectraContent spectra_content(const MeasureLabels& labels) {
   SpectraContent content;
   std::vector<std::pair<double, int>> periodic;
-  for (int i = 0; i < measure_count; ++i) {
+  for (int i = 0; i < layout::measures_per_block; ++i) {
     if (is_peak_acceleration(labels[i])) {
       content.peak_acceleration.push_back(i);
     } else if (const auto period = label_period(labels[i])) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/result_layout.h"
+#include "plot/field_text.h"
 
 namespace gmimp::plot {
 
@@ -29,6 +29,6 @@ struct SpectraContent {
   std::vector<int> peak_acceleration;  // shown apart, at a "PGA" place left of the periods
   std::vector<int> left_out;           // neither: not shown
 };
-SpectraContent spectra_content(const std::array<std::string, measure_count>& labels);
+SpectraContent spectra_content(const MeasureLabels& labels);
 
 }  // namespace gmimp::plot

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "plot/chart_frame.h"
+#include "plot/curve_bins.h"
 #include "plot/figure_style.h"
+#include "plot/measure_units.h"
 #include "plot/svg_text.h"
 
 namespace gmimp::plot {
@@ -12,6 +15,9 @@ namespace {
 
 constexpr double left_margin = 84, panel_height = 320, panel_gap = 22;
 constexpr double peak_zone = 44;  // width of the PGA place at the left of a panel
+constexpr int n = layout::measures_per_block;
+constexpr std::string_view rrup_text =
+    "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\">";
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
 
@@ -26,18 +32,17 @@ SeriesStyle slot_style(int slot) {
 }
 
 // "SA" when every spectral label starts with the same letters, else "spectral value".
-std::string quantity_name(const std::array<std::string, measure_count>& labels,
-                          const SpectraContent& content) {
+std::string quantity_name(const MeasureLabels& labels, const SpectraContent& content) {
   std::string common;
   bool first = true;
   for (const int i : content.periodic) {
     const std::string& label = labels[i];
-    std::size_t n = 0;
-    while (n < label.size() &&
-           ((label[n] >= 'A' && label[n] <= 'Z') || (label[n] >= 'a' && label[n] <= 'z'))) {
-      ++n;
+    std::size_t k = 0;
+    while (k < label.size() &&
+           ((label[k] >= 'A' && label[k] <= 'Z') || (label[k] >= 'a' && label[k] <= 'z'))) {
+      ++k;
     }
-    const std::string letters = label.substr(0, n);
+    const std::string letters = label.substr(0, k);
     if (first) {
       common = letters;
       first = false;
@@ -48,8 +53,7 @@ std::string quantity_name(const std::array<std::string, measure_count>& labels,
   return common.empty() ? "spectral value" : common;
 }
 
-std::string label_list(const std::array<std::string, measure_count>& labels,
-                       const std::vector<int>& which) {
+std::string label_list(const MeasureLabels& labels, const std::vector<int>& which) {
   std::string text;
   for (std::size_t k = 0; k < which.size(); ++k) {
     if (k > 0) text += k + 1 == which.size() ? " and " : ", ";
@@ -58,19 +62,52 @@ std::string label_list(const std::array<std::string, measure_count>& labels,
   return text;
 }
 
-// The distance each slot stands for in the legend: the same grid distance in every
-// panel that has it, or NaN when panels differ (or no panel has the slot).
+// The unit of the value axis: the one unit of every measure drawn, or what the units are.
+std::string value_unit(const SpectraFigure& figure, const SpectraContent& content) {
+  std::set<std::string> units;
+  for (const int i : content.periodic) units.insert(figure.units[i]);
+  for (const int i : content.peak_acceleration) units.insert(figure.units[i]);
+  if (units.size() <= 1) return unit_or_unknown(units.empty() ? "" : *units.begin());
+  std::string text = "mixed units: ";
+  for (const std::string& u : units) text += (u == *units.begin() ? "" : "; ") + unit_or_unknown(u);
+  return text;
+}
+
+// The distance each slot stands for: the same grid distance in every panel that has
+// it, or NaN when panels differ (or no panel has the slot).
 struct SharedDistances {
   std::array<double, 3> rrup{NAN, NAN, NAN};
   bool panels_differ = false;
+  int decimals = 1;  // one precision for all the distances named
 };
+
+// As many decimals as the smallest distance needs for three digits, 1 to 3.
+int distance_decimals(const std::vector<double>& distances) {
+  double smallest = INFINITY;
+  for (const double d : distances) {
+    if (usable(d)) smallest = std::min(smallest, d);
+  }
+  if (!std::isfinite(smallest)) return 1;
+  return std::clamp(1 - static_cast<int>(std::floor(std::log10(smallest))), 1, 3);
+}
+
+std::string joined_distances(const std::vector<double>& distances, int decimals) {
+  std::string text;
+  for (std::size_t k = 0; k < distances.size(); ++k) {
+    if (k > 0) text += k + 1 == distances.size() ? " and " : ", ";
+    text += fixed_text(distances[k], decimals);
+  }
+  return text;
+}
 
 SharedDistances shared_distances(const SpectraFigure& figure) {
   SharedDistances shared;
   std::array<bool, 3> seen{};
+  std::vector<double> all;
   for (const SpectraPanel& panel : figure.panels) {
     for (const SpectrumLine& line : panel.lines) {
       const auto s = static_cast<std::size_t>(line.slot);
+      all.push_back(line.rrup);
       if (!seen[s]) {
         shared.rrup[s] = line.rrup;
         seen[s] = true;
@@ -80,187 +117,320 @@ SharedDistances shared_distances(const SpectraFigure& figure) {
     }
   }
   if (shared.panels_differ) shared.rrup = {NAN, NAN, NAN};
+  shared.decimals = distance_decimals(all);
   return shared;
+}
+
+std::vector<double> present(const std::array<double, 3>& rrup) {
+  std::vector<double> out;
+  for (const double r : rrup) {
+    if (!std::isnan(r)) out.push_back(r);
+  }
+  return out;
+}
+
+// Where everything goes: panels side by side, the legend and the note under them.
+struct Geometry {
+  int panels = 1;
+  double panel_width = 480, total_width = 640, top_margin = 84, bottom = 0, total_height = 0;
+};
+
+Geometry geometry_of(const SpectraFigure& figure, bool all_shared) {
+  Geometry g;
+  g.panels = std::max<int>(1, static_cast<int>(figure.panels.size()));
+  g.panel_width = g.panels >= 3 ? 250 : g.panels == 2 ? 330 : 480;
+  g.total_width =
+      std::max(700.0, left_margin + g.panels * g.panel_width + (g.panels - 1) * panel_gap + 24);
+  // Panels that name their own distances need a line more above them.
+  g.top_margin = all_shared ? 84 : 100;
+  g.bottom = g.top_margin + panel_height;
+  g.total_height = g.bottom + 130;
+  return g;
+}
+
+// The least and greatest value drawn, over medians and bounds of every panel, so that
+// all panels share one value axis and site classes compare at a glance.
+ValueRange value_range(const SpectraFigure& figure, const SpectraContent& content) {
+  ValueRange r{NAN, NAN};
+  const auto take = [&](double v) {
+    if (!usable(v)) return;
+    if (!(r.min <= v)) r.min = v;
+    if (!(r.max >= v)) r.max = v;
+  };
+  for (const SpectraPanel& panel : figure.panels) {
+    for (const SpectrumLine& line : panel.lines) {
+      for (int i = 0; i < n; ++i) {
+        const bool shown = std::find(content.left_out.begin(), content.left_out.end(), i) ==
+                           content.left_out.end();
+        if (!shown) continue;
+        for (int block = 0; block < 3; ++block) take(line.values[i + block * n]);
+      }
+    }
+  }
+  return r;
+}
+
+// The band of one spectrum: filled between its bounds, edged by thin lines, broken
+// where a bound or the median cannot go on the axes.
+void append_band(std::string& svg, const SpectrumLine& line, const SpectraContent& content,
+                 const LogAxis& x, const LogAxis& y, const SeriesStyle& style) {
+  std::vector<std::vector<std::size_t>> stretches(1);
+  for (std::size_t k = 0; k < content.periodic.size(); ++k) {
+    const int i = content.periodic[k];
+    if (usable(line.values[i + n]) && usable(line.values[i + 2 * n])) {
+      stretches.back().push_back(k);
+    } else if (!stretches.back().empty()) {
+      stretches.emplace_back();
+    }
+  }
+  const auto point = [&](std::size_t k, int block) {
+    append_number(svg, to_pixel(x, content.periods[k]));
+    svg += ',';
+    append_number(svg, to_pixel(y, line.values[content.periodic[k] + block * n]));
+  };
+  std::string edges;
+  for (const auto& stretch : stretches) {
+    if (stretch.empty()) continue;
+    svg += "<path class=\"band\" d=\"M";
+    for (std::size_t j = 0; j < stretch.size(); ++j) {
+      if (j > 0) svg += 'L';
+      point(stretch[j], 2);
+    }
+    for (std::size_t j = stretch.size(); j-- > 0;) {
+      svg += 'L';
+      point(stretch[j], 1);
+    }
+    svg += "Z\" fill=\"";
+    svg += style.colour;
+    svg += '"';
+    append_attribute(svg, "fill-opacity", band_fill_opacity);
+    svg += " stroke=\"none\"/>\n";
+  }
+  svg += "<path class=\"sigma\" d=\"";
+  for (const auto& stretch : stretches) {
+    for (int block = 1; block <= 2; ++block) {
+      for (std::size_t j = 0; j < stretch.size(); ++j) {
+        svg += j == 0 ? 'M' : 'L';
+        point(stretch[j], block);
+      }
+    }
+  }
+  svg += '"';
+  append_stroke(svg, style, band_edge_stroke_width);
+  svg += "/>\n";
+}
+
+// PGA at its own place: an open marker with whiskers to its bounds.
+void append_peak(std::string& svg, const SpectrumLine& line, int i, double peak_x, const LogAxis& y,
+                 const SeriesStyle& style) {
+  const double median = line.values[i], low = line.values[i + n], high = line.values[i + 2 * n];
+  if (!usable(median)) return;
+  if (usable(low) && usable(high)) {
+    svg += "<path class=\"sigma\" d=\"M";
+    append_number(svg, peak_x);
+    svg += ',';
+    append_number(svg, to_pixel(y, low));
+    svg += 'V';
+    append_number(svg, to_pixel(y, high));
+    svg += "m-4,0h8M";
+    append_number(svg, peak_x - 4);
+    svg += ',';
+    append_number(svg, to_pixel(y, low));
+    svg += "h8\"";
+    append_stroke(svg, {style.colour, "", style.marker}, band_edge_stroke_width);
+    svg += "/>\n";
+  }
+  append_marker(svg, style.marker, peak_x, to_pixel(y, median), 4.2, style.colour, false);
+}
+
+void append_spectrum(std::string& svg, const SpectrumLine& line, const SpectraContent& content,
+                     const LogAxis& x, const LogAxis& y, double peak_x) {
+  const SeriesStyle style = slot_style(line.slot);
+  svg += "<g class=\"distance\">\n";
+  append_band(svg, line, content, x, y, style);
+  svg += "<path class=\"spectrum\" d=\"";
+  bool pen_down = false;
+  std::string markers;
+  for (std::size_t k = 0; k < content.periodic.size(); ++k) {
+    const double v = line.values[content.periodic[k]];
+    if (!usable(v)) {
+      pen_down = false;
+      continue;
+    }
+    const double px = to_pixel(x, content.periods[k]), py = to_pixel(y, v);
+    svg += pen_down ? 'L' : 'M';
+    append_number(svg, px);
+    svg += ',';
+    append_number(svg, py);
+    pen_down = true;
+    append_marker(markers, style.marker, px, py, 3.2, style.colour, true);
+  }
+  svg += '"';
+  append_stroke(svg, style, 2);
+  svg += "/>\n" + markers + "\n";
+  // The distances' PGA markers side by side, so that their whiskers do not cover each other.
+  const double own_x = peak_x + (line.slot - 1) * 9.0;
+  for (const int i : content.peak_acceleration) append_peak(svg, line, i, own_x, y, style);
+  svg += "</g>\n";
+}
+
+void append_panel_heading(std::string& svg, const SpectraPanel& panel, const PlotBox& box,
+                          const SharedDistances& shared) {
+  const std::string site_class =
+      panel.site_class.empty() ? std::string("(blank)") : xml_text(panel.site_class);
+  append_text(svg, box.left + box.width / 2, box.top - (shared.panels_differ ? 24 : 10),
+              "Site class " + site_class, "middle", 13, "font-weight=\"bold\"");
+  if (!shared.panels_differ || panel.lines.empty()) return;
+  // The grid differs between panels: each panel names its own distances.
+  std::vector<double> distances;
+  for (const SpectrumLine& line : panel.lines) distances.push_back(line.rrup);
+  append_text(
+      svg, box.left + box.width / 2, box.top - 8,
+      std::string(rrup_text) + " " + joined_distances(distances, shared.decimals) + " km</tspan>",
+      "middle", 11, "fill=\"#333333\"");
+}
+
+void append_peak_zone(std::string& svg, const PlotBox& box) {
+  svg += "<path d=\"M";
+  append_number(svg, box.left + peak_zone);
+  svg += ',';
+  append_number(svg, box.top);
+  svg += 'V';
+  append_number(svg, box.bottom());
+  svg += "\" stroke=\"#999999\" stroke-dasharray=\"3 3\"/>\n";
+  append_text(svg, box.left + peak_zone / 2, box.bottom() + 18, "PGA", "middle", 11,
+              "fill=\"#222222\"");
+}
+
+struct Axes {
+  ValueRange periods, values;
+  std::string value_title;  // XML text
+};
+
+void append_panel(std::string& svg, const SpectraFigure& figure, const SpectraContent& content,
+                  const Geometry& g, const SharedDistances& shared, const Axes& axes, int p) {
+  const bool has_peak = !content.peak_acceleration.empty();
+  const PlotBox box{left_margin + p * (g.panel_width + panel_gap), g.top_margin, g.panel_width,
+                    panel_height};
+  const double axis_left = box.left + (has_peak ? peak_zone : 0) + 10;
+  const LogAxis x = make_log_axis(axes.periods.min, axes.periods.max, axis_left, box.right() - 8);
+  const LogAxis y = y_axis_in(box, axes.values.min, axes.values.max);
+  FrameLabels frame{"Period (s)", p == 0 ? std::string_view(axes.value_title) : std::string_view(),
+                    p == 0};
+  // The first period label must leave the "PGA" label its room.
+  if (has_peak) frame.x_labels_from = box.left + peak_zone + 2;
+  append_log_frame(svg, box, x, y, frame);
+  if (figure.panels.empty()) {
+    append_text(svg, box.left + box.width / 2, box.top + box.height / 2, "No values to show",
+                "middle", 14, "fill=\"#555555\"");
+    return;
+  }
+  const SpectraPanel& panel = figure.panels[static_cast<std::size_t>(p)];
+  append_panel_heading(svg, panel, box, shared);
+  if (has_peak) append_peak_zone(svg, box);
+  if (panel.lines.empty()) {
+    append_text(svg, box.left + box.width / 2, box.top + box.height / 2, "No values", "middle", 13,
+                "fill=\"#555555\"");
+  }
+  for (const SpectrumLine& line : panel.lines) {
+    append_spectrum(svg, line, content, x, y, box.left + peak_zone / 2);
+  }
+}
+
+// Under the panels: one entry per distance slot drawn, then what line and band mean.
+void append_legend(std::string& svg, const SpectraFigure& figure, const Geometry& g,
+                   const SharedDistances& shared) {
+  double lx = left_margin;
+  const double ly = g.bottom + 70;
+  for (int s = 0; s < 3; ++s) {
+    bool drawn = false;
+    for (const SpectraPanel& panel : figure.panels) {
+      for (const SpectrumLine& line : panel.lines) drawn = drawn || line.slot == s;
+    }
+    if (!drawn) continue;
+    const SeriesStyle style = slot_style(s);
+    append_band_sample(svg, lx, ly, 40, style);
+    append_marker(svg, style.marker, lx + 20, ly, 3.2, style.colour, true);
+    const double rrup = shared.rrup[static_cast<std::size_t>(s)];
+    const std::string text =
+        std::string(rrup_text) +
+        (std::isnan(rrup) ? " nearest to " + short_number(spectrum_distances[s]) + " km</tspan>"
+                          : " = " + fixed_text(rrup, shared.decimals) + " km</tspan>");
+    append_text(svg, lx + 48, ly + 4, text, "start", 13);
+    lx += shared.panels_differ ? 230 : 170;
+  }
+  const SeriesStyle grey{"#555555", "", MarkerShape::circle};
+  append_band_sample(svg, lx + 10, ly, 40, grey, true, false);
+  append_text(svg, lx + 58, ly + 4, "median \u00B1 1\u03C3", "start", 12, "fill=\"#333333\"");
+}
+
+std::string figure_note(const SpectraFigure& figure, const SpectraContent& content) {
+  std::string note;
+  if (!content.peak_acceleration.empty()) {
+    note = label_list(figure.labels, content.peak_acceleration) +
+           " (open markers, whiskers to \u00B11\u03C3) at the left. ";
+  }
+  if (!content.left_out.empty()) {
+    note += "Not shown, having no period: " + label_list(figure.labels, content.left_out) + ".";
+  }
+  return note;
+}
+
+std::string title_text(const SpectraFigure& figure) {
+  const std::string shared = shared_distances_text(figure);
+  if (shared.empty()) return "Response spectra at the grid distances nearest to 10, 30 and 100 km";
+  return "Response spectra at " + std::string(rrup_text) + " = " + shared + " km</tspan>";
 }
 
 }  // namespace
 
-std::string spectra_caption(const std::array<std::string, measure_count>& labels) {
-  const SpectraContent content = spectra_content(labels);
-  std::string text = "Median " + quantity_name(labels, content) +
-                     " against period at the grid distances nearest to 10, 30 and 100 km";
+std::string shared_distances_text(const SpectraFigure& figure) {
+  const SharedDistances shared = shared_distances(figure);
+  const std::vector<double> distances = present(shared.rrup);
+  if (shared.panels_differ || distances.empty()) return "";
+  return joined_distances(distances, shared.decimals);
+}
+
+std::string spectra_caption(const SpectraFigure& figure) {
+  const SpectraContent content = spectra_content(figure.labels);
+  const std::string shared = shared_distances_text(figure);
+  std::string text = "Median and median \u00B1 1\u03C3 of " +
+                     quantity_name(figure.labels, content) + " (" + value_unit(figure, content) +
+                     ") against period at " +
+                     (shared.empty() ? "the grid distances nearest to 10, 30 and 100 km"
+                                     : "Rrup = " + shared + " km");
   if (!content.peak_acceleration.empty()) {
-    text += "; " + label_list(labels, content.peak_acceleration) +
+    text += "; " + label_list(figure.labels, content.peak_acceleration) +
             " drawn as a marker at the left, apart from the period axis";
   }
   if (!content.left_out.empty()) {
-    text += "; not shown (no period in the label): " + label_list(labels, content.left_out);
+    text += "; not shown (no period in the label): " + label_list(figure.labels, content.left_out);
   }
   return text + ".";
 }
 
 std::string spectra_svg(const SpectraFigure& figure) {
   const SpectraContent content = spectra_content(figure.labels);
-  const bool has_peak = !content.peak_acceleration.empty();
-  const int n = std::max<int>(1, static_cast<int>(figure.panels.size()));
-  const double panel_width = n >= 3 ? 250 : n == 2 ? 330 : 480;
-  const double total_width =
-      std::max(640.0, left_margin + n * panel_width + (n - 1) * panel_gap + 24);
   const SharedDistances shared = shared_distances(figure);
-  const bool all_shared = !shared.panels_differ;
-  // Panels that name their own distances need a line more above them.
-  const double top_margin = all_shared ? 84 : 100;
-  const double bottom = top_margin + panel_height;
-  const double total_height = bottom + 130;
-
-  // One y axis for all panels, so that site classes compare at a glance.
-  double y_min = NAN, y_max = NAN, x_min = NAN, x_max = NAN;
-  for (const double period : content.periods) {
-    if (!(x_min <= period)) x_min = period;
-    if (!(x_max >= period)) x_max = period;
-  }
-  for (const SpectraPanel& panel : figure.panels) {
-    for (const SpectrumLine& line : panel.lines) {
-      for (int i = 0; i < measure_count; ++i) {
-        const bool shown = std::find(content.left_out.begin(), content.left_out.end(), i) ==
-                           content.left_out.end();
-        const double v = line.medians[i];
-        if (!shown || !usable(v)) continue;
-        if (!(y_min <= v)) y_min = v;
-        if (!(y_max >= v)) y_max = v;
-      }
-    }
-  }
-
+  const Geometry g = geometry_of(figure, !shared.panels_differ);
+  Axes axes;
+  axes.periods = {NAN, NAN};
+  if (!content.periods.empty()) axes.periods = {content.periods.front(), content.periods.back()};
+  axes.values = value_range(figure, content);
   const std::string quantity = xml_text(quantity_name(figure.labels, content));
-  std::string svg = svg_start(static_cast<int>(total_width), static_cast<int>(total_height));
+  axes.value_title = xml_text(
+      with_unit("Median " + quantity_name(figure.labels, content), value_unit(figure, content)));
+
+  std::string svg = svg_start(static_cast<int>(g.total_width), static_cast<int>(g.total_height));
   svg += "<title>Response spectra, " + xml_text(figure.scenario) + "</title>\n";
-  append_text(svg, left_margin, 28, "Response spectra at three distances", "start", 17,
+  append_text(svg, left_margin, 28, title_text(figure), "start", 17,
               "font-weight=\"bold\" fill=\"#111111\"");
-  append_text(svg, left_margin, 50, xml_text(figure.scenario) + " \u00B7 median " + quantity,
+  append_text(svg, left_margin, 50,
+              xml_text(figure.scenario) + " \u00B7 median " + quantity + " and \u00B11\u03C3",
               "start", 13, "fill=\"#333333\"");
-
-  for (int p = 0; p < static_cast<int>(figure.panels.size()) || (p == 0 && figure.panels.empty());
-       ++p) {
-    const PlotBox box{left_margin + p * (panel_width + panel_gap), top_margin, panel_width,
-                      panel_height};
-    const double axis_left = box.left + (has_peak ? peak_zone : 0) + 10;
-    const LogAxis x = make_log_axis(x_min, x_max, axis_left, box.right() - 8);
-    const LogAxis y = y_axis_in(box, y_min, y_max);
-    const std::string y_title = "Median " + quantity;
-    FrameLabels frame{"Period (s)", p == 0 ? std::string_view(y_title) : std::string_view(),
-                      p == 0};
-    // The first period label must leave the "PGA" label its room.
-    if (has_peak) frame.x_labels_from = box.left + peak_zone + 2;
-    append_log_frame(svg, box, x, y, frame);
-    if (figure.panels.empty()) {
-      append_text(svg, box.left + box.width / 2, box.top + box.height / 2, "No values to show",
-                  "middle", 14, "fill=\"#555555\"");
-      break;
-    }
-    const SpectraPanel& panel = figure.panels[p];
-    const std::string site_class =
-        panel.site_class.empty() ? std::string("(blank)") : xml_text(panel.site_class);
-    append_text(svg, box.left + box.width / 2, box.top - (all_shared ? 10 : 24),
-                "Site class " + site_class, "middle", 13, "font-weight=\"bold\"");
-    if (!all_shared && !panel.lines.empty()) {
-      // The grid differs between panels: each panel names its own distances.
-      std::string distances =
-          "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
-      for (std::size_t k = 0; k < panel.lines.size(); ++k) {
-        distances += (k > 0 ? ", " : "") + short_number(panel.lines[k].rrup);
-      }
-      append_text(svg, box.left + box.width / 2, box.top - 8, distances + " km</tspan>", "middle",
-                  11, "fill=\"#333333\"");
-    }
-    const double peak_x = box.left + peak_zone / 2;
-    if (has_peak) {
-      svg += "<path d=\"M";
-      append_number(svg, box.left + peak_zone);
-      svg += ',';
-      append_number(svg, box.top);
-      svg += 'V';
-      append_number(svg, box.bottom());
-      svg += "\" stroke=\"#999999\" stroke-dasharray=\"3 3\"/>\n";
-      append_text(svg, peak_x, box.bottom() + 18, "PGA", "middle", 11, "fill=\"#222222\"");
-    }
-    if (panel.lines.empty()) {
-      append_text(svg, box.left + box.width / 2, box.top + box.height / 2, "No values", "middle",
-                  13, "fill=\"#555555\"");
-    }
-    for (const SpectrumLine& line : panel.lines) {
-      const SeriesStyle style = slot_style(line.slot);
-      svg += "<g class=\"distance\">\n<path class=\"spectrum\" d=\"";
-      bool pen_down = false;
-      std::string markers;
-      for (std::size_t k = 0; k < content.periodic.size(); ++k) {
-        const double v = line.medians[content.periodic[k]];
-        if (!usable(v)) {
-          pen_down = false;
-          continue;
-        }
-        const double px = to_pixel(x, content.periods[k]), py = to_pixel(y, v);
-        svg += pen_down ? 'L' : 'M';
-        append_number(svg, px);
-        svg += ',';
-        append_number(svg, py);
-        pen_down = true;
-        append_marker(markers, style.marker, px, py, 3.2, style.colour, true);
-      }
-      svg += "\" fill=\"none\" stroke=\"";
-      svg += style.colour;
-      svg += "\" stroke-width=\"2\" stroke-linejoin=\"round\"";
-      append_dash(svg, style.dash);
-      svg += "/>\n" + markers + "\n";
-      for (const int i : content.peak_acceleration) {
-        const double v = line.medians[i];
-        if (!usable(v)) continue;
-        append_marker(svg, style.marker, peak_x, to_pixel(y, v), 4.2, style.colour, false);
-      }
-      svg += "</g>\n";
-    }
-  }
-
-  // Legend under the panels: one entry per distance slot.
-  double lx = left_margin;
-  const double ly = bottom + 70;
-  for (int s = 0; s < 3; ++s) {
-    bool present = false;
-    for (const SpectraPanel& panel : figure.panels) {
-      for (const SpectrumLine& line : panel.lines) present = present || line.slot == s;
-    }
-    if (!present) continue;
-    const SeriesStyle style = slot_style(s);
-    svg += "<path d=\"M";
-    append_number(svg, lx);
-    svg += ',';
-    append_number(svg, ly);
-    svg += "h40\" stroke=\"";
-    svg += style.colour;
-    svg += "\" stroke-width=\"2\"";
-    append_dash(svg, style.dash);
-    svg += "/>";
-    append_marker(svg, style.marker, lx + 20, ly, 3.2, style.colour, true);
-    std::string text =
-        "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\"> ";
-    if (std::isnan(shared.rrup[s])) {
-      text += "nearest to " + short_number(spectrum_distances[s]) + " km</tspan>";
-    } else {
-      text += "= " + short_number(shared.rrup[s]) + " km</tspan>";
-    }
-    append_text(svg, lx + 48, ly + 4, text, "start", 13);
-    lx += all_shared ? 200 : 250;
-  }
-  std::string note;
-  if (has_peak)
-    note = label_list(figure.labels, content.peak_acceleration) + " (open markers) at the left. ";
-  if (!content.left_out.empty()) {
-    note += "Not shown, having no period: " + label_list(figure.labels, content.left_out) + ".";
-  }
-  if (!note.empty()) {
-    append_text(svg, left_margin, total_height - 14, xml_text(note), "start", 11,
-                "fill=\"#555555\"");
-  }
+  for (int p = 0; p < g.panels; ++p) append_panel(svg, figure, content, g, shared, axes, p);
+  append_legend(svg, figure, g, shared);
+  append_figure_note(svg, left_margin, g.total_height - 14, figure_note(figure, content));
   svg += svg_end;
   return svg;
 }

@@ -1,6 +1,7 @@
 // The figure of response spectra of one scenario: for each site class a panel with the
-// medians against period at the grid distances nearest to 10, 30 and 100 km, PGA as a
-// marker at a place of its own left of the period axis.
+// medians and the bands of median +/- sigma against period at the grid distances nearest
+// to 10, 30 and 100 km, PGA as a marker with whiskers at a place of its own left of the
+// period axis.
 #pragma once
 
 #include <array>
@@ -8,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "plot/field_text.h"
 #include "plot/label_period.h"
-#include "plot/result_layout.h"
 
 namespace gmimp::plot {
 
 inline constexpr std::array<double, 3> spectrum_distances = {10, 30, 100};  // km
 
-// The medians of one grid line, chosen as nearest (in log distance) to
-// spectrum_distances[slot].
+// The values of one grid line, chosen as nearest (in log distance) to
+// spectrum_distances[slot]: 23 medians, 23 lower and 23 upper bounds.
 struct SpectrumLine {
   int slot = 0;
   double rrup = 0;
   std::int64_t line_number = 0;
-  std::array<float, measure_count> medians{};
+  std::array<float, layout::values_per_record> values{};
 };
 
 struct SpectraPanel {
@@ -30,15 +31,23 @@ struct SpectraPanel {
 };
 
 struct SpectraFigure {
-  std::array<std::string, measure_count> labels;
-  std::string scenario;              // plain text for the subtitle
-  std::vector<SpectraPanel> panels;  // in legend order of the site classes
+  MeasureLabels labels;
+  std::array<std::string, layout::measures_per_block> units;  // per measure; empty: not known
+  std::string scenario;                                       // plain text for the subtitle
+  std::vector<SpectraPanel> panels;                           // in legend order of the site classes
 };
 
-// The SVG document; every spectrum is a path of class "spectrum".
+// The SVG document; every spectrum is a path of class "spectrum", its band of class
+// "band" and the band's edges of class "sigma".
 std::string spectra_svg(const SpectraFigure& figure);
 
-// One sentence for a caption: what is drawn, where PGA is, what is left out.
-std::string spectra_caption(const std::array<std::string, measure_count>& labels);
+// The distances of the spectra when every panel has the same ones, in slot order, with
+// as many decimals each as the smallest needs ("10.3, 30.3 and 97.5"); empty when the
+// panels differ or hold no line.
+std::string shared_distances_text(const SpectraFigure& figure);
+
+// One sentence for a caption: what is drawn and at which distances, where PGA is, what is
+// left out.
+std::string spectra_caption(const SpectraFigure& figure);
 
 }  // namespace gmimp::plot

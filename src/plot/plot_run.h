@@ -1,5 +1,7 @@
-// One run of gmimp-plot: reads every result file of the folder, writes the figures,
-// index.html and (on request) the CSV, and reports on the two given streams.
+// One run of gmimp-plot: finds the result files of a folder, decides which to draw
+// (the newest run's, or all with --all; never a file without data lines or cut short),
+// checks the command line against them, clears its own earlier output, then writes the
+// figures, index.html and (on request) the CSV, and reports on the two given streams.
 #pragma once
 
 #include <cstdio>
@@ -8,9 +10,12 @@
 
 namespace gmimp::plot {
 
-// Returns the exit status: exit_success, or the gravest of the problems met. A file
-// that is not a result file is reported on `err` (file and line) and left out; the
-// other files are still drawn. Progress of large files goes to `err` unless quiet.
+// Returns the exit status: exit_success when every file that was to be drawn was;
+// exit_data_error when a file was not (it could not be read, is no result file, holds
+// no data line or is cut short: named on `err` and on the page, the others still drawn).
+// Throws PlotError (exit_usage_error) before anything is written when --measure or
+// --unit names no measure of the files, or the output folder holds a page or CSV that
+// gmimp-plot did not write. Progress of large files goes to `err` unless quiet.
 int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err);
 
 // The whole program: parses the arguments (after the program name), runs, and turns

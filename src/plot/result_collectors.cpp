@@ -47,7 +47,7 @@ void GridCollector::on_record(const ResultRecord& record) {
     line.slot = static_cast<int>(s);
     line.rrup = r;
     line.line_number = record.line_number;
-    std::copy_n(record.values.begin(), measure_count, line.medians.begin());
+    line.values = record.values;
   }
 }
 
@@ -65,17 +65,17 @@ SpectraPanel spectra_panel(const GridCollector& grid) {
   return panel;
 }
 
-int choose_measure(const std::array<std::string, measure_count>& labels, std::string_view choice) {
+int choose_measure(const MeasureLabels& labels, std::string_view choice) {
   if (choice.empty()) return 0;
-  for (int i = 0; i < measure_count; ++i) {
+  for (int i = 0; i < layout::measures_per_block; ++i) {
     if (labels[i] == choice) return i;
   }
-  for (int i = 0; i < measure_count; ++i) {
+  for (int i = 0; i < layout::measures_per_block; ++i) {
     if (equal_ignoring_case(labels[i], choice)) return i;
   }
   if (choice.find_first_not_of("0123456789") == std::string_view::npos && choice.size() <= 2) {
     const int n = std::stoi(std::string(choice));
-    if (n >= 1 && n <= measure_count) return n - 1;
+    if (n >= 1 && n <= layout::measures_per_block) return n - 1;
   }
   return -1;
 }
@@ -96,8 +96,8 @@ void SitesCollector::on_record(const ResultRecord& record) {
   p.mw = record.mw;
   p.rrup = record.rrup;
   p.median = record.values[measure];
-  p.low = record.values[measure + measure_count];
-  p.high = record.values[measure + 2 * measure_count];
+  p.low = record.values[measure + layout::measures_per_block];
+  p.high = record.values[measure + 2 * layout::measures_per_block];
   p.site = record.line_number - 1;
   p.site_class = intern(class_index, figure.site_classes, sites_class_text(record.line));
   p.fault_type = intern(fault_index, figure.fault_types, sites_fault_text(record.line));

@@ -25,8 +25,8 @@ struct GridCollector : RecordSink {
 
   std::string file;
   GridScenario scenario;
-  std::array<std::string, measure_count> labels;
-  CurveBins bins{value_count};
+  MeasureLabels labels;
+  CurveBins bins{layout::values_per_record};
   std::int64_t lines = 0;
   std::array<SpectrumLine, 3> nearest{};
   std::array<double, 3> nearest_score{};  // |ln(rrup / target)| of nearest; infinite: none
@@ -43,7 +43,7 @@ struct SitesCollector : RecordSink {
 
   std::string file;
   std::string measure_choice;  // as given with --measure; empty: the first
-  std::array<std::string, measure_count> labels;
+  MeasureLabels labels;
   int measure = -1;        // -1: the choice names no measure of the file
   std::int64_t sites = 0;  // records read
   SitesFigure figure;      // site classes in the order first met
@@ -55,6 +55,6 @@ SitesFigure ordered_sites_figure(const SitesCollector& sites);
 
 // The measure that a --measure value names among the labels: the label itself (exact,
 // then ignoring case), or a number 1 to 23; an empty choice is the first. -1: none.
-int choose_measure(const std::array<std::string, measure_count>& labels, std::string_view choice);
+int choose_measure(const MeasureLabels& labels, std::string_view choice);
 
 }  // namespace gmimp::plot

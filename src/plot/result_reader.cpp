@@ -19,8 +19,21 @@ namespace {
 constexpr std::size_t longest_line = 4096;
 constexpr std::size_t block_size = std::size_t{8} << 20;
 
+using layout::measures_per_block;
+using layout::values_per_record;
+constexpr std::size_t value_width = layout::value_width;
+constexpr std::size_t label_width = layout::label_width;
+
+// The fast path of the value fields reads E15.7 at fixed positions.
+static_assert(layout::value_width == 15 && layout::value_digits == 7);
+
 std::size_t value_offset(ResultKind kind) {
-  return kind == ResultKind::grid ? grid_first_value : sites_first_value;
+  return kind == ResultKind::grid ? layout::grid_first_value : layout::sites_first_value;
+}
+
+// The text of one leading field of a site record.
+std::string_view leading_field(std::string_view line, const layout::LeadingField& field) {
+  return line.substr(field.offset, static_cast<std::size_t>(field.width));
 }
 
 // Turns the lines of one file into header and records for the sink.
@@ -28,8 +41,10 @@ class LineParser {
  public:
   LineParser(std::string_view display_name, RecordSink& sink) : name_(display_name), sink_(sink) {}
 
-  void line(std::string_view text) {
+  // `last_without_end`: the file ends inside this line, before its line feed.
+  void line(std::string_view text, bool last_without_end = false) {
     ++line_number_;
+    cut_off_ = last_without_end;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (line_number_ == 1) {
       header(text);
@@ -50,27 +65,27 @@ class LineParser {
  private:
   void header(std::string_view text) {
     std::size_t expected = 0, first_label = 0;
-    if (text.starts_with(grid_header_start)) {
+    if (text.starts_with(layout::grid_header_start)) {
       header_.kind = ResultKind::grid;
-      expected = grid_line_length;
-      first_label = grid_first_value;
-    } else if (text.starts_with(sites_header_start)) {
+      expected = layout::grid_record_length;
+      first_label = layout::grid_first_value;
+    } else if (text.starts_with(layout::sites_header_start)) {
       header_.kind = ResultKind::sites;
-      expected = sites_header_length;
-      first_label = sites_first_label;
+      expected = layout::sites_header_length;
+      first_label = layout::sites_first_label;
     } else {
       fail(1,
            "not a gmimp result file: the first line is not a result header (it starts "
            "neither with \"" +
-               std::string(grid_header_start) + "\" nor with \"" + std::string(sites_header_start) +
-               "\")");
+               std::string(layout::grid_header_start) + "\" nor with \"" +
+               std::string(layout::sites_header_start) + "\")");
     }
     check_length(text, expected, "header");
-    for (int i = 0; i < measure_count; ++i) {
-      const std::string_view label = text.substr(first_label + value_width * i, value_width);
+    for (int i = 0; i < measures_per_block; ++i) {
+      const std::string_view label = text.substr(first_label + label_width * i, label_width);
       for (int block = 1; block < 3; ++block) {
-        const std::size_t at = first_label + value_width * (i + block * measure_count);
-        if (text.substr(at, value_width) != label) {
+        const std::size_t at = first_label + label_width * (i + block * measures_per_block);
+        if (text.substr(at, label_width) != label) {
           fail(1, "not a gmimp result header: label " + std::to_string(i + 1) +
                       " differs between the three blocks of labels");
         }
@@ -87,28 +102,32 @@ class LineParser {
     std::size_t first_value = 0;
     int first_value_field = 0;
     if (header_.kind == ResultKind::grid) {
-      check_length(text, grid_line_length, "data line");
+      check_length(text, layout::grid_record_length, "data line");
       r.rrup = number(text, 0, value_width, 1);
       r.mw = std::numeric_limits<float>::quiet_NaN();
-      first_value = grid_first_value;
+      first_value = layout::grid_first_value;
       first_value_field = 2;
     } else {
-      check_length(text, sites_record_length, "site record");
-      r.mw = number(text, sites_mw_offset, sites_mw_width, 1);
-      if (text[sites_gap_offset] != ' ') {
+      check_length(text, layout::sites_record_length, "site record");
+      r.mw = number(text, layout::sites_mw, 1);
+      if (text[layout::sites_gap_offset] != ' ') {
         fail(line_number_, "column 7, between the magnitude and the fault type, is not blank");
       }
-      r.rrup = number(text, sites_rrup_offset, sites_rrup_width, 4);
-      first_value = sites_first_value;
+      r.rrup = number(text, layout::sites_rrup, 4);
+      first_value = layout::sites_first_value;
       first_value_field = 5;
     }
-    for (int k = 0; k < value_count; ++k) {
+    for (int k = 0; k < values_per_record; ++k) {
       const std::size_t at = first_value + value_width * k;
       if (!read_exponent_form(text.substr(at, value_width), r.values[k])) {
         r.values[k] = number(text, at, value_width, first_value_field + k);
       }
     }
     sink_.on_record(r);
+  }
+
+  float number(std::string_view text, const layout::LeadingField& at, int field) const {
+    return number(text, at.offset, static_cast<std::size_t>(at.width), field);
   }
 
   float number(std::string_view text, std::size_t offset, std::size_t width, int field) const {
@@ -124,6 +143,11 @@ class LineParser {
 
   void check_length(std::string_view text, std::size_t expected, const char* what) const {
     if (text.size() == expected) return;
+    if (cut_off_ && text.size() < expected) {
+      fail(line_number_, "the file is cut short: its last line has " + std::to_string(text.size()) +
+                             " of the " + std::to_string(expected) + " characters of a " + what +
+                             ", and no line end");
+    }
     const char* kind = header_.kind == ResultKind::grid ? "a distance-grid result file"
                                                         : "a specific-sites result file";
     fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " + kind +
@@ -150,6 +174,7 @@ class LineParser {
   std::string_view name_;
   RecordSink& sink_;
   std::int64_t line_number_ = 0;
+  bool cut_off_ = false;
   ResultHeader header_;
   ResultRecord record_;
 };
@@ -181,8 +206,8 @@ std::FILE* open_for_reading(const std::filesystem::path& path) {
 }  // namespace
 
 std::string_view rrup_text(ResultKind kind, std::string_view line) {
-  return kind == ResultKind::grid ? trim_blanks(line.substr(0, value_width))
-                                  : trim_blanks(line.substr(sites_rrup_offset, sites_rrup_width));
+  return trim_blanks(kind == ResultKind::grid ? line.substr(0, value_width)
+                                              : leading_field(line, layout::sites_rrup));
 }
 
 std::string_view value_text(ResultKind kind, std::string_view line, int value_index) {
@@ -190,20 +215,20 @@ std::string_view value_text(ResultKind kind, std::string_view line, int value_in
 }
 
 std::string_view sites_mw_text(std::string_view line) {
-  return trim_blanks(line.substr(sites_mw_offset, sites_mw_width));
+  return trim_blanks(leading_field(line, layout::sites_mw));
 }
 std::string_view sites_fault_text(std::string_view line) {
-  return trim_blanks(line.substr(sites_fault_offset, sites_fault_width));
+  return trim_blanks(leading_field(line, layout::sites_fault_type));
 }
 std::string_view sites_class_text(std::string_view line) {
-  return trim_blanks(line.substr(sites_class_offset, sites_class_width));
+  return trim_blanks(leading_field(line, layout::sites_site_class));
 }
 
 void read_result_bytes(std::string_view bytes, std::string_view display_name, RecordSink& sink) {
   LineParser parser(display_name, sink);
   std::int64_t lines = 0;
   const std::string_view tail = split_lines(bytes, parser, lines);
-  if (!tail.empty()) parser.line(tail);
+  if (!tail.empty()) parser.line(tail, true);
   parser.finish();
 }
 
@@ -242,8 +267,46 @@ void read_result_file(const std::filesystem::path& path, std::string_view displa
     carried = tail.size();
     if (progress) progress(done, total);
   }
-  if (carried > 0) parser.line(std::string_view(buffer.get(), carried));
+  if (carried > 0) parser.line(std::string_view(buffer.get(), carried), true);
   parser.finish();
+}
+
+HeaderProbe read_result_header(const std::filesystem::path& path, std::string_view display_name) {
+  const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
+  if (!file) {
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
+  }
+  // The header and its line end, or the file's first bytes when they hold no line end.
+  std::string head(longest_line + 1, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  if (std::ferror(file.get())) {
+    throw PlotError(exit_data_error,
+                    std::string(display_name) + ": read error: " + std::strerror(errno));
+  }
+  struct HeaderOnly : RecordSink {
+    ResultHeader header;
+    void on_header(const ResultHeader& h) override { header = h; }
+    void on_record(const ResultRecord&) override {}
+  } sink;
+  LineParser parser(display_name, sink);
+  HeaderProbe probe;
+  const std::size_t end = head.find('\n');
+  if (end == std::string::npos) {
+    if (head.size() > longest_line) {
+      parser.fail(1, "more than " + std::to_string(longest_line) +
+                         " characters without a line end: not a gmimp result file");
+    }
+    parser.line(head, true);
+    probe.header_bytes = head.size();
+  } else {
+    parser.line(std::string_view(head).substr(0, end));
+    probe.header_bytes = end + 1;
+    probe.line_end_bytes = end > 0 && head[end - 1] == '\r' ? 2 : 1;
+  }
+  parser.finish();
+  probe.header = sink.header;
+  return probe;
 }
 
 }  // namespace gmimp::plot

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/result_layout.h"
+#include "plot/field_text.h"
 
 namespace gmimp::plot {
 
@@ -19,7 +19,7 @@ enum class ResultKind { grid, sites };
 // The header line: which kind of file it opens and the 23 measure labels, trimmed.
 struct ResultHeader {
   ResultKind kind = ResultKind::grid;
-  std::array<std::string, measure_count> labels;
+  MeasureLabels labels;
 };
 
 // One data line. `values` holds the 23 medians, then the 23 lower and the 23 upper
@@ -29,7 +29,7 @@ struct ResultRecord {
   std::string_view line;         // the line's characters, without its line end
   float rrup = 0;
   float mw = 0;
-  std::array<float, value_count> values{};
+  std::array<float, layout::values_per_record> values{};
 };
 
 // The trimmed text of fields of a data line of the given kind, exactly as written.
@@ -53,9 +53,19 @@ using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)
 
 // Reads the result file at `path` into `sink`. `display_name` names the file in
 // messages. Throws PlotError (exit_data_error) naming the file and the line when the
-// file cannot be read or a line does not have the layout of a result file.
+// file cannot be read, a line does not have the layout of a result file, or the file
+// is cut short (it ends inside a line that is shorter than its layout).
 void read_result_file(const std::filesystem::path& path, std::string_view display_name,
                       RecordSink& sink, const ReadProgress& progress = {});
+
+// The header line of the result file at `path`, read without the rest of the file,
+// and how many bytes it takes with its line end. Throws as read_result_file does.
+struct HeaderProbe {
+  ResultHeader header;
+  std::uint64_t header_bytes = 0;  // up to and with the line feed
+  int line_end_bytes = 0;          // 2 for CR LF, 1 for LF, 0 when the file ends in the header
+};
+HeaderProbe read_result_header(const std::filesystem::path& path, std::string_view display_name);
 
 // The same for the bytes of a file held in memory.
 void read_result_bytes(std::string_view bytes, std::string_view display_name, RecordSink& sink);

@@ -21,6 +21,10 @@ std::string number_text(double value, int decimals = 2);
 // Appends ` name="value"` with the value as append_number writes it.
 void append_attribute(std::string& out, std::string_view name, double value, int decimals = 2);
 
+// `value` with exactly `decimals` places, trailing zeros kept ("9.70"); "NaN",
+// "Infinity" or "-Infinity" for values that are not finite.
+std::string fixed_text(double value, int decimals);
+
 // `value` with `digits` significant digits for captions, e.g. 10.47, 100, 1.5e-05.
 std::string short_number(double value, int digits = 4);
 

@@ -1,9 +1,14 @@
 // The tidy CSV of result files: one row per file, data line and measure, with the
-// fields' own text (trimmed) so that no digit is lost or invented:
-//   file,mw,event_type,fault_type,site_class,rrup,measure,median,median_minus_sigma,median_plus_sigma
-// Grid files take mw and the codes from their name; the specific-sites file takes them
-// from each record and has no event type. Fields holding a comma, quote or line break
-// are quoted as usual for CSV. Lines end with LF.
+// fields' own text (trimmed) so that no digit is lost or invented (see csv_header).
+// site: the site's number in the specific-sites file, empty for grid files.
+// mw: grid files take it from their name (one decimal), the specific-sites file from each
+//   record (two decimals); both are written with zeros after the first decimal dropped.
+// event_type: from a grid file's name; empty for sites, whose file does not hold it.
+// period_s: the period read from the label; empty for labels without one (PGA, PGV).
+// unit: as chosen with --unit; empty when none was.
+// sigma_ln: ln(median_plus_sigma / median) of the written values, to 5 decimals; empty
+//   when either is not a positive finite number.
+// Fields holding a comma, quote or line break are quoted as usual for CSV. Lines end with LF.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +17,31 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "plot/file_name.h"
+#include "plot/measure_units.h"
 #include "plot/result_reader.h"
 
 namespace gmimp::plot {
 
 inline constexpr std::string_view csv_header =
+    "file,site,mw,event_type,fault_type,site_class,rrup,measure,period_s,unit,median,"
+    "median_minus_sigma,median_plus_sigma,sigma_ln\n";
+
+// The header of the CSV of earlier versions, which had fewer columns.
+inline constexpr std::string_view earlier_csv_header =
     "file,mw,event_type,fault_type,site_class,rrup,measure,median,median_minus_sigma,"
     "median_plus_sigma\n";
+
+// The magnitude as the CSV writes it: a decimal loses its zeros after the first decimal
+// ("7.00" and "7.0" give "7.0", "6.50" gives "6.5"); any other text stays as it is.
+std::string_view magnitude_text(std::string_view mw);
+
+// Appends ln(upper / median) of two value fields' trimmed texts, with 5 decimals;
+// nothing when either is not a positive finite number.
+void append_sigma_ln(std::string& out, std::string_view median, std::string_view upper);
+std::string sigma_ln_text(std::string_view median, std::string_view upper);
 
 // Appends one CSV field, quoted when it holds a comma, a quote, CR or LF.
 void append_csv_field(std::string& out, std::string_view field);
@@ -29,7 +51,8 @@ void append_csv_field(std::string& out, std::string_view field);
 class TidyCsv : public RecordSink {
  public:
   // Creates the file (and writes the column header). Throws PlotError when it cannot.
-  explicit TidyCsv(const std::filesystem::path& path);
+  // `units` give the unit column.
+  explicit TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units = {});
   ~TidyCsv() override;
   TidyCsv(const TidyCsv&) = delete;
   TidyCsv& operator=(const TidyCsv&) = delete;
@@ -53,11 +76,13 @@ class TidyCsv : public RecordSink {
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
-  std::uint64_t written_ = 0;          // bytes handed to the file
-  std::uint64_t file_start_ = 0;       // offset of the current file's first row
-  std::string file_field_;             // the quoted file name and its comma
-  std::string grid_prefix_;            // file,mw,event,fault,site_class, of a grid file
-  std::string labels_[measure_count];  // quoted labels with their comma
+  std::uint64_t written_ = 0;     // bytes handed to the file
+  std::uint64_t file_start_ = 0;  // offset of the current file's first row
+  std::vector<UnitChoice> units_;
+  std::string file_field_;   // the quoted file name and its comma
+  std::string grid_prefix_;  // file,site,mw,event,fault,site_class, of a grid file
+  std::string row_start_;    // the same for the current site record
+  std::string measure_fields_[layout::measures_per_block];  // measure,period_s,unit,
   ResultKind kind_ = ResultKind::grid;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "model/categorical_terms.h"
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
 #include "results/record_layout.h"
@@ -31,13 +32,20 @@ Outcome write_header(TextFile& file, const CoefficientTable& table) {
   return write_record(file, header);
 }
 
-// The leading fields of site s's record: Mw, the gap, fault type, site class, Rrup.
-void put_site_fields(char* out, const SiteList& sites, std::size_t s) {
-  fixed_field(out + sites_mw.offset, sites_mw.width, sites_mw.digits, sites.Mw[s]);
+// An A field of `width` columns holding the 50-character code that selects `line`.
+void put_code_field(char* out, int width, CoefficientLine line) {
+  text_field(out, width, Code::from(literal_of(line)).view());
+}
+
+// The leading fields of a site's record: Mw, the gap, fault type, site class, Rrup. A
+// code field shows the code as read, which for a code that selects a line is its
+// literal followed by blanks. REQUIRES: every code of the site selects a line.
+void put_site_fields(char* out, const Site& site) {
+  fixed_field(out + sites_mw.offset, sites_mw.width, sites_mw.digits, site.Mw);
   out[layout::sites_gap_offset] = ' ';
-  text_field(out + sites_fault_type.offset, sites_fault_type.width, sites.fault_type[s].view());
-  text_field(out + sites_site_class.offset, sites_site_class.width, sites.site_class[s].view());
-  fixed_field(out + sites_rrup.offset, sites_rrup.width, sites_rrup.digits, sites.Rrup[s]);
+  put_code_field(out + sites_fault_type.offset, sites_fault_type.width, *site.codes.fault_type);
+  put_code_field(out + sites_site_class.offset, sites_site_class.width, *site.codes.site_class);
+  fixed_field(out + sites_rrup.offset, sites_rrup.width, sites_rrup.digits, site.Rrup);
 }
 
 }  // namespace
@@ -52,14 +60,14 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
     std::array<OutputValues, n_measures> values;
     for (std::size_t s = first; s < first + count; ++s) {
       // Each site has its own codes; the first bad one ends the file before its site.
+      const Site& site = sites[s];
       ScenarioTerms terms;
-      Outcome prepared = prepare_scenario(table, sites.Mw[s], sites.event_type[s],
-                                          sites.fault_type[s], sites.site_class[s], terms);
+      Outcome prepared = prepare_scenario(table, site.Mw, site.codes, terms);
       if (!prepared.goes_on()) return BlockOutcome{s - first, std::move(prepared)};
       for (int i = 1; i <= n_measures; ++i) {
-        values[i - 1] = output_values(predict_prepared(terms, i, sites.Rrup[s]));
+        values[i - 1] = output_values(predict_prepared(terms, i, site.Rrup));
       }
-      put_site_fields(out, sites, s);
+      put_site_fields(out, site);
       put_value_blocks(out + layout::sites_first_value, values);
       out = end_of_record(out, layout::sites_record_length);
     }

@@ -68,26 +68,19 @@ Outcome make_grid(RunState& run) {
   return Outcome::go_on();
 }
 
-Outcome reserve_site_list(SiteList& sites, std::int32_t n, std::int64_t limit) {
-  Outcome reserved = reserve_array(sites.Mw, n, limit);
-  if (reserved.goes_on()) reserved = reserve_array(sites.fault_type, n, limit);
-  if (reserved.goes_on()) reserved = reserve_array(sites.event_type, n, limit);
-  if (reserved.goes_on()) reserved = reserve_array(sites.site_class, n, limit);
-  if (reserved.goes_on()) reserved = reserve_array(sites.Rrup, n, limit);
-  return reserved;
-}
-
 // Records 16 onward, then the control file is closed.
 Outcome read_sites(RunState& run) {
   if (Outcome read = read_mode(run.control_file, run.mode); !read.goes_on()) return read;
   if (run.mode.specific_sites) {
     // The arrays are reserved once records 19 to 26 have been read.
-    if (Outcome reserved = reserve_site_list(run.sites, run.mode.n_specific_sites,
-                                             run.settings.array_memory_limit);
+    if (Outcome reserved = reserve_array(run.sites, run.mode.n_specific_sites,
+                                         run.settings.array_memory_limit);
         !reserved.goes_on()) {
       return reserved;
     }
-    if (Outcome read = read_site_records(run.control_file, run.sites); !read.goes_on()) {
+    if (Outcome read =
+            read_site_records(run.control_file, run.sites, platform::available_cores());
+        !read.goes_on()) {
       return read;
     }
   }

@@ -92,10 +92,11 @@ TEST(Faults, ArraysThatCannotBeReservedEndWith41Or179) {
       // 600,000,000 distances take 2.4 GB, more than 32 bits can count.
       {"grid beyond 32 bits", "600000000", nullptr, 179,
        "Cannot allocate array - overflow on array size calculation."},
-      // 50,000,000 codes of 50 characters take 2.5 GB.
-      {"site list beyond 32 bits", "2", "50000000", 179,
+      // 150,000,000 sites of 16 bytes take 2.4 GB.
+      {"site list beyond 32 bits", "2", "150000000", 179,
        "Cannot allocate array - overflow on array size calculation."},
-      {"site list beyond the memory", "2", "20000000", 41, "insufficient virtual memory"},
+      // 70,000,000 sites take 1.12 GB.
+      {"site list beyond the memory", "2", "70000000", 41, "insufficient virtual memory"},
   };
   for (const auto& c : cases) {
     WorkDir dir;

@@ -57,13 +57,8 @@ class ControlFile : public ::testing::Test {
     if (outcome.goes_on()) outcome = read_mode(file, reading.mode);
     if (outcome.goes_on() && reading.mode.specific_sites) {
       const auto n = static_cast<std::size_t>(std::max(0, reading.mode.n_specific_sites));
-      SiteList& sites = reading.sites;
-      sites.Mw.resize(n);
-      sites.fault_type.resize(n);
-      sites.event_type.resize(n);
-      sites.site_class.resize(n);
-      sites.Rrup.resize(n);
-      outcome = read_site_records(file, sites);
+      reading.sites.resize(n);
+      outcome = read_site_records(file, reading.sites);
     }
     if (outcome.kind() == Outcome::Kind::stop) {
       reading.ended = 0;
@@ -194,22 +189,23 @@ TEST_F(ControlFile, SiteList) {
   ASSERT_TRUE(outcome.mode.specific_sites);
   const SiteList& sites = outcome.sites;
   ASSERT_EQ(sites.size(), 3u);
-  ASSERT_EQ(sites.fault_type.size(), 3u);
-  ASSERT_EQ(sites.event_type.size(), 3u);
-  ASSERT_EQ(sites.site_class.size(), 3u);
-  ASSERT_EQ(sites.Rrup.size(), 3u);
-  EXPECT_EQ(sites.Mw[0], 7.0f);
-  EXPECT_EQ(sites.fault_type[0], Code::from("SS"));
-  EXPECT_EQ(sites.Rrup[0], 12.0f);
-  EXPECT_EQ(sites.Mw[1], 6.5f);
-  EXPECT_EQ(sites.fault_type[1], Code::from("TF"));
-  EXPECT_EQ(sites.event_type[1], Code::from("m"));
-  EXPECT_EQ(sites.site_class[1], Code::from("I"));
-  EXPECT_EQ(sites.Rrup[1], 35.5f);
-  // Values of the sites are used as read, whatever they are.
-  EXPECT_EQ(sites.Mw[2], 9.9f);
-  EXPECT_EQ(sites.site_class[2], Code::from("IIII"));
-  EXPECT_EQ(sites.Rrup[2], -4.0f);
+  using enum CoefficientLine;
+  EXPECT_EQ(sites[0].Mw, 7.0f);
+  EXPECT_EQ(sites[0].codes.fault_type, fault_type_SS);
+  EXPECT_EQ(sites[0].codes.event_type, event_type_M);
+  EXPECT_EQ(sites[0].codes.site_class, site_class_II);
+  EXPECT_EQ(sites[0].Rrup, 12.0f);
+  EXPECT_EQ(sites[1].Mw, 6.5f);
+  EXPECT_EQ(sites[1].codes.fault_type, fault_type_TF);
+  EXPECT_EQ(sites[1].codes.event_type, std::nullopt) << "m is not M";
+  EXPECT_EQ(sites[1].codes.site_class, site_class_I);
+  EXPECT_EQ(sites[1].Rrup, 35.5f);
+  // Values of the sites are used as read, whatever they are; codes that match no literal
+  // are found when the site is predicted.
+  EXPECT_EQ(sites[2].Mw, 9.9f);
+  EXPECT_EQ(sites[2].codes.fault_type, std::nullopt);
+  EXPECT_EQ(sites[2].codes.site_class, std::nullopt);
+  EXPECT_EQ(sites[2].Rrup, -4.0f);
 }
 
 TEST_F(ControlFile, NoSites) {
@@ -289,6 +285,62 @@ TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {
   EXPECT_EQ(outcome.values.Mw, 6.5f);
   EXPECT_EQ(outcome.values.event_type, Code::from("M"));
   EXPECT_EQ(outcome.values.No_dis1, 3);
+}
+
+}  // namespace
+}  // namespace gmimp
+
+namespace gmimp {
+namespace {
+
+// The site list read on several threads from chunks of a few bytes, where statements
+// run over chunk boundaries all the time, gives what one reading front to back gives:
+// the same sites, the same failure, the same read position.
+TEST(SiteRecords, ReadOnSeveralThreadsAsFrontToBack) {
+  const struct {
+    const char* what;
+    std::string records;
+    std::size_t n;
+  } cases[] = {
+      {"one record per site", "7.0 SS M II 12.0\n6.5 TF A I 30\n5.5 U M III 8.5\n", 3},
+      {"values over two records", "7.0 SS\nM II 12.0\n6.5 TF A\n\nI 30\n5.5 U M III 8.5\n", 3},
+      {"blank records between sites", "\n\n7.0 SS M II 12.0\n\n \n6.5 TF A I 30\n\n", 2},
+      {"a quoted code over a line end", "7.0 'S\nS' M II 12.0\n6.5 'T\n\nF' A I 30\n", 2},
+      {"remarks after the values", "7.0 SS M II 12.0 remark 1 2\n6.5 TF A I 30 / x y\n", 2},
+      {"a slash ends a site early", "7.0 SS / M II 12.0\n6.5 TF A I 30\n", 2},
+      {"fewer records than sites", "7.0 SS M II 12.0\n6.5 TF A I 30\n", 4},
+      {"a letter for Rrup", "7.0 SS M II 12.0\n6.5 TF A I x\n5.5 U M III 8.5\n", 3},
+      {"a quoted text never closed", "7.0 SS M II 12.0\n6.5 'TF A I 30\n5.5 U M III 8.5\n", 3},
+      {"more records than sites", "7.0 SS M II 12.0\n6.5 TF A I 30\nbroken 'x\n", 2},
+      {"the end-of-file mark", "7.0 SS M II 12.0\n\x1A\r\n6.5 TF A I 30\n", 2},
+      {"null values", "7.0,,M,II,12.0\n,TF,,I\n30\n", 2},
+  };
+  for (const auto& c : cases) {
+    RecordSource serial;
+    serial.bytes = c.records;
+    SiteList expected(c.n);
+    const Outcome serial_outcome = read_site_records(serial, expected);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+      for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{20}}) {
+        RecordSource file;
+        file.bytes = c.records;
+        SiteList sites(c.n);
+        const Outcome outcome = read_site_records(file, sites, threads, chunk);
+        const std::string where = std::string(c.what) + ", " + std::to_string(threads) +
+                                  " threads, chunks of " + std::to_string(chunk);
+        EXPECT_EQ(outcome.kind(), serial_outcome.kind()) << where;
+        EXPECT_EQ(outcome.failure_number(), serial_outcome.failure_number()) << where;
+        EXPECT_EQ(file.read_position, serial.read_position) << where;
+        for (std::size_t j = 0; j < c.n && outcome.goes_on(); ++j) {
+          EXPECT_EQ(sites[j].Mw, expected[j].Mw) << where << ", site " << j;
+          EXPECT_EQ(sites[j].Rrup, expected[j].Rrup) << where << ", site " << j;
+          EXPECT_EQ(sites[j].codes.fault_type, expected[j].codes.fault_type) << where;
+          EXPECT_EQ(sites[j].codes.site_class, expected[j].codes.site_class) << where;
+          EXPECT_EQ(sites[j].codes.event_type, expected[j].codes.event_type) << where;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "plot/attenuation_figure.h"
 #include "plot/plot_error.h"
 #include "plot/plot_run.h"
+#include "plot/sites_figure.h"
 #include "sample_results.h"
 #include "test_support/run_program.h"
 #include "test_support/xml_check.h"
@@ -79,8 +80,19 @@ TEST_F(RunFigures, EverySvgIsWellFormedWithACurvePerSiteClass) {
   const testing::XmlCheck spectra = checked_svg(plots / "7.0-M-TF_spectra.svg");
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 3);
 
+  EXPECT_EQ(testing::count_elements(spectra, "path", "band"), 3 * 3);
+  // Distances as the grid has them, each with the precision of the smallest.
+  EXPECT_NE(testing::read_bytes(plots / "7.0-M-TF_spectra.svg")
+                .find("<tspan dy=\"-0.3em\"> = 9.7, 28.6 and 104.5 km</tspan>"),
+            std::string::npos);
+
   const testing::XmlCheck sites = checked_svg(plots / "specific_sites_01_PGA.svg");
   EXPECT_EQ(testing::count_elements(sites, "g", "site"), 8);
+  // Every site in the table beside the plot, by its number in the file.
+  EXPECT_EQ(testing::count_elements(sites, "g", "site-row"), 8);
+  const std::string sites_text = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
+  EXPECT_NE(sites_text.find("The event type is not in the specific-sites file.<"),
+            std::string::npos);
 }
 
 TEST_F(RunFigures, IndexShowsEveryFigureWithACaption) {
@@ -171,17 +183,26 @@ TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
   ASSERT_EQ(quiet_run(options), exit_success);
   const testing::XmlCheck spectra = checked_svg(dir.path() / "plots" / "6.5-A-NF_spectra.svg");
   EXPECT_EQ(testing::count_elements(spectra, "path", "spectrum"), 3 * 2);
+  const std::string svg = testing::read_bytes(dir.path() / "plots" / "6.5-A-NF_spectra.svg");
+  EXPECT_NE(svg.find(">Response spectra at R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
+                     "<tspan dy=\"-0.3em\"> = 1.0 and 200.0 km</tspan></text>"),
+            std::string::npos);
 }
 
-TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
-  // A run that ended at an unknown code leaves grid files of the header only; one
-  // scenario's codes differ from another's only in a byte no file name holds.
+TEST(Figures, ScenariosApartOnlyInBytesOfNoFileNameAndMeasuresWithoutValues) {
+  // One scenario's codes differ from another's only in a byte no file name holds; in the
+  // first, PGA has no value a log axis can show.
   testing::TempDir dir;
-  const std::string header_only = testing::grid_header(testing::standard_labels()) + "\r\n";
-  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", header_only);
-  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", header_only);
-  testing::write_bytes(dir.path() / "GMIMPs_specific_sites_siteclass.dat",
-                       testing::sites_header(testing::standard_labels()) + "\r\n");
+  std::string no_pga = testing::grid_header(testing::standard_labels()) + "\r\n";
+  std::string with_pga = no_pga;
+  for (const float r : testing::log_grid(1, 100, 4)) {
+    testing::Values v = testing::plausible_values(6.5f, "II", r);
+    with_pga += testing::grid_line(r, v) + "\r\n";
+    v[0] = v[23] = v[46] = 0.0f;
+    no_pga += testing::grid_line(r, v) + "\r\n";
+  }
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X<-II.dat", no_pga);
+  testing::write_bytes(dir.path() / "GMIMPs_6.5-M-X>-II.dat", with_pga);
   PlotOptions options;
   options.input = dir.path();
   ASSERT_EQ(quiet_run(options), exit_success);
@@ -190,11 +211,32 @@ TEST(Figures, FilesWithoutDataLinesGiveEmptyFiguresThatSaySo) {
   EXPECT_EQ(testing::count_elements(pga, "path", "band"), 0);
   EXPECT_NE(testing::read_bytes(plots / "6.5-M-X_01_PGA.svg").find("II (no values)"),
             std::string::npos);
-  checked_svg(plots / "6.5-M-X_2_01_PGA.svg");
+  EXPECT_EQ(testing::count_elements(checked_svg(plots / "6.5-M-X_2_01_PGA.svg"), "path", "band"),
+            1);
   checked_svg(plots / "6.5-M-X_spectra.svg");
-  const std::string sites = testing::read_bytes(plots / "specific_sites_01_PGA.svg");
-  EXPECT_NE(sites.find("The file holds no sites."), std::string::npos);
-  EXPECT_EQ(testing::check_xml(sites).error, "");
+}
+
+TEST(Figures, SitesAreNumberedAndListedWhileThereAreFewOfThem) {
+  for (const std::size_t sites : {most_tabled_sites, most_tabled_sites + 1}) {
+    SitesFigure figure;
+    figure.measure_label = "PGA";
+    figure.site_classes = {"I", "II"};
+    figure.fault_types = {"SS"};
+    for (std::size_t k = 0; k < sites; ++k) {
+      const auto r = static_cast<float>(k + 1) * 9;
+      figure.points.push_back({6.5f, r, 0.3f / (k + 1), 0.15f / (k + 1), 0.6f / (k + 1),
+                               static_cast<std::int64_t>(k + 1), static_cast<std::uint32_t>(k % 2),
+                               0});
+    }
+    const std::string svg = sites_svg(figure);
+    const testing::XmlCheck xml = testing::check_xml(svg);
+    ASSERT_EQ(xml.error, "");
+    const bool listed = sites <= most_tabled_sites;
+    EXPECT_EQ(testing::count_elements(xml, "g", "site-row"), listed ? static_cast<int>(sites) : 0);
+    EXPECT_EQ(testing::count_elements(xml, "text", "site-number"),
+              listed ? static_cast<int>(sites) : 0);
+    EXPECT_EQ(svg.find("Sites are numbered and listed up to 20;") != std::string::npos, !listed);
+  }
 }
 
 }  // namespace

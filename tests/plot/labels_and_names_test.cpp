@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "plot/file_name.h"
-#include "plot/site_class_order.h"
 #include "plot/label_period.h"
+#include "plot/site_class_order.h"
 #include "plot/svg_text.h"
 
 namespace gmimp::plot {

@@ -77,8 +77,7 @@ TEST(Program, AFileThatIsNotAResultFileIsNamedWithItsLineAndLeftOut) {
       run.err.find("gmimp-plot: GMIMPs_6.5-M-SS-II.dat: line 6: field 7 (columns 91-105) \"  0."),
       std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("xE+00\" is not a number (file left out)\n"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("xE+00\" is not a number (not drawn)\n"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("gmimp-plot: GMIMPs_notes.dat: line 1: not a gmimp result file"),
             std::string::npos)
       << run.err;

@@ -161,6 +161,11 @@ TEST(ResultReader, MessagesNameTheFileTheLineAndWhatIsWrong) {
       {crlf_lines({header, data, bad_number}),
        "line 3: field 3 (columns 31-45) \"  0.12x4567E+02\" is not a number"},
       {crlf_lines({header, data, ""}), "line 3: 0 characters"},
+      {crlf_lines({header, data}) + data.substr(0, 1000),
+       "line 3: the file is cut short: its last line has 1000 of the 1050 characters of a data "
+       "line, and no line end"},
+      {header.substr(0, 700),
+       "line 1: the file is cut short: its last line has 700 of the 1050 characters of a header"},
       {crlf_lines({sites_header(standard_labels()), sites_gap}),
        "line 2: column 7, between the magnitude and the fault type, is not blank"},
       {crlf_lines({sites_header(standard_labels()), data}),

@@ -6,9 +6,23 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace gmimp::plot::testing {
+#include "results/result_layout.h"
 
-std::array<std::string, 23> standard_labels() {
+namespace gmimp::plot::testing {
+namespace {
+
+std::string right_aligned(std::string_view text, int width) {
+  std::string out(static_cast<std::size_t>(width) - text.size(), ' ');
+  return out.append(text);
+}
+
+std::string fixed_field(float value, const layout::LeadingField& field) {
+  return fixed(value, field.width, field.digits);
+}
+
+}  // namespace
+
+Labels standard_labels() {
   return {"PGA",       "PGV",       "SA(0.04s)", "SA(0.05s)", "SA(0.07s)", "SA(0.1s)",
           "SA(0.12s)", "SA(0.15s)", "SA(0.2s)",  "SA(0.25s)", "SA(0.3s)",  "SA(0.4s)",
           "SA(0.5s)",  "SA(0.6s)",  "SA(0.7s)",  "SA(0.8s)",  "SA(1s)",    "SA(1.5s)",
@@ -20,19 +34,19 @@ std::string e15_7(float value) {
   if (std::isinf(value))
     return value > 0 ? std::string(7, ' ') + "Infinity" : std::string(6, ' ') + "-Infinity";
   // d.ddddddde±XX from snprintf becomes 0.ddddddd × 10^(XX+1).
+  constexpr int digits_after_point = layout::value_digits - 1;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits_after_point, static_cast<double>(value));
   std::string text = buffer;
   const bool negative = text[0] == '-';
   if (negative) text.erase(0, 1);
-  const std::string digits = text.substr(0, 1) + text.substr(2, 6);
+  const std::string digits = text.substr(0, 1) + text.substr(2, digits_after_point);
   int exponent = std::stoi(text.substr(text.find('e') + 1)) + 1;
   if (value == 0) exponent = 0;
   char field[32];
   std::snprintf(field, sizeof field, "%s0.%sE%c%02d", negative ? "-" : "", digits.c_str(),
                 exponent < 0 ? '-' : '+', std::abs(exponent));
-  std::string out = field;
-  return std::string(15 - out.size(), ' ') + out;
+  return right_aligned(field, layout::value_width);
 }
 
 std::string fixed(float value, int width, int digits) {
@@ -50,10 +64,10 @@ std::string code_field(std::string_view code, int width) {
   return padded.substr(0, static_cast<std::size_t>(width));
 }
 
-std::string grid_header(const std::array<std::string, 23>& labels) {
-  std::string line = "          Rrup ";
+std::string grid_header(const Labels& labels) {
+  std::string line = right_aligned(layout::grid_distance_heading, layout::value_width);
   for (int block = 0; block < 3; ++block) {
-    for (const std::string& label : labels) line += code_field(label, 15);
+    for (const std::string& label : labels) line += code_field(label, layout::label_width);
   }
   return line;
 }
@@ -64,18 +78,24 @@ std::string grid_line(float rrup, const Values& values) {
   return line;
 }
 
-std::string sites_header(const std::array<std::string, 23>& labels) {
-  std::string line = "    Mw   TOF siteclass       Rrup ";
+std::string sites_header(const Labels& labels) {
+  // The headings of the leading fields, right-aligned in their widths, with no gap.
+  std::string line;
+  for (const layout::Heading& heading : layout::sites_headings) {
+    line += right_aligned(heading.text, heading.width);
+  }
   for (int block = 0; block < 3; ++block) {
-    for (const std::string& label : labels) line += code_field(label, 15);
+    for (const std::string& label : labels) line += code_field(label, layout::label_width);
   }
   return line;
 }
 
 std::string sites_line(float mw, std::string_view fault, std::string_view site_class, float rrup,
                        const Values& values) {
-  std::string line = fixed(mw, 6, 2) + " " + code_field(fault, 6) + code_field(site_class, 10) +
-                     fixed(rrup, 12, 5);
+  std::string line = fixed_field(mw, layout::sites_mw) + " " +
+                     code_field(fault, layout::sites_fault_type.width) +
+                     code_field(site_class, layout::sites_site_class.width) +
+                     fixed_field(rrup, layout::sites_rrup);
   for (const float v : values) line += e15_7(v);
   return line;
 }
@@ -162,16 +182,16 @@ void write_plausible_run(const std::filesystem::path& folder, float mw, std::str
   char mw_text[16];
   std::snprintf(mw_text, sizeof mw_text, "%3.1f", static_cast<double>(mw));
   for (const char* site_class : {"I", "II", "III"}) {
-    const std::string name = "GMIMPs_" + std::string(mw_text) + "-" + std::string(event) + "-" +
-                             std::string(fault) + "-" + site_class + ".dat";
+    const std::string name = std::string(layout::file_name_prefix) + mw_text + "-" +
+                             std::string(event) + "-" + std::string(fault) + "-" + site_class +
+                             std::string(layout::file_name_suffix);
     // Streamed line by line: a grid of a million distances is a gigabyte.
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << grid_header(standard_labels()) << "\r\n";
     for (const float r : grid) out << grid_line(r, plausible_values(mw, site_class, r)) << "\r\n";
     if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
   }
-  if (with_sites)
-    write_bytes(folder / "GMIMPs_specific_sites_siteclass.dat", plausible_sites_file());
+  if (with_sites) write_bytes(folder / layout::sites_file_name, plausible_sites_file());
 }
 
 void write_bytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "results/result_layout.h"
+
 namespace gmimp::plot::testing {
 
-using Values = std::array<float, 69>;  // 23 medians, 23 lower, 23 upper bounds
+// 23 medians, 23 lower, 23 upper bounds.
+using Values = std::array<float, layout::values_per_record>;
+using Labels = std::array<std::string, layout::measures_per_block>;
 
 // The 23 labels of the bundled coefficient table: PGA, PGV, SA(0.04s) ... SA(6s).
-std::array<std::string, 23> standard_labels();
+Labels standard_labels();
 
 // Fields as gmimp's editors write them.
 std::string e15_7(float value);                            // E15.7
@@ -23,9 +27,9 @@ std::string fixed(float value, int width, int digits);     // Fw.d, asterisks wh
 std::string code_field(std::string_view code, int width);  // a 50-character code cut to width
 
 // Whole lines without their CR LF.
-std::string grid_header(const std::array<std::string, 23>& labels);
+std::string grid_header(const Labels& labels);
 std::string grid_line(float rrup, const Values& values);
-std::string sites_header(const std::array<std::string, 23>& labels);
+std::string sites_header(const Labels& labels);
 std::string sites_line(float mw, std::string_view fault, std::string_view site_class, float rrup,
                        const Values& values);
 

@@ -94,6 +94,7 @@ TEST(TidyCsv, RowsCopyTheFieldTextOfAHandMadeRun) {
   PlotOptions options;
   options.input = folder;
   options.csv = true;
+  options.units = {{"PGA", "g"}, {"SA", "g"}};  // "SA(0,05s)" has no period: no unit
   const InProcessRun run = run_in_process(options);
   ASSERT_EQ(run.status, exit_success) << run.err;
 
@@ -101,31 +102,71 @@ TEST(TidyCsv, RowsCopyTheFieldTextOfAHandMadeRun) {
       split_lines(testing::read_bytes(folder / "plots" / "gmimp_results.csv"));
   ASSERT_EQ(rows.size(), 1u + 2 * 23 + 2 * 23);
   EXPECT_EQ(rows[0] + "\n", csv_header);
-  // Files in name order: the grid file, then the specific-sites file.
-  EXPECT_EQ(rows[1],
-            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,PGA,0.2345678E+00,0.1234567E+00,0."
-            "4567890E+00");
-  EXPECT_EQ(rows[2],
-            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,\"SA(0,05s)\",0.1000000E+01,0."
-            "1000000E+01,0.1000000E+01");
-  EXPECT_EQ(rows[23],
-            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.1000000E+02,SA(6s),0.1000000E+01,0.1000000E+01,"
-            "Infinity");
-  EXPECT_EQ(
-      rows[24],
-      "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,PGA,0.1234567E-01,-0.2500000E+01,NaN");
-  EXPECT_EQ(rows[46],
-            "GMIMPs_6.5-M-SS-II.dat,6.5,M,SS,II,0.2000000E+03,SA(6s),0.1000000E+01,0.1000000E+01,0."
-            "9999999E+38");
-  EXPECT_EQ(rows[47],
-            "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,PGA,0.3000000E+00,0.1500000E+"
-            "00,0.6000000E+00");
-  EXPECT_EQ(rows[69],
-            "GMIMPs_specific_sites_siteclass.dat,6.50,,SS,II,25.00000,SA(6s),0.1000000E+01,0."
-            "1000000E+01,0.2000000E+01");
-  EXPECT_EQ(rows[70],
-            "GMIMPs_specific_sites_siteclass.dat,******,,TF,III,************,PGA,0.0000000E+00,****"
-            "***********,0.1000000E-44");
+  // Files in name order: the grid file, then the specific-sites file. sigma_ln is
+  // ln(upper / median) of the texts: ln(0.4567890 / 0.2345678) = 0.666481...
+  const std::pair<std::size_t, const char*> expected[] = {
+      {1,
+       "GMIMPs_6.5-M-SS-II.dat,,6.5,M,SS,II,0.1000000E+02,PGA,,g,0.2345678E+00,0.1234567E+00,0."
+       "4567890E+00,0.66648"},
+      {2,
+       "GMIMPs_6.5-M-SS-II.dat,,6.5,M,SS,II,0.1000000E+02,\"SA(0,05s)\",,,0.1000000E+01,0."
+       "1000000E+01,0.1000000E+01,0.00000"},
+      {23,
+       "GMIMPs_6.5-M-SS-II.dat,,6.5,M,SS,II,0.1000000E+02,SA(6s),6,g,0.1000000E+01,0.1000000E+01,"
+       "Infinity,"},
+      {24,
+       "GMIMPs_6.5-M-SS-II.dat,,6.5,M,SS,II,0.2000000E+03,PGA,,g,0.1234567E-01,-0.2500000E+01,"
+       "NaN,"},
+      {46,
+       "GMIMPs_6.5-M-SS-II.dat,,6.5,M,SS,II,0.2000000E+03,SA(6s),6,g,0.1000000E+01,0.1000000E+01,"
+       "0.9999999E+38,87.49823"},
+      {47,
+       "GMIMPs_specific_sites_siteclass.dat,1,6.5,,SS,II,25.00000,PGA,,g,0.3000000E+00,0."
+       "1500000E+00,0.6000000E+00,0.69315"},
+      {69,
+       "GMIMPs_specific_sites_siteclass.dat,1,6.5,,SS,II,25.00000,SA(6s),6,g,0.1000000E+01,0."
+       "1000000E+01,0.2000000E+01,0.69315"},
+      {70,
+       "GMIMPs_specific_sites_siteclass.dat,2,******,,TF,III,************,PGA,,g,0.0000000E+00,"
+       "***************,0.1000000E-44,"},
+  };
+  for (const auto& [row, text] : expected) EXPECT_EQ(rows[row], text) << "row " << row;
+}
+
+TEST(TidyCsv, MagnitudesOfBothKindsOfFileAreWrittenAlike) {
+  // A grid file's name holds one decimal, a site record two: both give the same text.
+  const std::pair<const char*, const char*> cases[] = {
+      {"7.0", "7.0"},    {"7.00", "7.0"},      {"6.50", "6.5"}, {"6.25", "6.25"}, {"-1.50", "-1.5"},
+      {"10.00", "10.0"}, {"******", "******"}, {"NaN", "NaN"},  {"7", "7"},       {"7.", "7."},
+      {"", ""},
+  };
+  for (const auto& [field, expected] : cases) EXPECT_EQ(magnitude_text(field), expected) << field;
+}
+
+TEST(TidyCsv, SigmaFromTheWrittenValues) {
+  // The usual E15.7 texts by their digits, any other spelling by its value: both agree.
+  struct Case {
+    const char* median;
+    const char* upper;
+    const char* sigma_ln;
+  };
+  const Case cases[] = {
+      {"0.2345678E+00", "0.4567890E+00", "0.66648"},
+      {"0.1000000E+01", "0.1000000E+01", "0.00000"},
+      {"0.1000000E-44", "0.1000000E+01", "103.61633"},
+      {"0.1000000E-44", "0.9999999E+38", "191.11456"},
+      {"0.2000000E+01", "0.1000000E+01", "-0.69315"},
+      {"0.1E+01", "0.2E+01", "0.69315"},
+      {"0.1000000E+01", "2", "0.69315"},
+      {"0.0000000E+00", "0.1000000E+01", ""},
+      {"-0.1000000E+01", "0.1000000E+01", ""},
+      {"0.1234567E+00", "Infinity", ""},
+      {"NaN", "0.1000000E+01", ""},
+      {"0.1000000E+01", "***************", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sigma_ln_text(c.median, c.upper), c.sigma_ln) << c.median << " " << c.upper;
+  }
 }
 
 TEST(TidyCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
@@ -167,7 +208,8 @@ TEST(TidyCsv, RowsOfAFileThatIsNotAResultFileAreTakenBack) {
   const std::vector<std::string> rows = split_lines(csv);
   ASSERT_EQ(rows.size(), 1u + 3 * 23);
   EXPECT_EQ(csv.find("GMIMPs_6.5-A-SS-I.dat"), std::string::npos);
-  EXPECT_EQ(rows[1].rfind("GMIMPs_6.5-M-SS-I.dat,6.5,M,SS,I,0.1000000E+01,PGA,", 0), 0u) << rows[1];
+  EXPECT_EQ(rows[1].rfind("GMIMPs_6.5-M-SS-I.dat,,6.5,M,SS,I,0.1000000E+01,PGA,", 0), 0u)
+      << rows[1];
 }
 
 }  // namespace

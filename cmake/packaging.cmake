@@ -1,0 +1,123 @@
+# Installation and packages.
+#
+# Two layouts of the same files:
+# - the system layout, for `cmake --install` and the .deb: the programs in bin/, the
+#   README, the CHANGELOG and docs/ in share/doc/gmimp/, the example working directory
+#   in share/doc/gmimp/examples/demo/ (install component `gmimp`);
+# - the unpack-and-run layout of the .tar.gz and of the Windows .zip: the programs, the
+#   README, the CHANGELOG and docs/ in one folder and the example one level below them,
+#   so that `../gmimp` (`..\gmimp.exe`) runs it from the example folder (component
+#   `portable`; on Linux excluded from a plain `cmake --install`).
+# Only the programs, the Python module when it is built, the documents and the example's
+# input folder are installed: never tests, benchmarks or checking tools.
+#
+# Packages (`cmake --workflow --preset release`, or `cpack` in a build folder): the .tar.gz
+# and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
+# cross-build with MinGW-w64 made inside this build folder (windows/); a SHA256SUMS file
+# beside them lists the packages of this version. cmake/cpack_generator.cmake picks the
+# build and the layout for each package.
+include(GNUInstallDirs)
+
+function(gmimp_install_files component bin_dir doc_dir example_dir)
+  install(TARGETS gmimp gmimp-plot RUNTIME DESTINATION ${bin_dir} COMPONENT ${component} ${ARGN})
+  install(FILES README.md CHANGELOG.md DESTINATION ${doc_dir} COMPONENT ${component} ${ARGN})
+  install(DIRECTORY docs/ DESTINATION ${doc_dir}/docs COMPONENT ${component} ${ARGN}
+    FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+  # The example's input folder only: an output folder left by a run stays behind.
+  install(DIRECTORY examples/demo/input DESTINATION ${example_dir}/demo
+    COMPONENT ${component} ${ARGN})
+endfunction()
+
+if(WIN32)
+  gmimp_install_files(portable . . .)
+else()
+  gmimp_install_files(gmimp ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR}
+    ${CMAKE_INSTALL_DOCDIR}/examples)
+  gmimp_install_files(portable . . . EXCLUDE_FROM_ALL)
+endif()
+
+# The Python module, when it is built, where the Python it was built for finds packages
+# under the install prefix (on Debian lib/python3/dist-packages, as for the .deb's /usr).
+if(TARGET gmimp_python)
+  set(python_dir lib/python3/dist-packages)
+  if(Python3_EXECUTABLE)
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} -c
+        "import sysconfig; s = 'deb_system' if 'deb_system' in sysconfig.get_scheme_names() else 'posix_prefix'; print(sysconfig.get_path('platlib', s, vars={'base': '.', 'platbase': '.'})[2:])"
+      OUTPUT_VARIABLE python_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  set(GMIMP_PYTHON_INSTALL_DIR ${python_dir} CACHE STRING
+    "Folder below the install prefix for the Python module")
+  install(TARGETS gmimp_python LIBRARY DESTINATION ${GMIMP_PYTHON_INSTALL_DIR} COMPONENT gmimp)
+endif()
+
+# The Windows cross-build that the .zip is made from: configured and built after the
+# native programs (one build at a time, so a small machine is not overloaded).
+if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
+  find_program(GMIMP_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+  if(NOT GMIMP_MINGW_CXX)
+    message(FATAL_ERROR "The Windows package needs MinGW-w64 (g++-mingw-w64-x86-64: "
+      "tools/setup-debian.sh --test), or configure with -DGMIMP_PACKAGE_WINDOWS=OFF")
+  endif()
+  include(ExternalProject)
+  set(GMIMP_WINDOWS_BUILD_DIR ${PROJECT_BINARY_DIR}/windows)
+  ExternalProject_Add(gmimp_windows_package
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${GMIMP_WINDOWS_BUILD_DIR}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=Release
+      -DGMIMP_BUILD_TESTS=OFF
+    DEPENDS gmimp gmimp-plot
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON)
+endif()
+
+string(TOLOWER ${CMAKE_SYSTEM_NAME} system_name)
+string(TOLOWER ${CMAKE_SYSTEM_PROCESSOR} system_processor)
+
+set(CPACK_PACKAGE_NAME gmimp)
+set(CPACK_PACKAGE_VENDOR "gmimp developers")
+set(CPACK_PACKAGE_CONTACT "gmimp developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "console calculator of earthquake ground-motion intensity measures")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  if(GMIMP_PACKAGE_WINDOWS)
+    list(APPEND CPACK_GENERATOR ZIP)
+  endif()
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checksums.cmake)
+
+# Read by cmake/cpack_generator.cmake: which build each package is made from.
+set(CPACK_GMIMP_NATIVE_BUILD ${PROJECT_BINARY_DIR})
+set(CPACK_GMIMP_NATIVE_NAME ${system_name}-${system_processor})
+if(WIN32)
+  set(CPACK_GMIMP_WINDOWS_BUILD ${PROJECT_BINARY_DIR})
+else()
+  set(CPACK_GMIMP_WINDOWS_BUILD ${GMIMP_WINDOWS_BUILD_DIR})
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION
+  "gmimp evaluates one empirical ground-motion model for western China: for a moment
+magnitude, a rupture distance, a site class, a fault type and an event type it
+predicts, for each of 23 intensity measures, the median and the median plus and
+minus one standard deviation, and writes them as fixed-width result files.
+gmimp-plot draws the result files as SVG figures with an index page and can write
+them as one CSV table. An example working directory is in
+/usr/share/doc/gmimp/examples/demo.")
+if(TARGET gmimp_python)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3, python3-numpy")
+endif()
+
+include(CPack)

@@ -1,0 +1,114 @@
+#include "plot/output_files.h"
+
+#include <fstream>
+
+#include "plot/figure_style.h"
+#include "plot/index_page.h"
+#include "plot/svg_text.h"
+#include "plot/tidy_csv.h"
+#include "results/result_layout.h"
+
+namespace gmimp::plot {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view svg_suffix = ".svg";
+constexpr std::string_view spectra_suffix = "_spectra";
+constexpr std::string_view sites_prefix = "specific_sites";
+
+std::string numbered(std::string name, int measure, std::string_view label) {
+  name += '_';
+  if (measure < 9) name += '0';
+  name += std::to_string(measure + 1);
+  const std::string label_piece = file_name_piece(label);
+  if (label_piece != "_") name += "_" + label_piece;
+  return name + std::string(svg_suffix);
+}
+
+bool allowed_in_name(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_';
+}
+
+// True when some piece of the stem after its first "_" is a measure number 01 to 23.
+bool holds_measure_number(std::string_view stem) {
+  for (std::size_t at = stem.find('_'); at != std::string_view::npos; at = stem.find('_', at + 1)) {
+    const std::string_view rest = stem.substr(at + 1);
+    const bool two_digits = rest.size() >= 2 && rest[0] >= '0' && rest[0] <= '2' &&
+                            rest[1] >= '0' && rest[1] <= '9' &&
+                            (rest.size() == 2 || rest[2] == '_');
+    if (!two_digits) continue;
+    const int n = (rest[0] - '0') * 10 + (rest[1] - '0');
+    if (n >= 1 && n <= layout::measures_per_block) return true;
+  }
+  return false;
+}
+
+std::string first_bytes(const fs::path& file, std::size_t n) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(n, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(n));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+}  // namespace
+
+std::string measure_figure_name(std::string_view slug, int measure, std::string_view label) {
+  return numbered(std::string(slug), measure, label);
+}
+
+std::string spectra_figure_name(std::string_view slug) {
+  return std::string(slug) + std::string(spectra_suffix) + std::string(svg_suffix);
+}
+
+std::string sites_figure_name(int measure, std::string_view label) {
+  return numbered(std::string(sites_prefix), measure, label);
+}
+
+bool is_figure_name(std::string_view name) {
+  if (!name.ends_with(svg_suffix)) return false;
+  const std::string_view stem = name.substr(0, name.size() - svg_suffix.size());
+  if (stem.empty() || stem.find_first_of("/\\") != std::string_view::npos) return false;
+  for (const char c : stem) {
+    if (!allowed_in_name(c)) return false;
+  }
+  return (stem.size() > spectra_suffix.size() && stem.ends_with(spectra_suffix)) ||
+         holds_measure_number(stem);
+}
+
+bool written_by_plot(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return false;
+  const std::string name = file.filename().string();
+  if (is_figure_name(name)) return begins_like_own_svg(first_bytes(file, 400));
+  if (name == index_file_name) return first_bytes(file, 200).starts_with(index_page_opening);
+  if (name == csv_file_name) {
+    const std::string head = first_bytes(file, 400);
+    return head.starts_with(csv_header) || head.starts_with(earlier_csv_header);
+  }
+  return false;
+}
+
+std::vector<std::string> remove_earlier_output(const fs::path& folder,
+                                               std::vector<std::string>& problems) {
+  std::vector<fs::path> ours;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (written_by_plot(entry.path())) ours.push_back(entry.path());
+  }
+  std::vector<std::string> removed;
+  for (const fs::path& file : ours) {
+    std::error_code remove_error;
+    if (fs::remove(file, remove_error)) {
+      removed.push_back(file.filename().string());
+    } else if (remove_error) {
+      problems.push_back(
+          file.filename().string() +
+          ", written by an earlier call, cannot be removed: " + remove_error.message());
+    }
+  }
+  return removed;
+}
+
+}  // namespace gmimp::plot

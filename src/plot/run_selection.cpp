@@ -1,0 +1,136 @@
+#include "plot/run_selection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "plot/file_name.h"
+#include "plot/plot_error.h"
+#include "plot/result_collectors.h"
+
+namespace gmimp::plot {
+namespace fs = std::filesystem;
+namespace {
+
+std::string label_list(const MeasureLabels& labels) {
+  std::string text;
+  for (std::size_t i = 0; i < labels.size(); ++i) text += (i > 0 ? ", " : "") + labels[i];
+  return text;
+}
+
+}  // namespace
+
+ResultFolder find_result_files(const PlotOptions& options) {
+  std::error_code ec;
+  const fs::file_status input_status = fs::status(options.input, ec);
+  ResultFolder found{options.input, {}};
+  if (fs::is_regular_file(input_status)) {
+    found.files.push_back(options.input);
+    found.folder = options.input.parent_path();
+    if (found.folder.empty()) found.folder = ".";
+    return found;
+  }
+  if (!fs::is_directory(input_status)) {
+    throw PlotError(
+        exit_usage_error,
+        "no result folder \"" + options.input.string() +
+            "\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)");
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(options.input, ec)) {
+    std::error_code entry_error;
+    if (entry.is_regular_file(entry_error) &&
+        is_result_file_name(entry.path().filename().string())) {
+      found.files.push_back(entry.path());
+    }
+  }
+  if (ec) {
+    throw PlotError(exit_data_error, "cannot list the result folder \"" + options.input.string() +
+                                         "\": " + ec.message());
+  }
+  if (found.files.empty()) {
+    throw PlotError(exit_data_error,
+                    "no gmimp result files (GMIMPs_*.dat) in \"" + options.input.string() + "\"");
+  }
+  std::sort(found.files.begin(), found.files.end());
+  return found;
+}
+
+bool to_draw(const SurveyedFile& f, const PlotOptions& options) {
+  return f.has_header && f.not_drawn.empty() && (f.run == 0 || options.all);
+}
+
+// Surveys the files and marks the incomplete ones, and every specific-sites file after
+// the first that is drawn.
+std::vector<SurveyedFile> select_files(const ResultFolder& found, const PlotOptions& options) {
+  std::vector<SurveyedFile> files = survey_files(found.files);
+  number_runs(files);
+  mark_incomplete(files);
+  const SurveyedFile* first_sites = nullptr;
+  for (SurveyedFile& f : files) {
+    if (!to_draw(f, options) || f.probe.header.kind != ResultKind::sites) continue;
+    if (first_sites == nullptr) {
+      first_sites = &f;
+    } else {
+      f.not_drawn = f.name + ": a second specific-sites file; " + first_sites->name + " is drawn";
+    }
+  }
+  return files;
+}
+
+// What --measure and --unit name must be among the labels of the files to draw.
+void check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& options) {
+  std::vector<const MeasureLabels*> labels;
+  for (const SurveyedFile& f : files) {
+    if (!to_draw(f, options)) continue;
+    labels.push_back(&f.probe.header.labels);
+    if (f.probe.header.kind == ResultKind::sites && !options.measure.empty() &&
+        choose_measure(f.probe.header.labels, options.measure) < 0) {
+      throw PlotError(exit_usage_error,
+                      "--measure \"" + options.measure + "\": no such measure in " + f.name +
+                          " (its measures: " + label_list(f.probe.header.labels) + ")");
+    }
+  }
+  if (labels.empty()) return;
+  for (const UnitChoice& choice : options.units) {
+    const bool applies = std::any_of(labels.begin(), labels.end(), [&](const MeasureLabels* l) {
+      return std::any_of(l->begin(), l->end(), [&](const std::string& label) {
+        return unit_choice_applies(choice, label);
+      });
+    });
+    if (!applies) {
+      throw PlotError(exit_usage_error, "--unit \"" + choice.label + "=" + choice.unit +
+                                            "\": no measure " + choice.label + " in the files (" +
+                                            label_list(*labels.front()) + ")");
+    }
+  }
+}
+
+// Lists, on the page and on standard error, what is not drawn and the older results.
+void report_selection(const std::vector<SurveyedFile>& files, const PlotOptions& options,
+                      RunReport& report) {
+  fs::file_time_type newest = fs::file_time_type::min();
+  for (const SurveyedFile& f : files) {
+    if (f.has_header && f.run == 0) newest = std::max(newest, f.written);
+  }
+  int older_skipped = 0;
+  for (const SurveyedFile& f : files) {
+    if (f.has_header && f.run > 0) {
+      const auto age = std::chrono::duration_cast<std::chrono::seconds>(newest - f.written);
+      report.older.push_back(f.name + ": written " + written_text(f.written) + ", " +
+                             age_text(age) + " before the newest result file");
+      if (!options.all) {
+        ++older_skipped;
+        continue;
+      }
+    }
+    if (!f.not_drawn.empty()) report.file_not_drawn(f.not_drawn);
+  }
+  if (older_skipped > 0) {
+    say(report.err,
+        "gmimp-plot: " + count_text(older_skipped, "result file is", "result files are") +
+            " from an older run and not drawn (--all draws them); index.html lists " +
+            (older_skipped == 1 ? "it\n" : "them\n"));
+  }
+}
+
+}  // namespace gmimp::plot

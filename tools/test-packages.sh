@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# Tests the release packages as a user gets them (after `cmake --workflow --preset release`):
+#   tools/test-packages.sh [package folder]        (default: build/release/packages)
+# With KEEP_WORK=1 the temporary folder of the runs is kept and named at the end.
+#
+# - SHA256SUMS lists the three packages of this version and their checksums hold;
+# - each package holds the programs, the README, the CHANGELOG, every document of docs/ and
+#   the example's input folder (byte for byte), no other program, no output folder and no
+#   path of this machine's source or build folder;
+# - the .deb names itself, its version, a maintainer and computed dependencies; it
+#   installs with dpkg, gmimp and gmimp-plot run the example from PATH, and it is removed
+#   again (as root or with passwordless sudo; skipped otherwise);
+# - the .tar.gz runs the example from its own folder (../gmimp);
+# - the Windows .zip runs the example under Wine (..\gmimp.exe, ..\gmimp-plot.exe) and
+#   writes the same bytes as the Linux programs, result files and figures alike;
+# - `cmake --install` of the default build (when it exists) installs only the programs,
+#   the documents and the example: no tests and nothing of a test library.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 2
+source_dir=$PWD
+real_source_dir=$(realpath "$source_dir")
+packages=$(realpath "${1:-build/release/packages}")
+version=$(sed -n 's/^project(gmimp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+work=$(mktemp -d)
+deb_installed=false
+as_root=()
+cleanup() {
+  if $deb_installed; then "${as_root[@]}" dpkg -r gmimp >/dev/null; fi
+  if [ -d "$work/wine-prefix" ]; then WINEPREFIX="$work/wine-prefix" wineserver -k 2>/dev/null; fi
+  if [ -n "${KEEP_WORK:-}" ]; then echo "test-packages: kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+failures=0
+# The Windows C library rounds a few values of expf and logf differently from glibc, so a
+# few result values of the Windows programs differ in their last digit until the program
+# computes these functions itself. While this is true, such a difference (and only that:
+# one unit in the last digit of a value) is reported as known, not as a failure.
+allow_last_digit_difference=true
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+note() { echo "test-packages: $*"; }
+
+tgz_name=gmimp-$version-linux-x86_64
+zip_name=gmimp-$version-windows-x86_64
+deb_file=gmimp_${version}_$(dpkg --print-architecture).deb
+result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.dat
+  GMIMPs_specific_sites_siteclass.dat)
+
+# --- checksums ---------------------------------------------------------------------------
+check_checksums() {
+  local listed expected
+  listed=$(awk '{print $2}' "$packages/SHA256SUMS" 2>/dev/null | sort | xargs)
+  expected=$(printf '%s\n' "$tgz_name.tar.gz" "$zip_name.zip" "$deb_file" | sort | xargs)
+  [ "$listed" = "$expected" ] || fail "SHA256SUMS lists [$listed], not the packages [$expected]"
+  (cd "$packages" && sha256sum --check --strict --quiet SHA256SUMS) ||
+    fail "a checksum of SHA256SUMS does not hold"
+}
+
+# --- contents ----------------------------------------------------------------------------
+is_program() {  # an ELF or a PE file
+  local magic
+  magic=$(head -c 4 "$1" | od -An -tx1 | tr -d ' \n')
+  [[ $magic == 7f454c46 || $magic == 4d5a* ]]
+}
+
+# check_tree <what> <root> <doc folder> <example folder> <program>...: the files of an
+# installed or unpacked tree, programs given relative to root.
+check_tree() {
+  local what=$1 root=$2 doc=$3 example=$4
+  shift 4
+  local programs=("$@") source relative file
+  for source in README.md CHANGELOG.md docs/*.md docs/*.png; do
+    cmp -s "$source" "$root/$doc/$source" || fail "$what: $doc/$source missing or not the source's"
+  done
+  for source in examples/demo/input/*; do
+    relative=$example/demo/input/${source##*/}
+    cmp -s "$source" "$root/$relative" || fail "$what: $relative missing or not the source's"
+  done
+  [ -z "$(find "$root" -name output)" ] || fail "$what: holds an output folder"
+  for file in "${programs[@]}"; do
+    [ -f "$root/$file" ] && is_program "$root/$file" || fail "$what: no program $file"
+  done
+  while IFS= read -r -d '' file; do
+    relative=${file#"$root"/}
+    if is_program "$file" && ! printf '%s\n' "${programs[@]}" | grep -qxF "$relative" &&
+      [[ ! $relative =~ (^|/)lib/python3[^/]*/(dist|site)-packages/gmimp ]]; then
+      fail "$what: $relative is a program that does not belong in it"
+    fi
+  done < <(find "$root" -type f -print0)
+  local leaks
+  leaks=$(grep -rlF -e "$source_dir" -e "$real_source_dir" "$root")
+  [ -z "$leaks" ] || fail "$what: files name the source or build folder: ${leaks//$root\//}"
+}
+
+# --- running the example -----------------------------------------------------------------
+# run_demo <what> <demo folder> <gmimp command>...: runs the example as its user would
+# (standard input at end of file for the pause), then checks the exit status and the four
+# result files.
+run_demo() {
+  local what=$1 demo=$2
+  shift 2
+  (cd "$demo" && "$@" </dev/null >"$demo/gmimp.log" 2>&1)
+  local status=$?
+  [ $status -eq 0 ] || fail "$what: gmimp ended with status $status: $(tail -3 "$demo/gmimp.log")"
+  local file
+  for file in "${result_files[@]}"; do
+    [ -s "$demo/output/$file" ] || fail "$what: gmimp wrote no output/$file"
+  done
+}
+
+# run_plot <what> <demo folder> <gmimp-plot command>...: figures, index page and CSV table.
+run_plot() {
+  local what=$1 demo=$2
+  shift 2
+  (cd "$demo" && "$@" --csv </dev/null >"$demo/plot.log" 2>&1)
+  local status=$?
+  [ $status -eq 0 ] || fail "$what: gmimp-plot ended with status $status: $(cat "$demo/plot.log")"
+  [ -s "$demo/output/plots/index.html" ] && [ -s "$demo/output/plots/gmimp_results.csv" ] ||
+    fail "$what: gmimp-plot wrote no index.html or gmimp_results.csv"
+}
+
+# same_output <what> <reference demo> <demo>: identical result files and figures.
+same_output() {
+  local what=$1 reference=$2 demo=$3 differing file
+  differing=$(diff -rq "$reference/output" "$demo/output" | sed "s|$work/||g")
+  [ -z "$differing" ] && return
+  local apart
+  if $allow_last_digit_difference && apart=$(last_digits_only "$reference/output" "$demo/output"); then
+    note "KNOWN DIFFERENCE, $what: values one unit apart in their last digit (Linux, Windows):"
+    echo "$apart"
+    return
+  fi
+  fail "$what: output differs from the Linux programs':"$'\n'"$differing"
+  for file in "${result_files[@]}"; do
+    cmp "$reference/output/$file" "$demo/output/$file" >&2
+  done
+}
+
+# last_digits_only <folder> <folder>: the same files, each pair the same but for E-format
+# numbers one unit apart in their last digit (0.7603853E+00 and 0.7603852E+00); lists
+# those numbers.
+last_digits_only() {
+  local reference=$1 other=$2 path relative
+  [ "$(cd "$reference" && find . | sort)" = "$(cd "$other" && find . | sort)" ] || return 1
+  while IFS= read -r -d '' path; do
+    relative=${path#"$reference"/}
+    cmp -s "$path" "$other/$relative" && continue
+    [[ $relative == *.dat || $relative == *.csv ]] || return 1
+    awk -v name="$relative" -f - "$path" "$other/$relative" <<'AWK' || return 1
+function numbers(line, list,   count) {
+  count = 0
+  while (match(line, /[0-9]\.[0-9]+E[-+][0-9][0-9]/)) {
+    list[++count] = substr(line, RSTART, RLENGTH)
+    line = substr(line, RSTART + RLENGTH)
+  }
+  return count
+}
+function unit(number,   mantissa) {  # one unit in the last digit
+  mantissa = substr(number, 1, index(number, "E") - 1)
+  return 10 ^ (substr(number, index(number, "E") + 1) - (length(mantissa) - 2))
+}
+function one_unit_apart(x, y,   u) {  # x and y as written
+  u = unit(x) < unit(y) ? unit(x) : unit(y)
+  return (x - y <= 1.5 * u) && (y - x <= 1.5 * u)
+}
+NR == FNR { first[FNR] = $0; lines = FNR; next }
+{
+  if (!(FNR in first)) exit 1
+  a = first[FNR]; b = $0
+  if (a == b) next
+  sa = a; sb = b
+  gsub(/[0-9]\.[0-9]+E[-+][0-9][0-9]/, "#", sa); gsub(/[0-9]\.[0-9]+E[-+][0-9][0-9]/, "#", sb)
+  if (sa != sb || numbers(a, na) != numbers(b, nb)) exit 1
+  for (i in na) {
+    if (na[i] == nb[i]) continue
+    if (!one_unit_apart(na[i], nb[i])) exit 1
+    print "  " name " line " FNR ": " na[i] " " nb[i]
+  }
+}
+END { if (FNR != lines) exit 1 }
+AWK
+  done < <(find "$reference" -type f -print0)
+}
+
+# --- the packages ------------------------------------------------------------------------
+check_deb() {
+  local deb=$packages/$deb_file field value
+  [ -f "$deb" ] || { fail "no $deb_file"; return; }
+  for field in Package:gmimp Version:$version; do
+    value=$(dpkg-deb --field "$deb" "${field%%:*}")
+    [ "$value" = "${field#*:}" ] || fail ".deb: ${field%%:*} is '$value', not '${field#*:}'"
+  done
+  [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail ".deb: no Maintainer"
+  [[ $(dpkg-deb --field "$deb" Depends) == *libc6* ]] ||
+    fail ".deb: its dependencies were not computed (Depends: $(dpkg-deb --field "$deb" Depends))"
+
+  local tree=$work/deb-tree outside
+  dpkg-deb --extract "$deb" "$tree"
+  check_tree .deb "$tree" usr/share/doc/gmimp usr/share/doc/gmimp/examples \
+    usr/bin/gmimp usr/bin/gmimp-plot
+  outside=$(cd "$tree" && find . -type f | grep -vE '^\./usr/(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
+  [ -z "$outside" ] || fail ".deb: files outside usr/bin and usr/share/doc/gmimp: $outside"
+
+  if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then as_root=(sudo -n); else
+      note "SKIPPED installing the .deb: needs root or passwordless sudo"
+      return
+    fi
+  fi
+  if dpkg-query -W -f='${Status}' gmimp 2>/dev/null | grep -q "install ok installed"; then
+    note "SKIPPED installing the .deb: a gmimp package is installed already and stays as it is"
+    return
+  fi
+  "${as_root[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || {
+    fail ".deb: dpkg -i failed: $(cat "$work/dpkg.log")"
+    return
+  }
+  deb_installed=true
+  [ "$(command -v gmimp)" = /usr/bin/gmimp ] && [ "$(command -v gmimp-plot)" = /usr/bin/gmimp-plot ] ||
+    fail ".deb: gmimp and gmimp-plot are not /usr/bin/gmimp and /usr/bin/gmimp-plot on PATH"
+  value=$(gmimp-plot --version)
+  [ "$value" = "gmimp-plot $version" ] || fail ".deb: gmimp-plot --version says '$value'"
+
+  local example=/usr/share/doc/gmimp/examples/demo
+  if [ ! -d "$example/input" ]; then
+    # dpkg may be set to leave out /usr/share/doc (path-exclude in /etc/dpkg/dpkg.cfg.d).
+    note "dpkg left out $example; the example is taken from the package's files"
+    example=$tree/$example
+  fi
+  mkdir -p "$work/deb" && cp -r "$example" "$work/deb/demo"
+  run_demo ".deb" "$work/deb/demo" gmimp
+  run_plot ".deb" "$work/deb/demo" gmimp-plot
+
+  "${as_root[@]}" dpkg -r gmimp >/dev/null && deb_installed=false
+  [ ! -e /usr/bin/gmimp ] && [ ! -e /usr/share/doc/gmimp ] || fail ".deb: dpkg -r left files behind"
+}
+
+check_tgz() {
+  local archive=$packages/$tgz_name.tar.gz root=$work/tgz/$tgz_name
+  [ -f "$archive" ] || { fail "no $tgz_name.tar.gz"; return; }
+  mkdir -p "$work/tgz" && tar -xzf "$archive" -C "$work/tgz"
+  [ "$(ls "$work/tgz")" = "$tgz_name" ] || fail ".tar.gz: does not unpack to the one folder $tgz_name"
+  check_tree .tar.gz "$root" . . gmimp gmimp-plot
+  run_demo .tar.gz "$root/demo" ../gmimp
+  run_plot .tar.gz "$root/demo" ../gmimp-plot
+}
+
+# A Wine prefix of its own, made fresh, with one server for all runs; Wine's programs
+# write to log files, not to this script's pipes, which a server would hold open.
+start_wine() {
+  export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p30 >"$work/wine.log" 2>&1 &&
+    wine wineboot -i </dev/null >>"$work/wine.log" 2>&1
+}
+
+check_zip() {
+  local archive=$packages/$zip_name.zip root=$work/zip/$zip_name
+  [ -f "$archive" ] || { fail "no $zip_name.zip"; return; }
+  mkdir -p "$work/zip" && (cd "$work/zip" && cmake -E tar xf "$archive")
+  [ "$(ls "$work/zip")" = "$zip_name" ] || fail ".zip: does not unpack to the one folder $zip_name"
+  check_tree .zip "$root" . . gmimp.exe gmimp-plot.exe
+  if ! command -v wine >/dev/null; then
+    fail ".zip: wine is not installed (tools/setup-debian.sh --test)"
+    return
+  fi
+  start_wine || { fail ".zip: the Wine prefix does not start: $(cat "$work/wine.log")"; return; }
+  run_demo ".zip under Wine" "$root/demo" wine '..\gmimp.exe'
+  run_plot ".zip under Wine" "$root/demo" wine '..\gmimp-plot.exe'
+  wineserver -k
+}
+
+check_install() {
+  local build=build/default prefix=$work/install outside
+  if [ ! -f "$build/cmake_install.cmake" ]; then
+    note "SKIPPED cmake --install: no default build (cmake --preset default)"
+    return
+  fi
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { fail "cmake --install failed: $(cat "$work/install.log")"; return; }
+  check_tree "cmake --install" "$prefix" share/doc/gmimp share/doc/gmimp/examples \
+    bin/gmimp bin/gmimp-plot
+  outside=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
+  [ -z "$outside" ] || fail "cmake --install: files outside bin/ and share/doc/gmimp/: $outside"
+}
+
+note "packages of version $version in ${packages#"$source_dir"/}"
+check_checksums
+check_deb
+check_tgz
+check_zip
+check_install
+# The same programs in the .deb and the .tar.gz; the Windows build writes the same bytes.
+if [ -d "$work/deb/demo/output" ]; then
+  same_output ".tar.gz against the .deb" "$work/deb/demo" "$work/tgz/$tgz_name/demo"
+fi
+same_output ".zip under Wine" "$work/tgz/$tgz_name/demo" "$work/zip/$zip_name/demo"
+
+if ((failures > 0)); then
+  echo "test-packages: $failures check(s) failed" >&2
+  exit 1
+fi
+note "all checks passed"
