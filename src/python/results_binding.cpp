@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "plot/label_period.h"
+#include "plot/measure_units.h"
 #include "python/result_file.h"
 
 namespace gmimp::python {
@@ -121,35 +122,11 @@ ResultFile read_results(py::handle path) {
   return file;
 }
 
-// The unit of a label from the caller's choices, as gmimp-plot's --unit picks it: a
-// choice that names the label (ignoring case) wins over one that names its family (the
-// letters a spectral label starts with, such as SA for SA(0.1s)); a later choice wins.
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
-bool names_family(std::string_view choice, std::string_view label) {
-  std::size_t letters = 0;
-  while (letters < label.size() && is_letter(label[letters])) ++letters;
-  return std::all_of(choice.begin(), choice.end(), is_letter) &&
-         same_ignoring_case(label.substr(0, letters), choice) &&
-         !plot::is_peak_acceleration(label) && plot::label_period(label).has_value();
-}
-py::object unit_of(const std::string& label,
-                   const std::vector<std::pair<std::string, std::string>>& units) {
-  std::optional<std::string> own, family;
-  for (const auto& [choice, unit] : units) {
-    if (same_ignoring_case(choice, label)) {
-      own = unit;
-    } else if (names_family(choice, label)) {
-      family = unit;
-    }
-  }
-  if (own) return py::str(*own);
-  if (family) return py::str(*family);
-  return py::none();
+// The unit of a label from the caller's choices, as gmimp-plot's --unit picks it.
+py::object unit_of(const std::string& label, const std::vector<plot::UnitChoice>& choices) {
+  const std::string unit = plot::unit_of(label, choices);
+  if (unit.empty()) return py::none();
+  return py::str(unit);
 }
 
 py::object period_of(const std::string& label) {
@@ -166,11 +143,11 @@ py::object to_dataframe(const ResultFile& file, py::object units) {
     throw py::import_error("ResultFile.to_dataframe needs pandas (Debian: python3-pandas)");
   }
   const py::module_ numpy = py::module_::import("numpy");
-  std::vector<std::pair<std::string, std::string>> choices;
+  std::vector<plot::UnitChoice> choices;
   if (!units.is_none()) {
     for (const py::handle item : units.attr("items")()) {
       const py::tuple pair = item.cast<py::tuple>();
-      choices.emplace_back(pair[0].cast<std::string>(), pair[1].cast<std::string>());
+      choices.push_back({pair[0].cast<std::string>(), pair[1].cast<std::string>()});
     }
   }
   const auto n = static_cast<py::ssize_t>(file.lines);
