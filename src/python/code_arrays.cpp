@@ -107,7 +107,7 @@ Code code_from_object(PyObject* item, const CodeArgument& argument, const std::s
 
 PyObject* object_at(const char* element) {
   PyObject* item = nullptr;
-  std::memcpy(&item, element, sizeof item);
+  std::memcpy(&item, element, sizeof(PyObject*));
   return item;
 }
 

@@ -72,7 +72,8 @@ py::array_t<float> value_block(const ResultLines& read, int b) {
   py::array_t<float> block({static_cast<py::ssize_t>(read.lines), py::ssize_t{n_measures}});
   float* out = block.mutable_data();
   for (std::size_t line = 0; line < read.lines; ++line) {
-    const float* first = read.values.data() + line * layout::values_per_record + b * n_measures;
+    const float* first = read.values.data() + line * layout::values_per_record +
+                         static_cast<std::size_t>(b) * n_measures;
     std::copy(first, first + n_measures, out + line * n_measures);
   }
   return block;
@@ -135,7 +136,7 @@ py::object period_of(const std::string& label) {
   return py::float_(period ? *period : NAN);
 }
 
-py::object to_dataframe(const ResultFile& file, py::object units) {
+py::object to_dataframe(const ResultFile& file, const py::object& units) {
   py::module_ pandas;
   try {
     pandas = py::module_::import("pandas");
@@ -153,11 +154,13 @@ py::object to_dataframe(const ResultFile& file, py::object units) {
   const auto n = static_cast<py::ssize_t>(file.lines);
   const py::ssize_t rows = n * n_measures;
   const bool sites = file.kind == ResultKind::sites;
-  const auto full = [&](py::object value, py::object dtype) {
+  const auto full = [&](const py::object& value, const py::object& dtype) {
     return numpy.attr("full")(rows, value, py::arg("dtype") = dtype);
   };
-  const auto per_line = [&](py::object values) { return numpy.attr("repeat")(values, n_measures); };
-  const auto per_measure = [&](py::object values) { return numpy.attr("tile")(values, n); };
+  const auto per_line = [&](const py::object& values) {
+    return numpy.attr("repeat")(values, n_measures);
+  };
+  const auto per_measure = [&](const py::object& values) { return numpy.attr("tile")(values, n); };
   const py::object object = py::module_::import("builtins").attr("object");
 
   py::list labels, periods, unit_column;
