@@ -2,6 +2,7 @@
 application, errors, and the caller's floating-point environment."""
 
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -175,13 +176,12 @@ def test_the_callers_floating_point_environment_is_kept(table):
         assert tiny * np.float32(0.5) == np.float32(2.0**-127)  # still subnormal, not flushed
 
 
-def test_threads_predict_at_once_with_the_interpreter_lock_released(table):
+def test_threads_predict_at_once_and_alike(table):
     rng = np.random.default_rng(5)
-    rrup = rng.uniform(1.0, 200.0, 400_000).astype(np.float32)
+    rrup = rng.uniform(1.0, 200.0, 200_000).astype(np.float32)
     mws = [5.0, 6.0, 7.0, 7.5]
     serial = [one(table, mw, rrup).median for mw in mws]
     results = [None] * len(mws)
-    ticks = []
 
     def work(k):
         results[k] = one(table, mws[k], rrup).median
@@ -189,13 +189,29 @@ def test_threads_predict_at_once_with_the_interpreter_lock_released(table):
     threads = [threading.Thread(target=work, args=(k,)) for k in range(len(mws))]
     for thread in threads:
         thread.start()
-    while any(thread.is_alive() for thread in threads):
-        ticks.append(1)  # runs only while no prediction holds the lock
     for thread in threads:
         thread.join()
     for got, want in zip(results, serial):
         assert np.array_equal(bits(got), bits(want))
-    assert len(ticks) > 100
+
+
+def test_the_interpreter_lock_is_free_while_the_loop_runs(table):
+    rrup = np.random.default_rng(6).uniform(1.0, 200.0, 1_500_000).astype(np.float32)
+    call = {}
+
+    def work():
+        start = time.perf_counter()
+        one(table, 7.0, rrup)
+        call["seconds"] = time.perf_counter() - start
+
+    worker = threading.Thread(target=work)
+    ticks = [time.perf_counter()]
+    worker.start()
+    while worker.is_alive():
+        ticks.append(time.perf_counter())  # runs only while the worker does not hold the lock
+    worker.join()
+    # Were the lock held through the loop, this thread would stand still as long as it runs.
+    assert max(np.diff(ticks)) < 0.5 * call["seconds"]
 
 
 def test_distance_grid_of_known_distances():
