@@ -30,29 +30,21 @@ MAGNITUDES = {
 }
 
 
-def python_times(table, repeat):
+def python_times(table):
     times = {}
     for name, mw in MAGNITUDES.items():
-        runs = []
-        for _ in range(repeat):
-            start = time.perf_counter()
-            gmimp.predict(table, mw, RRUP, "II", "SS", "M")
-            runs.append(time.perf_counter() - start)
-        times[name] = statistics.median(runs)
+        start = time.perf_counter()
+        gmimp.predict(table, mw, RRUP, "II", "SS", "M")
+        times[name] = time.perf_counter() - start
     return times
 
 
-def cpp_times(build, repeat):
+def cpp_times(build):
     output = subprocess.run(
         [str(build / "bench" / "python_predict_bench"), "--benchmark_format=json",
-         f"--benchmark_repetitions={repeat}", "--benchmark_report_aggregates_only=true"],
-        check=True, capture_output=True, text=True,
+         "--benchmark_min_time=0.01"], check=True, capture_output=True, text=True,
         env={**os.environ, "GMIMP_BENCH_DEMO": "examples/demo"}).stdout
-    times = {}
-    for run in json.loads(output)["benchmarks"]:
-        if run.get("aggregate_name") == "median":
-            times[run["run_name"]] = run["real_time"] / 1000.0  # milliseconds
-    return times
+    return {run["name"]: run["real_time"] / 1000.0 for run in json.loads(output)["benchmarks"]}
 
 
 def main():
@@ -61,8 +53,11 @@ def main():
     parser.add_argument("--repeat", default=7, type=int)
     args = parser.parse_args()
     table = gmimp.load_table("examples/demo/input/Coefficients_Rrup_Siteclass.txt")
-    # Taking turns, so that both see the same state of the machine.
-    python, cpp = python_times(table, args.repeat), cpp_times(args.build, args.repeat)
+    # Taking turns, one run of each case a round, so that both see the same state of the
+    # machine; the medians of the rounds.
+    rounds = [(python_times(table), cpp_times(args.build)) for _ in range(args.repeat)]
+    python = {name: statistics.median(r[0][name] for r in rounds) for name in MAGNITUDES}
+    cpp = {name: statistics.median(r[1][name] for r in rounds) for name in MAGNITUDES}
     print(f"{'1,000,000 pairs x 23 measures':32} {'C++ (s)':>9} {'Python (s)':>11} {'ratio':>7}")
     for name in MAGNITUDES:
         print(f"{name:32} {cpp[name]:9.3f} {python[name]:11.3f} {python[name] / cpp[name]:7.2f}")
