@@ -1,19 +1,14 @@
 #include "inputs/control_file.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <utility>
 
+#include "model/application_range.h"
 #include "textio/endings.h"
 
 namespace gmimp {
 namespace {
-
-// The model's range of application, compared in binary32.
-constexpr float smallest_Mw = 4.0f;
-constexpr float largest_Mw = 7.8f;
-constexpr float largest_Rrup = 200.0f;
 
 // The statements of a file in order, until one of them or a check does not go on; the
 // steps after that are passed over, so a sequence reads like the file's records.
@@ -48,36 +43,18 @@ class StatementSequence {
   Outcome outcome_;
 };
 
-Outcome check_Mw(const ControlValues& values) {
-  if (smallest_Mw > values.Mw || values.Mw > largest_Mw || std::isnan(values.Mw)) {
-    return Outcome::stop(Mw_message);
-  }
-  return Outcome::go_on();
-}
-
-// The grid takes the logarithm of both distances, so neither may be zero, negative or
-// NaN; beyond that only the upper end is bounded.
-Outcome check_grid(const ControlValues& values) {
-  if (values.Rrup_max > largest_Rrup || !(values.Rrup_max > 0.0f)) {
-    return Outcome::stop(Rrup_max_message);
-  }
-  if (!(values.Rrup_min > 0.0f)) return Outcome::stop(Rrup_min_message);
-  if (values.No_dis1 < 2) return Outcome::stop(No_dis1_message);
-  return Outcome::go_on();
-}
-
 }  // namespace
 
 Outcome read_control_values(RecordSource& file, ControlValues& values) {
   StatementSequence records(file);
-  records.skip(1).read({real_item(values.Mw)}).check(check_Mw(values));
+  records.skip(1).read({real_item(values.Mw)}).check(check_Mw(values.Mw));
   records.skip(1).read({text_item(values.event_type)});
   records.skip(1).read({text_item(values.fault_type)});
   records.skip(1);
   for (Code& site_class : values.grid_site_class) records.read({text_item(site_class)});
   records.skip(4)
       .read({real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)})
-      .check(check_grid(values));
+      .check(check_grid(values.Rrup_min, values.Rrup_max, values.No_dis1));
   return records.outcome();
 }
 

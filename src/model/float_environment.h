@@ -12,4 +12,19 @@ void enable_flush_to_zero();
 // enable_flush_to_zero does nothing and subnormal results are kept.
 bool flush_to_zero_supported();
 
+// Flush-to-zero on the calling thread for the lifetime of the object, then the thread's
+// earlier flush-to-zero setting back (the other bits of the environment, such as the
+// exception flags raised meanwhile, are left as they are). For callers that compute
+// as the program does inside a process whose settings they must not change.
+class ScopedFlushToZero {
+ public:
+  ScopedFlushToZero();
+  ~ScopedFlushToZero();
+  ScopedFlushToZero(const ScopedFlushToZero&) = delete;
+  ScopedFlushToZero& operator=(const ScopedFlushToZero&) = delete;
+
+ private:
+  bool was_on_ = false;
+};
+
 }  // namespace gmimp

@@ -11,9 +11,10 @@ Outcome open_input_file(TextFile& file, std::string_view path) {
   return load_input(file);
 }
 
-Outcome load_coefficient_table(TextFile& file, std::int64_t memory_limit, CoefficientTable& table) {
+Outcome load_coefficient_table(TextFile& file, std::string_view path, std::int64_t memory_limit,
+                               CoefficientTable& table) {
   // The table is counted first, so that its rows are reserved once.
-  if (Outcome opened = open_input_file(file, coefficient_table_path); !opened.goes_on()) {
+  if (Outcome opened = open_input_file(file, path); !opened.goes_on()) {
     return opened;
   }
   RecordSource counted = record_source(file);
@@ -25,7 +26,7 @@ Outcome load_coefficient_table(TextFile& file, std::int64_t memory_limit, Coeffi
     return reserved;
   }
 
-  if (Outcome opened = open_input_file(file, coefficient_table_path); !opened.goes_on()) {
+  if (Outcome opened = open_input_file(file, path); !opened.goes_on()) {
     return opened;
   }
   RecordSource records = record_source(file);
@@ -33,6 +34,10 @@ Outcome load_coefficient_table(TextFile& file, std::int64_t memory_limit, Coeffi
     return read;
   }
   return close_text_file(file);
+}
+
+Outcome load_coefficient_table(TextFile& file, std::int64_t memory_limit, CoefficientTable& table) {
+  return load_coefficient_table(file, coefficient_table_path, memory_limit, table);
 }
 
 }  // namespace gmimp

@@ -14,9 +14,13 @@ namespace gmimp {
 // empty) and reads its bytes.
 Outcome open_input_file(TextFile& file, std::string_view path);
 
-// The coefficient table, loaded through `file`: connected and counted, closed, its rows
-// reserved (within `memory_limit` bytes), connected again, counted again and read, and
-// closed. Leaves `file` unconnected on success.
+// The coefficient table at `path`, loaded through `file`: connected and counted, closed,
+// its rows reserved (within `memory_limit` bytes), connected again, counted again and
+// read, and closed. Leaves `file` unconnected on success.
+Outcome load_coefficient_table(TextFile& file, std::string_view path, std::int64_t memory_limit,
+                               CoefficientTable& table);
+
+// The run's coefficient table, ./input/Coefficients_Rrup_Siteclass.txt.
 Outcome load_coefficient_table(TextFile& file, std::int64_t memory_limit, CoefficientTable& table);
 
 }  // namespace gmimp

@@ -34,5 +34,25 @@ TEST_F(FloatEnvironment, SubnormalResultsBecomeZero) {
   EXPECT_EQ(output_values({-100.0f, 0.0f}).median, 0.0f);
 }
 
+// The scope turns the mode on inside it and gives back the mode it found, off or on.
+TEST_F(FloatEnvironment, ScopeRestoresTheModeItFound) {
+  if (!flush_to_zero_supported()) GTEST_SKIP() << "no flush-to-zero on this platform";
+  volatile float smallest_normal = std::numeric_limits<float>::min();
+  volatile float half = 0.5f;
+  ASSERT_EQ(smallest_normal * half, 0x1p-127f) << "flush-to-zero was on already";
+  {
+    ScopedFlushToZero scope;
+    EXPECT_EQ(smallest_normal * half, 0.0f);
+  }
+  EXPECT_EQ(smallest_normal * half, 0x1p-127f);
+
+  enable_flush_to_zero();
+  {
+    ScopedFlushToZero scope;
+    EXPECT_EQ(smallest_normal * half, 0.0f);
+  }
+  EXPECT_EQ(smallest_normal * half, 0.0f);
+}
+
 }  // namespace
 }  // namespace gmimp

@@ -1,0 +1,45 @@
+// Code arguments of gmimp.predict: a str (or bytes), or an array of them, turned into an
+// array of the coefficient lines their codes select, matched by the program's own
+// lookups (model/categorical_terms.h). A str is its UTF-8 bytes (lone surrogates from
+// undecodable bytes are those bytes again), padded with blanks to 50 bytes or cut to
+// 50 as the reader cuts a longer text.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string_view>
+
+#include "model/coefficient_roles.h"
+#include "python/prediction_loop.h"
+#include "textio/fixed_text.h"
+
+namespace gmimp::python {
+
+namespace py = pybind11;
+
+// One of the three code arguments: its name, its lookup, the program's message for a
+// code it does not know, and the literals it knows, for the error message.
+struct CodeArgument {
+  const char* name;
+  std::optional<CoefficientLine> (*line_of)(const Code&);
+  std::string_view message;
+  const char* literals;
+};
+
+extern const CodeArgument fault_type_argument;
+extern const CodeArgument site_class_argument;
+extern const CodeArgument event_type_argument;
+
+// `value` as an array of its shape holding each element's line number, with the code of
+// each line put into `codes`. Raises TypeError for a value that is not str or bytes or
+// an array of them, and ValueError for the first element (in C order) whose code
+// matches none of the literals: the program's message, the argument and index, the code.
+py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument,
+                                    LineCodes& codes);
+
+// "[2, 0]" for an element's flat index in an array of `shape`; "" for a 0-d array.
+std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape);
+
+}  // namespace gmimp::python

@@ -1,0 +1,82 @@
+# Type hints of the gmimp module (a C++ extension); see docs/python.md.
+import os
+from typing import Any, Mapping, NamedTuple, Optional, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+_Path = Union[str, bytes, os.PathLike]
+_Reals = npt.ArrayLike
+_Codes = Union[str, bytes, Sequence[str], Sequence[bytes], npt.NDArray[Any]]
+_Float32Array = npt.NDArray[np.float32]
+
+class FailureError(OSError):
+    """A failure of the program's file handling; str() is the program's report line."""
+
+    failure_number: int
+    unit: int
+    full_path: str
+
+class CoefficientTable:
+    """A loaded coefficient table: 23 labels and K >= 21 coefficient lines."""
+
+    @property
+    def labels(self) -> list[str]: ...
+    @property
+    def coefficients(self) -> _Float32Array:
+        """The 21 lines the model uses, read-only, shape (21, 23)."""
+    @property
+    def all_coefficients(self) -> _Float32Array:
+        """Every line of the file, read-only, shape (K, 23)."""
+    @property
+    def path(self) -> str: ...
+
+class Prediction(NamedTuple):
+    """Five float32 arrays of shape broadcast_shape + (23,)."""
+
+    median: _Float32Array
+    median_minus_sigma: _Float32Array
+    median_plus_sigma: _Float32Array
+    ln_median: _Float32Array
+    sigma: _Float32Array
+
+class ResultFile:
+    """A result file read back by read_results."""
+
+    path: str
+    kind: str  # 'grid' or 'sites'
+    labels: list[str]
+    rrup: _Float32Array  # (n,)
+    mw: Union[np.float32, _Float32Array]  # grid: from the file name; sites: (n,)
+    event_type: Optional[str]
+    fault_type: Union[str, None, npt.NDArray[np.str_]]
+    site_class: Union[str, None, npt.NDArray[np.str_]]
+    median: _Float32Array  # (n, 23)
+    median_minus_sigma: _Float32Array  # (n, 23)
+    median_plus_sigma: _Float32Array  # (n, 23)
+    def __len__(self) -> int: ...
+    def to_dataframe(self, *, units: Optional[Mapping[str, str]] = None) -> Any:
+        """A pandas DataFrame in the columns of gmimp-plot's CSV."""
+
+def load_table(path: _Path) -> CoefficientTable:
+    """Reads a coefficient table; raises FailureError with the program's report."""
+
+def predict(
+    table: CoefficientTable,
+    mw: _Reals,
+    rrup: _Reals,
+    site_class: _Codes,
+    fault_type: _Codes,
+    event_type: _Codes,
+    *,
+    allow_outside_range: bool = False,
+) -> Prediction:
+    """Magnitude, distance in km and codes, broadcast; float32 results (..., 23)."""
+
+def distance_grid(rrup_min: float, rrup_max: float, n: int) -> _Float32Array:
+    """The program's log-spaced grid of n distances in km, float32 (n,)."""
+
+def read_results(path: _Path) -> ResultFile:
+    """Reads a distance-grid or specific-sites result file."""

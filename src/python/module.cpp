@@ -1,0 +1,33 @@
+// The Python module gmimp: the ground-motion model of the console program over numpy
+// arrays, computed by the program's own functions.
+#include <pybind11/pybind11.h>
+
+#include "python/predict_binding.h"
+#include "python/results_binding.h"
+#include "python/table_binding.h"
+
+namespace {
+
+constexpr const char* module_doc = R"(
+gmimp: the ground-motion model of the gmimp console program for numpy arrays.
+
+    import gmimp
+    table = gmimp.load_table("input/Coefficients_Rrup_Siteclass.txt")
+    p = gmimp.predict(table, mw=7.0, rrup=[10.0, 30.0, 100.0], site_class="II",
+                      fault_type="SS", event_type="M")
+    p.median[:, 0]          # the first measure (PGA in the example) at three distances
+
+Functions: load_table, predict, distance_grid, read_results. Every value is the binary32
+number the console program computes or writes, bit for bit. Errors carry the console
+program's wording: gmimp.FailureError for file failures, ValueError for values outside
+the model's range and unknown codes.)";
+
+}  // namespace
+
+PYBIND11_MODULE(gmimp, module) {
+  module.doc() = module_doc;
+  module.attr("__version__") = GMIMP_VERSION;
+  gmimp::python::add_table_binding(module);
+  gmimp::python::add_predict_binding(module);
+  gmimp::python::add_results_binding(module);
+}

@@ -1,0 +1,222 @@
+#include "python/predict_binding.h"
+
+#include <pybind11/numpy.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/application_range.h"
+#include "model/float_environment.h"
+#include "model/prediction.h"
+#include "python/code_arrays.h"
+#include "python/prediction_loop.h"
+#include "python/table_binding.h"
+
+namespace gmimp::python {
+namespace {
+
+using Shape = std::vector<py::ssize_t>;
+
+// The Prediction type, made when the module is loaded and kept by it.
+PyObject* prediction_type = nullptr;
+
+Shape shape_of(const py::array& array) {
+  return Shape(array.shape(), array.shape() + array.ndim());
+}
+
+// `value` as a C-ordered float32 array of its own shape: each number rounded to the
+// nearest binary32 (ties to even), as numpy converts.
+py::array_t<float> real_argument(py::handle value, const char* name) {
+  const py::module_ numpy = py::module_::import("numpy");
+  const py::array array = numpy.attr("asarray")(value);
+  const char kind = array.dtype().kind();
+  if (kind != 'i' && kind != 'u' && kind != 'f') {
+    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
+                         std::string(py::str(array.dtype())));
+  }
+  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr("float32"),
+                               py::arg("order") = "C");
+}
+
+std::string shown(float value) {
+  return py::str(py::module_::import("numpy").attr("float32")(value));
+}
+
+// The first element (in C order) outside the range refuses the call with the program's
+// message for it.
+void check_range(const py::array_t<float>& values, const char* name, Outcome (*check)(float),
+                 const char* range) {
+  const float* data = values.data();
+  for (py::ssize_t e = 0; e < values.size(); ++e) {
+    const Outcome checked = check(data[e]);
+    if (checked.goes_on()) continue;
+    throw py::value_error(std::string(checked.message()) + ": " + name +
+                          index_text(e, shape_of(values)) + " = " + shown(data[e]) +
+                          " is outside " + range +
+                          " (allow_outside_range=True predicts it all the same)");
+  }
+}
+
+// The strides in bytes of `array` seen through the broadcast `shape`: 0 along the
+// dimensions it is repeated in.
+std::vector<std::ptrdiff_t> broadcast_strides(const py::array& array, const Shape& shape) {
+  std::vector<std::ptrdiff_t> strides(shape.size(), 0);
+  const std::size_t offset = shape.size() - static_cast<std::size_t>(array.ndim());
+  for (std::size_t k = offset; k < shape.size(); ++k) {
+    const auto own = static_cast<py::ssize_t>(k - offset);
+    if (array.shape(own) != 1) strides[k] = array.strides(own);
+  }
+  return strides;
+}
+
+template <class T>
+BroadcastInput<T> broadcast_input(const py::array& array, const Shape& shape) {
+  return {static_cast<const char*>(array.data()), broadcast_strides(array, shape)};
+}
+
+py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py::handle Rrup,
+                   py::handle site_class, py::handle fault_type, py::handle event_type,
+                   bool allow_outside_range) {
+  const py::array_t<float> Mw_values = real_argument(Mw, "mw");
+  const py::array_t<float> Rrup_values = real_argument(Rrup, "rrup");
+  if (!allow_outside_range) {
+    check_range(Mw_values, "mw", check_Mw, "4.0 <= mw <= 7.8");
+    check_range(Rrup_values, "rrup", check_Rrup, "0 < rrup <= 200");
+  }
+  // In the order in which the program looks the codes up.
+  LineCodes codes;
+  const py::array fault_lines = match_codes(fault_type, fault_type_argument, codes);
+  const py::array site_lines = match_codes(site_class, site_class_argument, codes);
+  const py::array event_lines = match_codes(event_type, event_type_argument, codes);
+
+  const py::tuple broadcast = py::module_::import("numpy").attr("broadcast_shapes")(
+      py::tuple(Mw_values.attr("shape")), py::tuple(Rrup_values.attr("shape")),
+      py::tuple(site_lines.attr("shape")), py::tuple(fault_lines.attr("shape")),
+      py::tuple(event_lines.attr("shape")));
+  PredictionInputs inputs;
+  for (const py::handle extent : broadcast) inputs.shape.push_back(extent.cast<std::size_t>());
+  const Shape shape(inputs.shape.begin(), inputs.shape.end());
+  inputs.Mw = broadcast_input<float>(Mw_values, shape);
+  inputs.Rrup = broadcast_input<float>(Rrup_values, shape);
+  inputs.fault_type = broadcast_input<LineNumber>(fault_lines, shape);
+  inputs.site_class = broadcast_input<LineNumber>(site_lines, shape);
+  inputs.event_type = broadcast_input<LineNumber>(event_lines, shape);
+  inputs.codes = &codes;
+
+  Shape output_shape = shape;
+  output_shape.push_back(n_measures);
+  std::array<py::array_t<float>, 5> outputs;
+  for (py::array_t<float>& output : outputs) output = py::array_t<float>(output_shape);
+  const PredictionOutputs written{outputs[0].mutable_data(), outputs[1].mutable_data(),
+                                  outputs[2].mutable_data(), outputs[3].mutable_data(),
+                                  outputs[4].mutable_data()};
+  {
+    py::gil_scoped_release unlocked;
+    const ScopedFlushToZero as_the_program_runs;
+    predict_elements(table->table, inputs, written);
+  }
+  const py::object type = py::reinterpret_borrow<py::object>(prediction_type);
+  return type(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4]);
+}
+
+py::array_t<float> grid(float Rrup_min, float Rrup_max, std::int64_t n) {
+  const auto No_dis1 = static_cast<std::int32_t>(
+      std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+  if (const Outcome checked = check_grid(Rrup_min, Rrup_max, No_dis1); !checked.goes_on()) {
+    throw py::value_error(std::string(checked.message()) + ": rrup_min = " + shown(Rrup_min) +
+                          ", rrup_max = " + shown(Rrup_max) + ", n = " + std::to_string(n) +
+                          "; the grid needs 0 < rrup_min, 0 < rrup_max <= 200 and n >= 2");
+  }
+  py::array_t<float> distances(static_cast<py::ssize_t>(n));
+  const std::span<float> out(distances.mutable_data(), static_cast<std::size_t>(n));
+  {
+    py::gil_scoped_release unlocked;
+    const ScopedFlushToZero as_the_program_runs;
+    distance_grid(Rrup_min, Rrup_max, out);
+  }
+  return distances;
+}
+
+constexpr const char* prediction_doc =
+    R"(The result of gmimp.predict: five float32 arrays of shape (..., 23), where ... is
+the broadcast shape of the arguments and the last axis runs over the table's 23
+intensity measures in label order.
+
+median: exp(ln_median), in the units of the coefficient table (for the bundled
+  example g for PGA and spectral accelerations, cm/s for PGV).
+median_minus_sigma: exp(ln_median - sigma), the difference rounded first.
+median_plus_sigma: exp(ln_median + sigma), the sum rounded first.
+ln_median: the natural logarithm of the median, as the model sums it.
+sigma: the standard deviation of ln_median, sqrt(c20**2 + c21**2).)";
+
+constexpr const char* predict_doc = R"(
+Predicts the 23 intensity measures, exactly as the console program computes them.
+
+table: a gmimp.CoefficientTable (gmimp.load_table).
+mw: moment magnitude, a number or an array of numbers (rounded to float32).
+rrup: rupture distance in km, a number or an array of numbers (rounded to float32).
+site_class: 'I', 'II' or 'III' (rock, stiff soil, soft soil), a str or an array of str.
+fault_type: 'TF', 'TS', 'SS', 'NS', 'NF' or 'U', a str or an array of str.
+event_type: 'M' (mainshock) or 'A' (aftershock), a str or an array of str.
+allow_outside_range: predict magnitudes and distances outside the model's range of
+  application too (as the console program does for its specific sites).
+
+All five arguments broadcast against each other as numpy arrays do. Codes are matched
+as the console program matches them: exactly, case included; a code is the text
+padded with blanks to 50 bytes (UTF-8) or cut to 50.
+
+Returns a gmimp.Prediction of five float32 arrays of shape broadcast_shape + (23,):
+median, median_minus_sigma, median_plus_sigma, ln_median, sigma. Each value is bit for
+bit the binary32 number the console program computes for the same inputs (flush-to-zero
+on, as in the program, during the computation only).
+
+Raises ValueError, with the console program's message first:
+  'ERROR AND WARNING: Mw BEYOND APPLICABLE RANGE' for mw below 4.0, above 7.8 or NaN;
+  'ERROR AND WARNING: Rrup_max BEYOND APPLICABLE RANGE' for rrup above 200;
+  'ERROR AND WARNING: Rrup_min BEYOND APPLICABLE RANGE' for rrup 0 or below, or NaN;
+  (none of these with allow_outside_range=True), and for a code the model does not know,
+  checked in the order fault type, site class, event type:
+  'Type of fault Error', 'Site Class Error', 'M or A Error', naming the argument, the
+  index and the code. TypeError for arguments of the wrong kind; ValueError when the
+  shapes do not broadcast.
+
+The computation runs in C++ without the interpreter lock, so threads can predict at
+once.)";
+
+constexpr const char* grid_doc = R"(
+The console program's distance grid: n rupture distances in km, uniformly spaced in
+log10 from rrup_min to rrup_max, each 10 ** (log10(rrup_min) + (j - 1) * s) with
+s = log10(rrup_max / rrup_min) / (n - 1), all in float32 (the ends can differ from
+rrup_min and rrup_max in their last bits).
+
+rrup_min, rrup_max: numbers (rounded to float32); the grid falls when rrup_max is below
+  rrup_min.
+n: int, the number of distances.
+
+Returns a float32 array of shape (n,). Raises ValueError with the console program's
+message first: 'ERROR AND WARNING: Rrup_max BEYOND APPLICABLE RANGE' for rrup_max above
+200, 0 or below, or NaN; '... Rrup_min ...' for rrup_min 0 or below, or NaN;
+'... No.dis1 ...' for n below 2.)";
+
+}  // namespace
+
+void add_predict_binding(py::module_& module) {
+  const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
+  py::object type = namedtuple(
+      "Prediction",
+      py::make_tuple("median", "median_minus_sigma", "median_plus_sigma", "ln_median", "sigma"),
+      py::arg("module") = "gmimp");
+  type.attr("__doc__") = prediction_doc;
+  module.add_object("Prediction", type);
+  prediction_type = type.release().ptr();
+
+  module.def("predict", &predict, py::arg("table"), py::arg("mw"), py::arg("rrup"),
+             py::arg("site_class"), py::arg("fault_type"), py::arg("event_type"), py::kw_only(),
+             py::arg("allow_outside_range") = false, predict_doc);
+  module.def("distance_grid", &grid, py::arg("rrup_min"), py::arg("rrup_max"), py::arg("n"),
+             grid_doc);
+}
+
+}  // namespace gmimp::python

@@ -1,0 +1,160 @@
+#include "python/prediction_loop.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "model/prediction.h"
+#include "model/scenario_terms.h"
+
+namespace gmimp::python {
+namespace {
+
+// A scenario: the magnitude's bits (two magnitudes are the same scenario only when they
+// are the same binary32 number) and the three coefficient lines its codes select.
+struct ScenarioKey {
+  std::uint32_t Mw_bits = 0;
+  LineNumber fault_type = 0;
+  LineNumber site_class = 0;
+  LineNumber event_type = 0;
+
+  friend bool operator==(const ScenarioKey&, const ScenarioKey&) = default;
+};
+
+// Prepared scenarios by key, in a small table where a newer scenario takes the place of
+// an older one that falls on the same slot: bounded memory, whatever the number of
+// distinct magnitudes. The table is made only when a second scenario comes.
+class ScenarioCache {
+ public:
+  ScenarioCache(const CoefficientTable& table, const LineCodes& codes)
+      : table_(table), codes_(codes) {}
+
+  const ScenarioTerms& terms(const ScenarioKey& key, float Mw) {
+    if (!slots_) {
+      if (!first_.filled || first_.key == key) return fill(first_, key, Mw);
+      slots_ = std::make_unique<Slot[]>(slot_count);
+      slots_[slot_of(first_.key)] = first_;
+    }
+    return fill(slots_[slot_of(key)], key, Mw);
+  }
+
+ private:
+  struct Slot {
+    ScenarioKey key;
+    bool filled = false;
+    ScenarioTerms terms;
+  };
+  static constexpr int slot_bits = 8;
+  static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
+
+  static std::size_t slot_of(const ScenarioKey& key) {
+    const std::uint64_t packed = (std::uint64_t{key.Mw_bits} << 24) |
+                                 (std::uint64_t(std::uint8_t(key.fault_type)) << 16) |
+                                 (std::uint64_t(std::uint8_t(key.site_class)) << 8) |
+                                 std::uint64_t(std::uint8_t(key.event_type));
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+  }
+
+  const ScenarioTerms& fill(Slot& slot, const ScenarioKey& key, float Mw) {
+    if (slot.filled && slot.key == key) return slot.terms;
+    // The lines matched their codes before the loop, so the codes match again here.
+    (void)prepare_scenario(table_, Mw, codes_[static_cast<std::size_t>(key.event_type)],
+                           codes_[static_cast<std::size_t>(key.fault_type)],
+                           codes_[static_cast<std::size_t>(key.site_class)], slot.terms);
+    slot.key = key;
+    slot.filled = true;
+    return slot.terms;
+  }
+
+  const CoefficientTable& table_;
+  const LineCodes& codes_;
+  Slot first_;
+  std::unique_ptr<Slot[]> slots_;
+};
+
+template <class T>
+T element_at(const char* address) {
+  T value;
+  std::memcpy(&value, address, sizeof value);
+  return value;
+}
+
+class ElementWriter {
+ public:
+  ElementWriter(const CoefficientTable& table, const PredictionInputs& inputs,
+                const PredictionOutputs& outputs)
+      : cache_(table, *inputs.codes), outputs_(outputs) {}
+
+  void write(float Mw, float R, LineNumber fault, LineNumber site, LineNumber event) {
+    const ScenarioKey key{std::bit_cast<std::uint32_t>(Mw), fault, site, event};
+    if (current_ == nullptr || !(key == current_key_)) {
+      current_ = &cache_.terms(key, Mw);
+      current_key_ = key;
+    }
+    const std::size_t first = next_ * n_measures;
+    for (int i = 1; i <= n_measures; ++i) {
+      const Prediction prediction = predict_prepared(*current_, i, R);
+      const OutputValues values = output_values(prediction);
+      const std::size_t at = first + static_cast<std::size_t>(i - 1);
+      outputs_.median[at] = values.median;
+      outputs_.median_minus_sigma[at] = values.median_minus_sigma;
+      outputs_.median_plus_sigma[at] = values.median_plus_sigma;
+      outputs_.ln_median[at] = prediction.ln_median;
+      outputs_.sigma[at] = prediction.sigma;
+    }
+    ++next_;
+  }
+
+ private:
+  ScenarioCache cache_;
+  const PredictionOutputs& outputs_;
+  const ScenarioTerms* current_ = nullptr;
+  ScenarioKey current_key_;
+  std::size_t next_ = 0;  // the element being written, in C order
+};
+
+}  // namespace
+
+void predict_elements(const CoefficientTable& table, const PredictionInputs& inputs,
+                      const PredictionOutputs& outputs) {
+  const std::size_t dims = inputs.shape.size();
+  std::size_t total = 1;
+  for (const std::size_t extent : inputs.shape) total *= extent;
+  if (total == 0) return;
+
+  const std::array<const char*, 5> data{inputs.Mw.data, inputs.Rrup.data, inputs.fault_type.data,
+                                        inputs.site_class.data, inputs.event_type.data};
+  const std::array<const std::vector<std::ptrdiff_t>*, 5> strides{
+      &inputs.Mw.strides, &inputs.Rrup.strides, &inputs.fault_type.strides,
+      &inputs.site_class.strides, &inputs.event_type.strides};
+  // The last dimension is the inner loop; the others advance like an odometer.
+  const std::size_t inner = dims == 0 ? 1 : inputs.shape[dims - 1];
+  std::array<std::ptrdiff_t, 5> step{};
+  if (dims > 0) {
+    for (std::size_t a = 0; a < 5; ++a) step[a] = (*strides[a])[dims - 1];
+  }
+  std::vector<std::size_t> index(dims == 0 ? 0 : dims - 1, 0);
+  std::array<std::ptrdiff_t, 5> offset{};  // of the inputs at the start of the inner loop
+  ElementWriter writer(table, inputs, outputs);
+
+  for (std::size_t done = 0; done < total; done += inner) {
+    std::array<const char*, 5> at{};
+    for (std::size_t a = 0; a < 5; ++a) at[a] = data[a] + offset[a];
+    for (std::size_t j = 0; j < inner; ++j) {
+      writer.write(element_at<float>(at[0]), element_at<float>(at[1]),
+                   element_at<LineNumber>(at[2]), element_at<LineNumber>(at[3]),
+                   element_at<LineNumber>(at[4]));
+      for (std::size_t a = 0; a < 5; ++a) at[a] += step[a];
+    }
+    for (std::size_t k = index.size(); k-- > 0;) {
+      for (std::size_t a = 0; a < 5; ++a) offset[a] += (*strides[a])[k];
+      if (++index[k] < inputs.shape[k]) break;
+      for (std::size_t a = 0; a < 5; ++a) {
+        offset[a] -= (*strides[a])[k] * static_cast<std::ptrdiff_t>(inputs.shape[k]);
+      }
+      index[k] = 0;
+    }
+  }
+}
+
+}  // namespace gmimp::python
