@@ -10,17 +10,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr mpfr_prec_t precision = 256;
 
-// The exponentials use 2^(j/256), the logarithms 128 subintervals of [0.70, 1.40).
+// The exponentials use 2^(j/256), the logarithms 256 subintervals of [0.70, 1.40), one
+// of which has 1 at the middle of its bits.
 constexpr int exp_bits = 8;
 constexpr int exp_size = 1 << exp_bits;
-constexpr int log_bits = 7;
+constexpr int log_bits = 8;
 constexpr int log_size = 1 << log_bits;
-constexpr std::uint32_t log_offset = 0x3f338000u;
+constexpr std::uint32_t log_offset = 0x3f334000u;
 
 struct Big {
   mpfr_t v;
@@ -133,12 +135,12 @@ void print_log_constants() {
               "log10_2", t, to_grid(t, 46));
   mpfr_ui_div(t.v, 1, ln10.v, MPFR_RNDN);
   print_split("1/ln 10",
-              "the hi part has 27 bits, so r·hi is exact for |r| < 2^-7 on the grid 2^-34",
+              "the hi part has 27 bits, so r·hi is exact for |r| <= 2^-8 on the grid 2^-34",
               "inv_ln10", t, to_bits(t, 27));
 
-  // Taylor coefficients of (log1p(r) − r)/r² = −1/2 + r/3 − r²/4 + r³/5 − r⁴/6 + r⁵/7, and
-  // of the same divided by ln 10.
-  for (int k = 2; k <= 7; ++k) {
+  // Taylor coefficients of (log1p(r) − r)/r² = −1/2 + r/3 − r²/4 + r³/5 − r⁴/6, and of the
+  // same divided by ln 10.
+  for (int k = 2; k <= 6; ++k) {
     mpfr_set_si(t.v, k % 2 == 0 ? -1 : 1, MPFR_RNDN);
     mpfr_div_ui(t.v, t.v, static_cast<unsigned long>(k), MPFR_RNDN);
     char name[32];
@@ -158,22 +160,23 @@ float float_of(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 void print_log_table() {
   std::printf(
       "\n// Subinterval i of the reduced argument z in [0x%08x, 0x%08x) as bits holds the"
-      "\n// z whose bits less 0x%08x have i in bits 16 to 22. inv_c is near 1/z there, with"
+      "\n// z whose bits less 0x%08x have i in bits 15 to 22. inv_c is near 1/z there, with"
       "\n// 29 bits so that z·inv_c is exact; the subinterval around 1 has inv_c = 1 exactly."
       "\n// ln_c = −ln(inv_c) and log10_c = −log10(inv_c), as hi parts on the grids 2^-45 and"
       "\n// 2^-46 (so that e·ln2_hi + ln_c_hi is exact) and binary64 lo parts.\n",
       log_offset, log_offset + (1u << 23), log_offset);
-  std::printf(
-      "struct LogEntry {\n  double inv_c;\n  double ln_c_hi;\n  double ln_c_lo;\n"
-      "  double log10_c_hi;\n  double log10_c_lo;\n};\n");
-  std::printf("inline constexpr LogEntry log_table[%d] = {\n", log_size);
+  std::printf("struct LnEntry {\n  double inv_c;\n  double ln_c_hi;\n  double ln_c_lo;\n};\n");
+  std::printf("struct Log10Entry {\n  double log10_c_hi;\n  double log10_c_lo;\n};\n");
+  std::string ln_rows;
+  std::string log10_rows;
   Big ln10;
   mpfr_set_ui(ln10.v, 10, MPFR_RNDN);
   mpfr_log(ln10.v, ln10.v, MPFR_RNDN);
   double largest_r = 0;
+  constexpr int width_bits = 23 - log_bits;
   for (int i = 0; i < log_size; ++i) {
-    const std::uint32_t first = log_offset + (static_cast<std::uint32_t>(i) << 16);
-    const std::uint32_t end = first + (1u << 16);
+    const std::uint32_t first = log_offset + (static_cast<std::uint32_t>(i) << width_bits);
+    const std::uint32_t end = first + (1u << width_bits);
     const double low = float_of(first);
     const double high = float_of(end);
     const double last = float_of(end - 1);
@@ -185,8 +188,8 @@ void print_log_table() {
       mpfr_ui_div(t.v, 2, t.v, MPFR_RNDN);
       inv_c = to_bits(t, 29);
     }
-    largest_r = std::fmax(largest_r, std::fabs(low * inv_c - 1.0));
-    largest_r = std::fmax(largest_r, std::fabs(last * inv_c - 1.0));
+    const double r_here = std::fmax(std::fabs(low * inv_c - 1.0), std::fabs(last * inv_c - 1.0));
+    largest_r = std::fmax(largest_r, r_here);
     Big ln_c;
     mpfr_set_d(ln_c.v, inv_c, MPFR_RNDN);
     mpfr_log(ln_c.v, ln_c.v, MPFR_RNDN);
@@ -196,10 +199,19 @@ void print_log_table() {
     mpfr_div(log10_c.v, ln_c.v, ln10.v, MPFR_RNDN);
     const double ln_hi = to_grid(ln_c, 45);
     const double log10_hi = to_grid(log10_c, 46);
-    std::printf("    {%a, %a, %a, %a, %a},\n", inv_c, ln_hi, remainder_of(ln_c, ln_hi), log10_hi,
-                remainder_of(log10_c, log10_hi));
+    char row[160];
+    std::snprintf(row, sizeof row, "    {%a, %a, %a},\n", inv_c, ln_hi, remainder_of(ln_c, ln_hi));
+    ln_rows += row;
+    std::snprintf(row, sizeof row, "    {%a, %a},\n", log10_hi, remainder_of(log10_c, log10_hi));
+    log10_rows += row;
+    // The evaluation adds r (or r/ln 10) to e·ln 2 + ln_c with its exact error, which
+    // needs that sum to be 0 or at least as large; for e != 0 it is above 0.3.
+    if (inv_c != 1.0 && !(std::fabs(ln_hi) >= r_here && std::fabs(log10_hi) >= r_here * 0.4343))
+      std::fprintf(stderr, "subinterval %d: |ln_c| %a below |r| %a\n", i, ln_hi, r_here);
   }
-  std::printf("};\n");
+  std::printf("inline constexpr LnEntry ln_table[%d] = {\n%s};\n", log_size, ln_rows.c_str());
+  std::printf("inline constexpr Log10Entry log10_table[%d] = {\n%s};\n", log_size,
+              log10_rows.c_str());
   std::fprintf(stderr, "largest |r| of the logarithm tables: %a (2^%.4f)\n", largest_r,
                std::log2(largest_r));
 }

@@ -15,7 +15,7 @@ namespace gmimp::elementary::detail {
 
 // Error bounds of the evaluations in binary64 ulps, as whole units: the functions treat a
 // value within this many ulps of a boundary as undecided.
-inline constexpr int ln_error_ulps = 1;
+inline constexpr int ln_error_ulps = 2;
 inline constexpr int log10_error_ulps = 1;
 inline constexpr int exp_error_ulps = 2;
 inline constexpr int exp10_error_ulps = 2;

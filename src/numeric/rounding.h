@@ -57,4 +57,36 @@ inline float to_binary32_flushed(double y) {
   return y >= 0x1p-126 - 0x1p-151 ? 0x1p-126f : 0.0f;
 }
 
+// y rounded to binary32 as the function of argument bits `x`, which is one of the hard
+// cases when y lies within `error_ulps` of a boundary: for results from 2^-126 to the
+// largest binary32 number.
+inline float rounded(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
+                     int error_ulps) {
+  float result;
+  if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
+      find_hard_case(hard_cases, x, result)) [[unlikely]]
+    return result;
+  return to_binary32(y);
+}
+
+// The same for positive results that may lie beyond the largest binary32 number.
+inline float rounded_overflowing(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
+                                 int error_ulps) {
+  float result;
+  if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
+      find_hard_case(hard_cases, x, result))
+    return result;
+  return to_binary32_overflowing(y);
+}
+
+// The same for positive results that may lie below 2^-126.
+inline float rounded_flushed(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
+                             int error_ulps) {
+  float result;
+  if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
+      find_hard_case(hard_cases, x, result))
+    return result;
+  return to_binary32_flushed(y);
+}
+
 }  // namespace gmimp::elementary::detail
