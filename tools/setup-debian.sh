@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ libgtest-dev libgmock-dev  # build and unit tests
   libbenchmark-dev                                 # benchmarks in bench/
+  libmpfr-dev                                      # reference of the elementary functions
   clang libclang-rt-dev                            # the clang build and the fuzz targets
   g++-mingw-w64-x86-64 wine wine64                 # the Windows build and its tests
   chromium fonts-dejavu-core                       # rendering the plots in a test
