@@ -11,6 +11,7 @@
 //
 // Run by hand: check_elementary [--function ln|log10|exp|exp10]... [--stride n]
 //                               [--margins] [--threads n]
+#include <math.h>  // logl, log10l, expl, exp10l of the C library
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <string>
@@ -144,22 +146,68 @@ std::uint64_t compare(const Checked& c, const Options& options) {
   return mismatches.load();
 }
 
+// The same margins as gmimp::reference::margins from the C library's long double
+// function (64 bits, within a few units of its last place: about 2^-10 binary64 ulps),
+// a quick first look that MPFR then makes exact where it matters.
+gmimp::reference::Margins quick_margins(Elementary f, float x, double approximation) {
+  const long double xl = x;
+  long double v = 0;
+  switch (f) {
+    case Elementary::ln:
+      v = logl(xl);
+      break;
+    case Elementary::log10:
+      v = log10l(xl);
+      break;
+    case Elementary::exp:
+      v = expl(xl);
+      break;
+    case Elementary::exp10:
+      v = exp10l(xl);
+      break;
+  }
+  gmimp::reference::Margins m{0, std::numeric_limits<double>::infinity()};
+  if (v == 0 || !std::isfinite(v)) {
+    m.error_ulps = approximation == v ? 0 : std::numeric_limits<double>::infinity();
+    return m;
+  }
+  int e = 0;
+  std::frexp(std::fabs(v), &e);  // |v| in [2^(e-1), 2^e)
+  m.error_ulps = static_cast<double>(std::fabs(approximation - v) * std::ldexp(1.0L, 53 - e));
+  if (e < -126 || e > 128) return m;
+  const long double w = std::ldexp(std::fabs(v), 25 - e);
+  const long double w_floor = std::floor(w);
+  long double odd = std::fmod(w_floor, 2.0L) == 1 ? w_floor : w_floor + 1;
+  if (e == -126) odd = 0x1p25L - 1;
+  m.boundary_distance_ulps = static_cast<double>(std::fabs(w - odd) * 0x1p28L);
+  return m;
+}
+
 // The error of the binary64 evaluation and the hard cases; returns the number of
 // problems: an error above the bound, and each difference from the functions' table.
+// MPFR decides every argument within a margin of the hard-case window and every error
+// near the largest so far; the long double functions only pass over the others.
 std::uint64_t check_margins(const Checked& c, const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   std::mutex lock;
-  double largest_error = 0;
+  std::atomic<double> largest_error{0};
   std::uint32_t largest_at = 0;
   std::vector<el::detail::HardCase> hard;
   std::atomic<std::uint64_t> arguments{0};
+  std::atomic<std::uint64_t> exact{0};
   const double window = 2.0 * c.error_ulps;
+  constexpr double quick_uncertainty = 0.01;  // ulps, ten times the long double's error
   for_all_arguments(options, [&](std::uint32_t bits) {
     if (!in_domain(c, bits)) return;
     const float x = std::bit_cast<float>(bits);
+    const double approximation = c.approximation(x);
     arguments.fetch_add(1, std::memory_order_relaxed);
-    const auto [error, distance] = gmimp::reference::margins(c.f, x, c.approximation(x));
-    if (error <= largest_error && distance > window) return;
+    const auto quick = quick_margins(c.f, x, approximation);
+    if (quick.error_ulps + quick_uncertainty <= largest_error.load(std::memory_order_relaxed) &&
+        quick.boundary_distance_ulps > window + quick_uncertainty)
+      return;
+    exact.fetch_add(1, std::memory_order_relaxed);
+    const auto [error, distance] = gmimp::reference::margins(c.f, x, approximation);
     const std::lock_guard<std::mutex> guard(lock);
     if (error > largest_error) {
       largest_error = error;
@@ -174,9 +222,10 @@ std::uint64_t check_margins(const Checked& c, const Options& options) {
             [](const auto& a, const auto& b) { return a.argument < b.argument; });
   const char* name = gmimp::reference::name_of(c.f);
   std::printf(
-      "%-5s %llu arguments evaluated, largest error %.4f ulp at %08x (%.9g), bound %d"
-      " ulp; %zu hard cases within %g ulp of a boundary, %.1f s\n",
-      name, static_cast<unsigned long long>(arguments.load()), largest_error, largest_at,
+      "%-5s %llu arguments evaluated (%llu with MPFR), largest error %.4f ulp at %08x (%.9g),"
+      " bound %d ulp; %zu hard cases within %g ulp of a boundary, %.1f s\n",
+      name, static_cast<unsigned long long>(arguments.load()),
+      static_cast<unsigned long long>(exact.load()), largest_error.load(), largest_at,
       static_cast<double>(std::bit_cast<float>(largest_at)), c.error_ulps, hard.size(), window,
       seconds_since(start));
   std::uint64_t problems = largest_error >= c.error_ulps ? 1 : 0;
