@@ -284,8 +284,12 @@ int main(int argc, char** argv) {
                  " [--margins] [--threads n]\n");
     return 2;
   }
-  std::printf("every %llu-th of the 2^32 arguments, %u threads\n",
-              static_cast<unsigned long long>(options.stride), options.threads);
+  if (options.stride == 1) {
+    std::printf("all 2^32 arguments, %u threads\n", options.threads);
+  } else {
+    std::printf("every %llu-th of the 2^32 arguments, %u threads\n",
+                static_cast<unsigned long long>(options.stride), options.threads);
+  }
   const auto start = std::chrono::steady_clock::now();
   std::uint64_t problems = 0;
   for (const Checked* c : options.functions) {
