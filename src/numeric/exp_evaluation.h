@@ -6,13 +6,16 @@
 // once to binary32.
 //
 // Error of the binary64 value y, relative to the exact result:
-//   - r is exact up to k·(ln 2/256)_lo and its rounding: |δr| <= 2^-62.9;
+//   - r is exact up to k·(ln 2/256)_lo (for 10^x also x·(ln 10)_lo) and the roundings
+//     of those and of their sum: |δr| <= 2^-62.9;
 //   - the Taylor remainder of degree 4 is at most |r|^5/120 · e^|r| <= 2^-54.54;
 //   - q = e^r − 1 is evaluated with an error below 2^-62.9, s·q below 2^-62.5·s;
 //   - the table entry s = 2^(k/256) is rounded to nearest: 2^-53;
 // together below 1.36·2^-53 relative, that is 1.36 ulp of y, plus the final rounding
-// of s + s·q, half an ulp: 1.86 ulp in all. A fused multiply-add anywhere only removes
-// roundings. The arguments within 2 ulps of a rounding boundary are the hard cases.
+// of s + s·q, half an ulp: 1.86 ulp in all (check_elementary --margins finds at most
+// 1.331 ulp for e^x and 1.330 for 10^x over all arguments). A fused multiply-add
+// anywhere only removes roundings. The arguments within 2 ulps of a rounding boundary
+// are the hard cases.
 #pragma once
 
 #include <bit>
