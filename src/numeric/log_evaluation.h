@@ -33,6 +33,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "numeric/elementary_tables.h"
@@ -42,7 +43,7 @@ namespace gmimp::elementary::detail {
 // x = 2^e · z as e, the subinterval of z and r = z·inv_c − 1.
 struct Reduced {
   double e;
-  std::uint32_t i;
+  std::size_t i;  // a full-width index: the compilers vectorise its table lookups
   double r;
 };
 
@@ -54,7 +55,7 @@ inline Reduced reduce(std::uint32_t bits) {
   const std::uint32_t shifted = bits - z_offset;
   const std::int32_t e = static_cast<std::int32_t>(shifted) >> 23;
   const std::uint32_t z_bits = bits - (shifted & 0xff800000u);
-  const std::uint32_t i = (shifted >> 15) % 256;
+  const std::size_t i = (shifted >> 15) % 256;
   const double z = std::bit_cast<float>(z_bits);
   return {static_cast<double>(e), i, z * tables::ln_table[i].inv_c - 1.0};
 }
