@@ -53,6 +53,7 @@ inline constexpr std::array<HardCase, 35> ln_hard_cases{{
     {0x6f31a8ecu, 0x42845a89u},  // ln(5.49830608e+28) = 66.1768265
     {0x79e7ec37u, 0x42a1ffb7u},  // ln(1.50526448e+35) = 80.9994431
 }};
+
 inline constexpr std::array<HardCase, 17> log10_hard_cases{{
     {0x0a4d4ce8u, 0xc2000527u},  // log10(9.88485542e-33) = -32.0050316
     {0x0e10c607u, 0xc1edfce8u},  // log10(1.78447171e-30) = -29.7484894
@@ -72,6 +73,7 @@ inline constexpr std::array<HardCase, 17> log10_hard_cases{{
     {0x65903d25u, 0x41b770f4u},  // log10(8.51435864e+22) = 22.9301529
     {0x6f592c3cu, 0x41e69e9cu},  // log10(6.72117232e+28) = 28.827446
 }};
+
 inline constexpr std::array<HardCase, 5> exp_hard_cases{{
     {0x377eff81u, 0x3f800080u},  // exp(1.51990689e-05) = 1.00001526
     {0xb3000000u, 0x3f800000u},  // exp(-2.98023224e-08) = 1
@@ -79,6 +81,7 @@ inline constexpr std::array<HardCase, 5> exp_hard_cases{{
     {0xbbf0edf1u, 0x3f7e1fe9u},  // exp(-0.00735258358) = 0.99267441
     {0xc16912cdu, 0x34fd331bu},  // exp(-14.56709) = 4.71621064e-07
 }};
+
 inline constexpr std::array<HardCase, 9> exp10_hard_cases{{
     {0x34d07615u, 0x3f800007u},  // exp10(3.88289351e-07) = 1.00000083
     {0x35b1311fu, 0x3f800019u},  // exp10(1.32018238e-06) = 1.00000298
