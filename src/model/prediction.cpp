@@ -3,6 +3,7 @@
 #include "model/categorical_terms.h"
 #include "model/coefficient_roles.h"
 #include "model/scaling_terms.h"
+#include "numeric/elementary.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -28,17 +29,17 @@ Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float 
 OutputValues output_values(Prediction prediction) {
   const float below = prediction.ln_median - prediction.sigma;
   const float above = prediction.ln_median + prediction.sigma;
-  return {std::exp(prediction.ln_median), std::exp(below), std::exp(above)};
+  return {elementary::exp(prediction.ln_median), elementary::exp(below), elementary::exp(above)};
 }
 
 void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid) {
   const float q = Rrup_max / Rrup_min;
   const float steps = static_cast<float>(grid.size() - 1);
-  const float s = std::log10(q) / steps;
-  const float first = std::log10(Rrup_min);
+  const float s = elementary::log10(q) / steps;
+  const float first = elementary::log10(Rrup_min);
   for (std::size_t j = 1; j <= grid.size(); ++j) {
     const float e = first + static_cast<float>(j - 1) * s;
-    grid[j - 1] = std::pow(10.0f, e);
+    grid[j - 1] = elementary::exp10(e);
   }
 }
 

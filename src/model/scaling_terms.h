@@ -6,6 +6,7 @@
 
 #include "model/binary32.h"
 #include "model/coefficient_table.h"
+#include "numeric/elementary.h"
 
 namespace gmimp {
 
@@ -32,7 +33,7 @@ float distance_slope_at(const CoefficientTable& table, int i, float Mw);
 // The one definition of the distance formula, shared by every caller.
 inline float distance_term_from(float a, float c7_squared, float c8, float R) {
   const float r = std::sqrt(R * R + c7_squared);
-  const float L = std::log(r);
+  const float L = elementary::ln(r);
   if (R >= linear_distance_start) {
     const float beyond = R - linear_distance_start;
     return a * L + c8 * beyond;

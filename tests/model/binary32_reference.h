@@ -3,8 +3,8 @@
 // For +, −, ·, / and sqrt of binary32 operands that is the correctly rounded binary32
 // result (double carries more than 2·24 + 2 bits), so the reference rounds exactly
 // where the model must, whatever the compiler does to the code under test. The
-// logarithms, exponentials and powers are the C library's binary32 functions, which
-// the model is defined with.
+// logarithms and exponentials are the correctly rounded binary32 functions of
+// numeric/, checked against MPFR by their own tests.
 //
 // Every formula can also be evaluated with one deviation at one place, a fused
 // multiply-add or an evaluation in double, so that a test can show its inputs would
@@ -21,6 +21,7 @@
 
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
+#include "numeric/elementary.h"
 
 namespace gmimp::reference {
 
@@ -125,7 +126,7 @@ inline float magnitude(const Coefficients& c, float Mw, Evaluation e = {}) {
 inline float distance(const Coefficients& c, float Mw, float R, Evaluation e = {}) {
   const float a = product_plus(c[6], Mw, c[5], Site::distance_slope, e);
   const float r = root(sum_of_products(R, R, c[7], c[7], Site::distance_squares, e));
-  const float L = std::log(r);
+  const float L = elementary::ln(r);
   if (R >= 80.0f) return sum_of_products(a, L, c[8], sub(R, 80.0f), Site::distance_parts, e);
   return mul(a, L);
 }
@@ -153,10 +154,10 @@ inline OutputValues outputs(Prediction p, Evaluation e = {}) {
   const double wide_below = double{p.ln_median} - double{p.sigma};
   const double wide_above = double{p.ln_median} + double{p.sigma};
   const float below = e.site == Site::output_below ? round32(std::exp(wide_below))
-                                                   : std::exp(sub(p.ln_median, p.sigma));
+                                                   : elementary::exp(sub(p.ln_median, p.sigma));
   const float above = e.site == Site::output_above ? round32(std::exp(wide_above))
-                                                   : std::exp(add(p.ln_median, p.sigma));
-  return {std::exp(p.ln_median), below, above};
+                                                   : elementary::exp(add(p.ln_median, p.sigma));
+  return {elementary::exp(p.ln_median), below, above};
 }
 
 inline std::vector<float> grid(float Rrup_min, float Rrup_max, int n, Evaluation e = {}) {
@@ -169,12 +170,12 @@ inline std::vector<float> grid(float Rrup_min, float Rrup_max, int n, Evaluation
     }
     return R;
   }
-  const float s = div(std::log10(div(Rrup_max, Rrup_min)), static_cast<float>(n - 1));
-  const float first = std::log10(Rrup_min);
+  const float s = div(elementary::log10(div(Rrup_max, Rrup_min)), static_cast<float>(n - 1));
+  const float first = elementary::log10(Rrup_min);
   for (int j = 1; j <= n; ++j) {
     const float exponent =
         product_plus(static_cast<float>(j - 1), s, first, Site::grid_exponent, e);
-    R[static_cast<std::size_t>(j - 1)] = std::pow(10.0f, exponent);
+    R[static_cast<std::size_t>(j - 1)] = elementary::exp10(exponent);
   }
   return R;
 }

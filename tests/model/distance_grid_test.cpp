@@ -25,18 +25,18 @@ TEST(DistanceGrid, DecadesComeOutExactly) {
 
 TEST(DistanceGrid, EqualBoundsGiveEqualDistances) {
   const std::vector<float> grid = grid_of(7.3f, 7.3f, 5);
-  const float R = std::pow(10.0f, std::log10(7.3f));
+  const float R = elementary::exp10(elementary::log10(7.3f));
   for (const float distance : grid) EXPECT_EQ(distance, R);
 }
 
 TEST(DistanceGrid, TwoDistancesAreTheComputedBounds) {
   // R1 = 10^log10(Rrup_min) and R2 = 10^(log10(Rrup_min) + log10(Rrup_max / Rrup_min)):
   // formed like every other distance, not copied from the bounds.
-  const float first = std::log10(2.5f);
-  const float s = std::log10(reference::div(150.0f, 2.5f));
+  const float first = elementary::log10(2.5f);
+  const float s = elementary::log10(reference::div(150.0f, 2.5f));
   EXPECT_EQ(
       grid_of(2.5f, 150.0f, 2),
-      (std::vector<float>{std::pow(10.0f, first), std::pow(10.0f, reference::add(first, s))}));
+      (std::vector<float>{elementary::exp10(first), elementary::exp10(reference::add(first, s))}));
 }
 
 TEST(DistanceGrid, RisesOrFallsWithTheBounds) {

@@ -25,12 +25,13 @@ TEST_F(FloatEnvironment, SubnormalResultsBecomeZero) {
   volatile float smallest_normal = std::numeric_limits<float>::min();
   volatile float half = 0.5f;
   ASSERT_EQ(smallest_normal * half, 0x1p-127f) << "flush-to-zero was on already";
-  ASSERT_GT(output_values({-100.0f, 0.0f}).median, 0.0f);
+  // The exponential flushes a result below the smallest normal binary32 on its own, so
+  // a median of e^-100 is written as 0 with the mode off and on.
+  EXPECT_EQ(output_values({-100.0f, 0.0f}).median, 0.0f);
 
   enable_flush_to_zero();
   EXPECT_EQ(smallest_normal * half, 0.0f);
   EXPECT_EQ(smallest_normal * 1.0f, std::numeric_limits<float>::min());
-  // A median below the smallest normal binary32 is written as 0.
   EXPECT_EQ(output_values({-100.0f, 0.0f}).median, 0.0f);
 }
 

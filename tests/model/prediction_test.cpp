@@ -81,9 +81,9 @@ TEST(PredictIntensity, LooksCodesUpFaultTypeThenSiteClassThenEventType) {
 
 TEST(OutputValues, ExponentialsOfTheMedianAndOneSigmaEitherSide) {
   const OutputValues v = output_values({1.875f, 5.0f});
-  EXPECT_EQ(v.median, std::exp(1.875f));
-  EXPECT_EQ(v.median_minus_sigma, std::exp(-3.125f));
-  EXPECT_EQ(v.median_plus_sigma, std::exp(6.875f));
+  EXPECT_EQ(v.median, elementary::exp(1.875f));
+  EXPECT_EQ(v.median_minus_sigma, elementary::exp(-3.125f));
+  EXPECT_EQ(v.median_plus_sigma, elementary::exp(6.875f));
   const OutputValues zero = output_values({0.0f, 0.0f});
   EXPECT_EQ(zero.median, 1.0f);
   EXPECT_EQ(zero.median_minus_sigma, 1.0f);

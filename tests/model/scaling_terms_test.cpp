@@ -49,12 +49,12 @@ TEST(DistanceTerm, LinearPartFromEighty) {
   const struct {
     float c7, c8, R, expected;
   } cases[] = {
-      {60, 5, 80.0f, std::log(100.0f)},       // sqrt(6400 + 3600); c8·0
-      {0, 1, 80.5f, std::log(80.5f) + 0.5f},  // c8·0.5
-      {0, 1, 79.9f, std::log(79.9f)},         // no linear part below 80
-      {0, 1, std::nextafter(80.0f, 0.0f), std::log(std::nextafter(80.0f, 0.0f))},
-      {-3, 1, 0.0f, std::log(3.0f)},  // R = 0 gives ln|c7|
-      {0, 2, 100.0f, std::log(100.0f) + 40.0f},
+      {60, 5, 80.0f, elementary::ln(100.0f)},       // sqrt(6400 + 3600); c8·0
+      {0, 1, 80.5f, elementary::ln(80.5f) + 0.5f},  // c8·0.5
+      {0, 1, 79.9f, elementary::ln(79.9f)},         // no linear part below 80
+      {0, 1, std::nextafter(80.0f, 0.0f), elementary::ln(std::nextafter(80.0f, 0.0f))},
+      {-3, 1, 0.0f, elementary::ln(3.0f)},  // R = 0 gives ln|c7|
+      {0, 2, 100.0f, elementary::ln(100.0f) + 40.0f},
   };
   for (const auto& c : cases) {
     CoefficientTable table = zero_table();
@@ -71,7 +71,7 @@ TEST(DistanceTerm, SlopeChangesWithMagnitude) {
   set_line(table, 6, 0.5f);
   set_line(table, 7, -3.0f);
   // a = 0.5·6 − 1 = 2 and r = |c7| = 3 at R = 0.
-  EXPECT_EQ(distance_term(table, 1, 6.0f, 0.0f), 2.0f * std::log(3.0f));
+  EXPECT_EQ(distance_term(table, 1, 6.0f, 0.0f), 2.0f * elementary::ln(3.0f));
   // a = 0.5·2 − 1 = 0: the term vanishes at any distance below 80.
   EXPECT_EQ(distance_term(table, 1, 2.0f, 50.0f), 0.0f);
 }

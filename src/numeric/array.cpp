@@ -1,0 +1,102 @@
+// exp and ln over arrays. Blocks of 16 arguments go through the binary64 evaluation in
+// a loop without branches, which the compiler vectorises; a block with an argument
+// outside the main range or a value near a rounding boundary is done again by the
+// scalar function, so the results are those of the scalar functions bit for bit.
+//
+// On x86-64 with GCC or Clang (ELF targets, whose loader picks a version at run time)
+// the block loop is also compiled for AVX2, without FMA: the evaluation is the same
+// sequence of roundings at every vector width.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "numeric/elementary.h"
+#include "numeric/elementary_detail.h"
+#include "numeric/exp_evaluation.h"
+#include "numeric/log_evaluation.h"
+#include "numeric/rounding.h"
+
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx2", "default")))
+#else
+#define GMIMP_ARRAY_VERSIONS
+#endif
+
+namespace gmimp::elementary {
+namespace {
+
+constexpr std::size_t block_size = 16;
+using Block = std::array<float, block_size>;
+
+// `bits` where `keep`, else those of 1, chosen by a mask: the compilers vectorise that,
+// not a conditional of floats.
+inline std::uint32_t kept_or_one(std::uint32_t bits, bool keep) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(keep);
+  return (bits & mask) | (0x3f800000u & ~mask);
+}
+
+// One block of exp: y from the main-range evaluation; returns whether any element needs
+// the scalar function. Arguments outside the main range are evaluated as 1 (and redone).
+[[gnu::always_inline]] inline bool exp_block(const Block& x, Block& y) {
+  unsigned redo = 0;
+  for (std::size_t i = 0; i < block_size; ++i) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x[i]);
+    const bool main = detail::exp_main_range(bits & 0x7fffffffu);
+    const double v = detail::exp_value(std::bit_cast<float>(kept_or_one(bits, main)));
+    y[i] = detail::to_binary32(v);
+    redo |= static_cast<unsigned>(!main) |
+            static_cast<unsigned>(detail::near_rounding_boundary(v, detail::exp_error_ulps));
+  }
+  return redo != 0;
+}
+
+// The same for ln: arguments that are not positive normal numbers are evaluated as 1.
+[[gnu::always_inline]] inline bool ln_block(const Block& x, Block& y) {
+  unsigned redo = 0;
+  for (std::size_t i = 0; i < block_size; ++i) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x[i]);
+    const bool main = detail::positive_normal(bits);
+    const double v = detail::ln_value(kept_or_one(bits, main));
+    y[i] = detail::to_binary32(v);
+    redo |= static_cast<unsigned>(!main) |
+            static_cast<unsigned>(detail::near_rounding_boundary(v, detail::ln_error_ulps));
+  }
+  return redo != 0;
+}
+
+// Applies `function` to the whole blocks through `block` and to the rest one by one. The
+// arguments of a block are copied first, so y may be x itself; the results are made in
+// a block of their own, which the compilers know aliases nothing.
+template <bool (*block)(const Block&, Block&), float (*function)(float)>
+[[gnu::always_inline]] inline void apply(std::span<const float> x, std::span<float> y) {
+  const std::size_t whole = x.size() - x.size() % block_size;
+  for (std::size_t start = 0; start < whole; start += block_size) {
+    Block arguments;
+    Block results;
+    std::copy_n(x.data() + start, block_size, arguments.begin());
+    if (block(arguments, results)) [[unlikely]] {
+      for (std::size_t i = 0; i < block_size; ++i) results[i] = function(arguments[i]);
+    }
+    std::copy_n(results.begin(), block_size, y.data() + start);
+  }
+  for (std::size_t i = whole; i < x.size(); ++i) y[i] = function(x[i]);
+}
+
+GMIMP_ARRAY_VERSIONS void exp_blocks(std::span<const float> x, std::span<float> y) {
+  apply<exp_block, exp>(x, y);
+}
+
+GMIMP_ARRAY_VERSIONS void ln_blocks(std::span<const float> x, std::span<float> y) {
+  apply<ln_block, ln>(x, y);
+}
+
+}  // namespace
+
+void exp_array(std::span<const float> x, std::span<float> y) { exp_blocks(x, y); }
+
+void ln_array(std::span<const float> x, std::span<float> y) { ln_blocks(x, y); }
+
+}  // namespace gmimp::elementary

@@ -1,0 +1,71 @@
+// exp_array and ln_array give the bits of the scalar functions for every argument, at
+// every length (whole blocks and the rest) and in place.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "numeric/elementary.h"
+#include "sample_arguments.h"
+
+namespace gmimp::elementary {
+namespace {
+
+struct Form {
+  const char* name;
+  void (*array)(std::span<const float>, std::span<float>);
+  float (*scalar)(float);
+  float low;  // the model's arguments: ln-medians for exp, distances for ln
+  float step;
+};
+
+const Form forms[] = {{"exp_array", exp_array, exp, -12.0f, 0.017f},
+                      {"ln_array", ln_array, ln, 1.0f, 0.29f}};
+
+void expect_scalar_bits(const Form& form, std::span<const float> x, std::span<const float> y) {
+  ASSERT_EQ(x.size(), y.size());
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(y[i]), std::bit_cast<std::uint32_t>(form.scalar(x[i])))
+        << form.name << " at " << i << " of " << x.size() << ", argument " << std::hex
+        << std::bit_cast<std::uint32_t>(x[i]);
+  }
+}
+
+// Every stride-th bit pattern, so that blocks mix main-range and special arguments.
+TEST(ElementaryArrays, GiveTheScalarBitsOnAllKindsOfArgument) {
+  const std::vector<float> x = sample_arguments(4099);
+  for (const Form& form : forms) {
+    std::vector<float> y(x.size());
+    form.array(x, y);
+    expect_scalar_bits(form, x, y);
+  }
+}
+
+// Realistic arguments only, so that whole blocks take the vectorised path, at lengths
+// around the block size of 16 and those of one result line (23 and 69).
+TEST(ElementaryArrays, GiveTheScalarBitsAtEveryLength) {
+  for (const std::size_t n : {0, 1, 15, 16, 17, 23, 31, 32, 33, 69, 1000}) {
+    for (const Form& form : forms) {
+      std::vector<float> x(n);
+      for (std::size_t i = 0; i < n; ++i) x[i] = form.low + form.step * static_cast<float>(i);
+      std::vector<float> y(n);
+      form.array(x, y);
+      expect_scalar_bits(form, x, y);
+    }
+  }
+}
+
+TEST(ElementaryArrays, WorkInPlace) {
+  const std::vector<float> x = sample_arguments(65521);
+  for (const Form& form : forms) {
+    std::vector<float> y = x;
+    form.array(y, y);
+    expect_scalar_bits(form, x, y);
+  }
+}
+
+}  // namespace
+}  // namespace gmimp::elementary
