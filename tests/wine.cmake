@@ -55,6 +55,14 @@ set_tests_properties(wine.platform_windows PROPERTIES
   ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all"
   LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 120)
 
+# The native and the Windows program write the same result files for the same inputs.
+add_test(NAME wine.same_results
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_results.sh $<TARGET_FILE:gmimp>
+    ${windows_executable} ${GMIMP_WINE} ${PROJECT_SOURCE_DIR}/examples/demo)
+set_tests_properties(wine.same_results PROPERTIES
+  ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all"
+  LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+
 set(prefix_settings -DWINE=${GMIMP_WINE} -DWINESERVER=${GMIMP_WINESERVER}
   -DPREFIX=${wine_prefix})
 set(prefix_script -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.cmake)

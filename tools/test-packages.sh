@@ -33,11 +33,6 @@ cleanup() {
 trap cleanup EXIT
 
 failures=0
-# The Windows C library rounds a few values of expf and logf differently from glibc, so a
-# few result values of the Windows programs differ in their last digit until the program
-# computes these functions itself. While this is true, such a difference (and only that:
-# one unit in the last digit of a value) is reported as known, not as a failure.
-allow_last_digit_difference=true
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -128,62 +123,10 @@ same_output() {
   local what=$1 reference=$2 demo=$3 differing file
   differing=$(diff -rq "$reference/output" "$demo/output" | sed "s|$work/||g")
   [ -z "$differing" ] && return
-  local apart
-  if $allow_last_digit_difference && apart=$(last_digits_only "$reference/output" "$demo/output"); then
-    note "KNOWN DIFFERENCE, $what: values one unit apart in their last digit (Linux, Windows):"
-    echo "$apart"
-    return
-  fi
   fail "$what: output differs from the Linux programs':"$'\n'"$differing"
   for file in "${result_files[@]}"; do
     cmp "$reference/output/$file" "$demo/output/$file" >&2
   done
-}
-
-# last_digits_only <folder> <folder>: the same files, each pair the same but for E-format
-# numbers one unit apart in their last digit (0.7603853E+00 and 0.7603852E+00); lists
-# those numbers.
-last_digits_only() {
-  local reference=$1 other=$2 path relative
-  [ "$(cd "$reference" && find . | sort)" = "$(cd "$other" && find . | sort)" ] || return 1
-  while IFS= read -r -d '' path; do
-    relative=${path#"$reference"/}
-    cmp -s "$path" "$other/$relative" && continue
-    [[ $relative == *.dat || $relative == *.csv ]] || return 1
-    awk -v name="$relative" -f - "$path" "$other/$relative" <<'AWK' || return 1
-function numbers(line, list,   count) {
-  count = 0
-  while (match(line, /[0-9]\.[0-9]+E[-+][0-9][0-9]/)) {
-    list[++count] = substr(line, RSTART, RLENGTH)
-    line = substr(line, RSTART + RLENGTH)
-  }
-  return count
-}
-function unit(number,   mantissa) {  # one unit in the last digit
-  mantissa = substr(number, 1, index(number, "E") - 1)
-  return 10 ^ (substr(number, index(number, "E") + 1) - (length(mantissa) - 2))
-}
-function one_unit_apart(x, y,   u) {  # x and y as written
-  u = unit(x) < unit(y) ? unit(x) : unit(y)
-  return (x - y <= 1.5 * u) && (y - x <= 1.5 * u)
-}
-NR == FNR { first[FNR] = $0; lines = FNR; next }
-{
-  if (!(FNR in first)) exit 1
-  a = first[FNR]; b = $0
-  if (a == b) next
-  sa = a; sb = b
-  gsub(/[0-9]\.[0-9]+E[-+][0-9][0-9]/, "#", sa); gsub(/[0-9]\.[0-9]+E[-+][0-9][0-9]/, "#", sb)
-  if (sa != sb || numbers(a, na) != numbers(b, nb)) exit 1
-  for (i in na) {
-    if (na[i] == nb[i]) continue
-    if (!one_unit_apart(na[i], nb[i])) exit 1
-    print "  " name " line " FNR ": " na[i] " " nb[i]
-  }
-}
-END { if (FNR != lines) exit 1 }
-AWK
-  done < <(find "$reference" -type f -print0)
 }
 
 # --- the packages ------------------------------------------------------------------------
