@@ -107,6 +107,23 @@ void WrittenValuesLine(benchmark::State& state) {
 }
 BENCHMARK(WrittenValuesLine);
 
+// The same line as the writers make it: its logarithms and exponentials as arrays.
+void WrittenValuesLineArrays(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  const std::vector<float> grid = bench_grid();
+  const ScenarioTerms terms = prepared(table);
+  std::array<OutputValues, n_measures> values;
+  std::size_t j = 0;
+  for (auto _ : state) {
+    const float R = grid[j];
+    j = (j + 1) % grid.size();
+    line_values(terms, R, values);
+    benchmark::DoNotOptimize(values);
+  }
+  state.SetItemsProcessed(state.iterations() * n_measures);
+}
+BENCHMARK(WrittenValuesLineArrays);
+
 void WrittenValuesLineDirect(benchmark::State& state) {
   const CoefficientTable table = bench_table();
   const std::vector<float> grid = bench_grid();

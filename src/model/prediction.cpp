@@ -27,9 +27,8 @@ Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float 
 }
 
 OutputValues output_values(Prediction prediction) {
-  const float below = prediction.ln_median - prediction.sigma;
-  const float above = prediction.ln_median + prediction.sigma;
-  return {elementary::exp(prediction.ln_median), elementary::exp(below), elementary::exp(above)};
+  const auto [ln_median, below, above] = output_exponents(prediction);
+  return {elementary::exp(ln_median), elementary::exp(below), elementary::exp(above)};
 }
 
 void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid) {

@@ -2,6 +2,7 @@
 // grid. All in binary32, each operation rounded in the order written here.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -38,6 +39,12 @@ Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float 
 // median_plus_sigma = exp(ln_median + sigma); the difference and the sum are rounded
 // before the exponential.
 OutputValues output_values(Prediction prediction);
+
+// The three exponents of output_values: ln_median, ln_median − sigma, ln_median + sigma.
+inline std::array<float, 3> output_exponents(Prediction prediction) {
+  return {prediction.ln_median, prediction.ln_median - prediction.sigma,
+          prediction.ln_median + prediction.sigma};
+}
 
 // Fills `grid` with n = grid.size() distances spaced uniformly in log10, every one from
 // R_j = 10^(log10(Rrup_min) + (j − 1)·s) with s = log10(Rrup_max / Rrup_min) / (n − 1).

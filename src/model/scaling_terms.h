@@ -29,16 +29,23 @@ float distance_term(const CoefficientTable& table, int i, float Mw, float R);
 // REQUIRES: table.K >= coefficient_lines_used, 1 <= i <= n_measures.
 float distance_slope_at(const CoefficientTable& table, int i, float Mw);
 
-// distance_term from its parts that do not depend on R: a = c6·Mw + c5 and c7·c7.
-// The one definition of the distance formula, shared by every caller.
-inline float distance_term_from(float a, float c7_squared, float c8, float R) {
-  const float r = std::sqrt(R * R + c7_squared);
-  const float L = elementary::ln(r);
+// sqrt(R·R + c7·c7), the radius whose logarithm the distance term takes.
+inline float distance_radius(float c7_squared, float R) { return std::sqrt(R * R + c7_squared); }
+
+// The distance term from a = c6·Mw + c5 and L = ln(distance_radius(c7·c7, R)).
+inline float distance_term_of_log(float a, float L, float c8, float R) {
   if (R >= linear_distance_start) {
     const float beyond = R - linear_distance_start;
     return a * L + c8 * beyond;
   }
   return a * L;
+}
+
+// distance_term from its parts that do not depend on R: a = c6·Mw + c5 and c7·c7.
+// The one definition of the distance formula, shared by every caller; a caller that
+// takes the logarithms of many radii at once goes through its two halves above.
+inline float distance_term_from(float a, float c7_squared, float c8, float R) {
+  return distance_term_of_log(a, elementary::ln(distance_radius(c7_squared, R)), c8, R);
 }
 
 }  // namespace gmimp

@@ -1,8 +1,12 @@
 #include "model/scenario_terms.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "model/categorical_terms.h"
 #include "model/coefficient_roles.h"
 #include "model/scaling_terms.h"
+#include "numeric/elementary.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -45,6 +49,28 @@ Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLine
   if (!codes.event_type) return Outcome::stop(event_type_message);
   terms = terms_of(table, Mw, *codes.fault_type, *codes.site_class, *codes.event_type);
   return Outcome::go_on();
+}
+
+void line_values(const ScenarioTerms& terms, float R, std::span<OutputValues, n_measures> values) {
+  constexpr std::size_t n = n_measures;
+  std::array<float, n> radius;
+  for (std::size_t k = 0; k < n; ++k) radius[k] = distance_radius(terms.measure[k].c7_squared, R);
+  std::array<float, n> L;
+  elementary::ln_array(radius, L);
+  // The exponents of measure k at 3k, 3k + 1 and 3k + 2: the order of OutputValues.
+  std::array<float, 3 * n> exponents;
+  for (std::size_t k = 0; k < n; ++k) {
+    const MeasureTerms& t = terms.measure[k];
+    const float FD = distance_term_of_log(t.a, L[k], t.c8, R);
+    const std::array<float, 3> e =
+        output_exponents({ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma});
+    std::copy(e.begin(), e.end(), exponents.begin() + static_cast<std::ptrdiff_t>(3 * k));
+  }
+  std::array<float, 3 * n> powers;
+  elementary::exp_array(exponents, powers);
+  for (std::size_t k = 0; k < n; ++k) {
+    values[k] = {powers[3 * k], powers[3 * k + 1], powers[3 * k + 2]};
+  }
 }
 
 }  // namespace gmimp

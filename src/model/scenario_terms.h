@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "model/categorical_terms.h"
 #include "model/coefficient_table.h"
@@ -52,5 +53,10 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
   const float FD = distance_term_from(t.a, t.c7_squared, t.c8, R);
   return {ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma};
 }
+
+// The written values of all 23 measures at distance R: values[i − 1] is
+// output_values(predict_prepared(terms, i, R)), bit for bit; the 23 logarithms and the
+// 69 exponentials of the line are taken as arrays, which the compiler vectorises.
+void line_values(const ScenarioTerms& terms, float R, std::span<OutputValues, n_measures> values);
 
 }  // namespace gmimp

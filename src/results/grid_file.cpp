@@ -49,9 +49,7 @@ Outcome write_grid_file(TextFile& file, const CoefficientTable& table, const Con
     std::array<OutputValues, n_measures> values;
     for (std::size_t j = first; j < first + count; ++j) {
       const float R = grid[j];
-      for (int i = 1; i <= n_measures; ++i) {
-        values[i - 1] = output_values(predict_prepared(terms, i, R));
-      }
+      line_values(terms, R, values);
       exponent_field(out, value_width, value_digits, R);
       put_value_blocks(out + layout::grid_first_value, values);
       out = end_of_record(out, grid_record_length);

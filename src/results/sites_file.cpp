@@ -78,9 +78,7 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
         if (!prepared.goes_on()) return BlockOutcome{s - first, std::move(prepared)};
         prepared_for = &site;
       }
-      for (int i = 1; i <= n_measures; ++i) {
-        values[i - 1] = output_values(predict_prepared(terms, i, site.Rrup));
-      }
+      line_values(terms, site.Rrup, values);
       put_site_fields(out, site);
       put_value_blocks(out + layout::sites_first_value, values);
       out = end_of_record(out, layout::sites_record_length);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -17,7 +18,7 @@ using testing::predicted;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
+TEST(PredictPrepared, EqualsPredictIntensityBitForBitAlsoAsAWholeLine) {
   const char* const events[] = {"M", "A"};
   const char* const faults[] = {"TF", "TS", "SS", "NS", "NF", "U"};
   const char* const sites[] = {"I", "II", "III"};
@@ -48,12 +49,21 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBit) {
       ScenarioTerms terms;
       ASSERT_TRUE(prepare_scenario(table, Mw, event, fault, site, terms).goes_on());
       for (const float R : distances) {
+        std::array<OutputValues, n_measures> line;
+        line_values(terms, R, line);
         for (int i = 1; i <= n_measures; ++i) {
           const Prediction direct = predicted(table, i, Mw, R, event, fault, site);
           const Prediction prepared = predict_prepared(terms, i, R);
           ASSERT_TRUE(reference::same(prepared.ln_median, direct.ln_median) &&
                       reference::same(prepared.sigma, direct.sigma))
               << "i " << i << " Mw " << Mw << " R " << R;
+          // The line's array form gives the written values of the scalar form.
+          const OutputValues want = output_values(direct);
+          const OutputValues& got = line[static_cast<std::size_t>(i - 1)];
+          ASSERT_TRUE(reference::same(got.median, want.median) &&
+                      reference::same(got.median_minus_sigma, want.median_minus_sigma) &&
+                      reference::same(got.median_plus_sigma, want.median_plus_sigma))
+              << "line values, i " << i << " Mw " << Mw << " R " << R;
         }
       }
     }
