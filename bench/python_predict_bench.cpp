@@ -7,6 +7,7 @@
 // named by GMIMP_BENCH_DEMO (default examples/demo, from the working directory).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ struct Outputs {
 };
 
 // Every pair through prepare_scenario (again whenever Mw changes from the pair before),
-// predict_prepared and output_values, with flush-to-zero on as in the program.
+// line_predictions and line_values, with flush-to-zero on as in the program.
 void predict_pairs(benchmark::State& state, float (*magnitude)(std::size_t)) {
   const CoefficientTable table = example_table();
   std::vector<float> Mw(pairs), R(pairs);
@@ -86,15 +87,17 @@ void predict_pairs(benchmark::State& state, float (*magnitude)(std::size_t)) {
         (void)prepare_scenario(table, Mw[j], event_type, fault_type, site_class, terms);
         prepared_Mw = Mw[j];
       }
-      for (int i = 1; i <= n_measures; ++i) {
-        const Prediction p = predict_prepared(terms, i, R[j]);
-        const OutputValues v = output_values(p);
-        const std::size_t at = j * n_measures + static_cast<std::size_t>(i - 1);
-        out.median[at] = v.median;
-        out.minus[at] = v.median_minus_sigma;
-        out.plus[at] = v.median_plus_sigma;
-        out.ln_median[at] = p.ln_median;
-        out.sigma[at] = p.sigma;
+      std::array<Prediction, n_measures> p;
+      line_predictions(terms, R[j], p);
+      std::array<OutputValues, n_measures> v;
+      line_values(p, v);
+      for (std::size_t k = 0; k < n_measures; ++k) {
+        const std::size_t at = j * n_measures + k;
+        out.median[at] = v[k].median;
+        out.minus[at] = v[k].median_minus_sigma;
+        out.plus[at] = v[k].median_plus_sigma;
+        out.ln_median[at] = p[k].ln_median;
+        out.sigma[at] = p[k].sigma;
       }
     }
     benchmark::DoNotOptimize(out.median.get());

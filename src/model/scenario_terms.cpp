@@ -51,19 +51,27 @@ Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLine
   return Outcome::go_on();
 }
 
-void line_values(const ScenarioTerms& terms, float R, std::span<OutputValues, n_measures> values) {
+void line_predictions(const ScenarioTerms& terms, float R,
+                      std::span<Prediction, n_measures> predictions) {
   constexpr std::size_t n = n_measures;
   std::array<float, n> radius;
   for (std::size_t k = 0; k < n; ++k) radius[k] = distance_radius(terms.measure[k].c7_squared, R);
   std::array<float, n> L;
   elementary::ln_array(radius, L);
-  // The exponents of measure k at 3k, 3k + 1 and 3k + 2: the order of OutputValues.
-  std::array<float, 3 * n> exponents;
   for (std::size_t k = 0; k < n; ++k) {
     const MeasureTerms& t = terms.measure[k];
     const float FD = distance_term_of_log(t.a, L[k], t.c8, R);
-    const std::array<float, 3> e =
-        output_exponents({ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma});
+    predictions[k] = {ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma};
+  }
+}
+
+void line_values(std::span<const Prediction, n_measures> predictions,
+                 std::span<OutputValues, n_measures> values) {
+  constexpr std::size_t n = n_measures;
+  // The exponents of measure k at 3k, 3k + 1 and 3k + 2: the order of OutputValues.
+  std::array<float, 3 * n> exponents;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::array<float, 3> e = output_exponents(predictions[k]);
     std::copy(e.begin(), e.end(), exponents.begin() + static_cast<std::ptrdiff_t>(3 * k));
   }
   std::array<float, 3 * n> powers;

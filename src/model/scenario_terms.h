@@ -54,9 +54,22 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
   return {ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma};
 }
 
-// The written values of all 23 measures at distance R: values[i − 1] is
-// output_values(predict_prepared(terms, i, R)), bit for bit; the 23 logarithms and the
-// 69 exponentials of the line are taken as arrays, which the compiler vectorises.
-void line_values(const ScenarioTerms& terms, float R, std::span<OutputValues, n_measures> values);
+// A whole line at distance R: predictions[i − 1] is predict_prepared(terms, i, R), bit
+// for bit, with the 23 logarithms taken as one array, which the compiler vectorises.
+void line_predictions(const ScenarioTerms& terms, float R,
+                      std::span<Prediction, n_measures> predictions);
+
+// values[i − 1] = output_values(predictions[i − 1]), bit for bit, with the 69
+// exponentials taken as one array.
+void line_values(std::span<const Prediction, n_measures> predictions,
+                 std::span<OutputValues, n_measures> values);
+
+// The written values of a whole line at distance R: both of the above.
+inline void line_values(const ScenarioTerms& terms, float R,
+                        std::span<OutputValues, n_measures> values) {
+  std::array<Prediction, n_measures> predictions;
+  line_predictions(terms, R, predictions);
+  line_values(predictions, values);
+}
 
 }  // namespace gmimp

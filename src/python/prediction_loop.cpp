@@ -91,16 +91,18 @@ class ElementWriter {
       current_ = &cache_.terms(key, Mw);
       current_key_ = key;
     }
+    std::array<Prediction, n_measures> predictions;
+    line_predictions(*current_, R, predictions);
+    std::array<OutputValues, n_measures> values;
+    line_values(predictions, values);
     const std::size_t first = next_ * n_measures;
-    for (int i = 1; i <= n_measures; ++i) {
-      const Prediction prediction = predict_prepared(*current_, i, R);
-      const OutputValues values = output_values(prediction);
-      const std::size_t at = first + static_cast<std::size_t>(i - 1);
-      outputs_.median[at] = values.median;
-      outputs_.median_minus_sigma[at] = values.median_minus_sigma;
-      outputs_.median_plus_sigma[at] = values.median_plus_sigma;
-      outputs_.ln_median[at] = prediction.ln_median;
-      outputs_.sigma[at] = prediction.sigma;
+    for (std::size_t k = 0; k < n_measures; ++k) {
+      const std::size_t at = first + k;
+      outputs_.median[at] = values[k].median;
+      outputs_.median_minus_sigma[at] = values[k].median_minus_sigma;
+      outputs_.median_plus_sigma[at] = values[k].median_plus_sigma;
+      outputs_.ln_median[at] = predictions[k].ln_median;
+      outputs_.sigma[at] = predictions[k].sigma;
     }
     ++next_;
   }

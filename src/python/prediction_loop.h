@@ -1,5 +1,5 @@
 // The loop behind gmimp.predict: every element of broadcast input arrays through the
-// program's own prediction (prepare_scenario, predict_prepared, output_values), with
+// program's own prediction (prepare_scenario, line_predictions, line_values), with
 // no Python in it, so that it runs without the interpreter lock.
 #pragma once
 
