@@ -4,8 +4,8 @@
 // scalar function, so the results are those of the scalar functions bit for bit.
 //
 // On x86-64 with GCC or Clang (ELF targets, whose loader picks a version at run time)
-// the block loop is also compiled for AVX2, without FMA: the evaluation is the same
-// sequence of roundings at every vector width.
+// the block loop is also compiled for AVX-512 and for AVX2, without contraction: the
+// evaluation is the same sequence of roundings at every vector width.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -20,7 +20,7 @@
 #include "numeric/rounding.h"
 
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
-#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx2", "default")))
+#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define GMIMP_ARRAY_VERSIONS
 #endif
