@@ -9,8 +9,8 @@
 # directory (below build/, or BENCH_TMPDIR), and prints for each case a scaling table:
 # for each number of cores (gmimp restricted to cores 0 .. n-1 with taskset) the median
 # time, its ratio to the write limit (writing the same bytes from a prepared buffer) and
-# to the one-core time, and the peak resident memory. The runs take turns, so that a
-# slow phase of the disk meets every row.
+# to the one-core time, and the peak resident memory. The runs take turns, each round
+# in another order, so that a slow phase of the disk meets every row.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -94,9 +94,19 @@ report() {
   done
   declare -A times
   local lim=()
-  for _ in $(seq "$runs"); do
-    for c in "${counts[@]}"; do times[$c]+="$(time_gmimp "$dir" "$c") "; done
-    lim+=("$(time_limit "$dir" "$files" "$per_file" "$line_length")")
+  # Each round starts one place further along the rows (the write limit among them), so
+  # that every row takes every place in a round: the disk's state after a run of 3 GB
+  # depends on what ran just before.
+  local rows=("${counts[@]}" limit) n_rows=$((${#counts[@]} + 1)) round row c
+  for round in $(seq 0 $((runs - 1))); do
+    for row in $(seq 0 $((n_rows - 1))); do
+      c=${rows[$(((round + row) % n_rows))]}
+      if [ "$c" = limit ]; then
+        lim+=("$(time_limit "$dir" "$files" "$per_file" "$line_length")")
+      else
+        times[$c]+="$(time_gmimp "$dir" "$c") "
+      fi
+    done
   done
   rm -f "$dir"/write_limit_*.dat
   local t_lim t_one=""
