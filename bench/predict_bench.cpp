@@ -49,18 +49,23 @@ Prediction predicted(const CoefficientTable& table, int i, float R) {
   return prediction;
 }
 
-void PredictIntensityLine(benchmark::State& state) {
-  const CoefficientTable table = bench_table();
+// Runs `line(R)` for the distances of the grid in turn; items are predictions.
+template <class Line>
+void over_the_grid(benchmark::State& state, Line line) {
   const std::vector<float> grid = bench_grid();
   std::size_t j = 0;
   for (auto _ : state) {
-    const float R = grid[j];
+    line(grid[j]);
     j = (j + 1) % grid.size();
-    for (int i = 1; i <= n_measures; ++i) {
-      benchmark::DoNotOptimize(predicted(table, i, R));
-    }
   }
   state.SetItemsProcessed(state.iterations() * n_measures);
+}
+
+void PredictIntensityLine(benchmark::State& state) {
+  const CoefficientTable table = bench_table();
+  over_the_grid(state, [&](float R) {
+    for (int i = 1; i <= n_measures; ++i) benchmark::DoNotOptimize(predicted(table, i, R));
+  });
 }
 BENCHMARK(PredictIntensityLine);
 
@@ -73,71 +78,48 @@ void PrepareScenario(benchmark::State& state) {
 BENCHMARK(PrepareScenario);
 
 void PredictPreparedLine(benchmark::State& state) {
-  const CoefficientTable table = bench_table();
-  const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms = prepared(table);
-  std::size_t j = 0;
-  for (auto _ : state) {
-    const float R = grid[j];
-    j = (j + 1) % grid.size();
-    for (int i = 1; i <= n_measures; ++i) {
-      benchmark::DoNotOptimize(predict_prepared(terms, i, R));
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * n_measures);
+  const ScenarioTerms terms = prepared(bench_table());
+  over_the_grid(state, [&](float R) {
+    for (int i = 1; i <= n_measures; ++i) benchmark::DoNotOptimize(predict_prepared(terms, i, R));
+  });
 }
 BENCHMARK(PredictPreparedLine);
 
-// A whole line as the grid writer needs it: 23 predictions and their 69 values.
+// A whole line as the grid writer needs it: 23 predictions and their 69 values, one
+// measure after the other.
 void WrittenValuesLine(benchmark::State& state) {
-  const CoefficientTable table = bench_table();
-  const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms = prepared(table);
+  const ScenarioTerms terms = prepared(bench_table());
   std::array<OutputValues, n_measures> values;
-  std::size_t j = 0;
-  for (auto _ : state) {
-    const float R = grid[j];
-    j = (j + 1) % grid.size();
+  over_the_grid(state, [&](float R) {
     for (int i = 1; i <= n_measures; ++i) {
       values[static_cast<std::size_t>(i - 1)] = output_values(predict_prepared(terms, i, R));
     }
     benchmark::DoNotOptimize(values);
-  }
-  state.SetItemsProcessed(state.iterations() * n_measures);
+  });
 }
 BENCHMARK(WrittenValuesLine);
 
 // The same line as the writers make it: its logarithms and exponentials as arrays.
 void WrittenValuesLineArrays(benchmark::State& state) {
-  const CoefficientTable table = bench_table();
-  const std::vector<float> grid = bench_grid();
-  const ScenarioTerms terms = prepared(table);
+  const ScenarioTerms terms = prepared(bench_table());
   std::array<OutputValues, n_measures> values;
-  std::size_t j = 0;
-  for (auto _ : state) {
-    const float R = grid[j];
-    j = (j + 1) % grid.size();
+  over_the_grid(state, [&](float R) {
     line_values(terms, R, values);
     benchmark::DoNotOptimize(values);
-  }
-  state.SetItemsProcessed(state.iterations() * n_measures);
+  });
 }
 BENCHMARK(WrittenValuesLineArrays);
 
+// The same line without the prepared terms.
 void WrittenValuesLineDirect(benchmark::State& state) {
   const CoefficientTable table = bench_table();
-  const std::vector<float> grid = bench_grid();
   std::array<OutputValues, n_measures> values;
-  std::size_t j = 0;
-  for (auto _ : state) {
-    const float R = grid[j];
-    j = (j + 1) % grid.size();
+  over_the_grid(state, [&](float R) {
     for (int i = 1; i <= n_measures; ++i) {
       values[static_cast<std::size_t>(i - 1)] = output_values(predicted(table, i, R));
     }
     benchmark::DoNotOptimize(values);
-  }
-  state.SetItemsProcessed(state.iterations() * n_measures);
+  });
 }
 BENCHMARK(WrittenValuesLineDirect);
 

@@ -57,36 +57,34 @@ inline float to_binary32_flushed(double y) {
   return y >= 0x1p-126 - 0x1p-151 ? 0x1p-126f : 0.0f;
 }
 
-// y rounded to binary32 as the function of argument bits `x`, which is one of the hard
-// cases when y lies within `error_ulps` of a boundary: for results from 2^-126 to the
-// largest binary32 number.
-inline float rounded(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
-                     int error_ulps) {
+// y rounded to binary32 by `convert` as the function of argument bits `x`, which is one
+// of the hard cases when y lies within `error_ulps` of a boundary.
+template <float (*convert)(double)>
+inline float rounded_by(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
+                        int error_ulps) {
   float result;
   if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
       find_hard_case(hard_cases, x, result)) [[unlikely]]
     return result;
-  return to_binary32(y);
+  return convert(y);
 }
 
-// The same for positive results that may lie beyond the largest binary32 number.
+// For results from 2^-126 to the largest binary32 number.
+inline float rounded(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
+                     int error_ulps) {
+  return rounded_by<to_binary32>(y, x, hard_cases, error_ulps);
+}
+
+// For positive results that may lie beyond the largest binary32 number.
 inline float rounded_overflowing(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
                                  int error_ulps) {
-  float result;
-  if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
-      find_hard_case(hard_cases, x, result))
-    return result;
-  return to_binary32_overflowing(y);
+  return rounded_by<to_binary32_overflowing>(y, x, hard_cases, error_ulps);
 }
 
-// The same for positive results that may lie below 2^-126.
+// For positive results that may lie below 2^-126.
 inline float rounded_flushed(double y, std::uint32_t x, std::span<const HardCase> hard_cases,
                              int error_ulps) {
-  float result;
-  if (near_rounding_boundary(y, static_cast<std::uint64_t>(error_ulps)) &&
-      find_hard_case(hard_cases, x, result))
-    return result;
-  return to_binary32_flushed(y);
+  return rounded_by<to_binary32_flushed>(y, x, hard_cases, error_ulps);
 }
 
 }  // namespace gmimp::elementary::detail
