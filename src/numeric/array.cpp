@@ -67,22 +67,38 @@ inline std::uint32_t kept_or_one(std::uint32_t bits, bool keep) {
   return redo != 0;
 }
 
-// Applies `function` to the whole blocks through `block` and to the rest one by one. The
-// arguments of a block are copied first, so y may be x itself; the results are made in
-// a block of their own, which the compilers know aliases nothing.
+// `block` on the 16 arguments at x, results to y; the block is done again by `function`
+// where it says so. The results are made in a block of their own, which the compilers
+// know aliases nothing.
+template <bool (*block)(const Block&, Block&), float (*function)(float)>
+[[gnu::always_inline]] inline void apply_block(const Block& arguments, float* y) {
+  Block results;
+  if (block(arguments, results)) [[unlikely]] {
+    for (std::size_t i = 0; i < block_size; ++i) results[i] = function(arguments[i]);
+  }
+  std::copy_n(results.begin(), block_size, y);
+}
+
+// Applies `function` to x in blocks of 16. Where the length is not a multiple of 16, the
+// last block is the last 16 arguments, overlapping the block before it, whose results
+// it writes again with the same bits; its arguments are copied before any result is
+// written, so y may be x itself. Fewer than 16 arguments go one by one.
 template <bool (*block)(const Block&, Block&), float (*function)(float)>
 [[gnu::always_inline]] inline void apply(std::span<const float> x, std::span<float> y) {
-  const std::size_t whole = x.size() - x.size() % block_size;
+  const std::size_t n = x.size();
+  if (n < block_size) {
+    for (std::size_t i = 0; i < n; ++i) y[i] = function(x[i]);
+    return;
+  }
+  Block last;
+  std::copy_n(x.data() + (n - block_size), block_size, last.begin());
+  const std::size_t whole = n - n % block_size;
   for (std::size_t start = 0; start < whole; start += block_size) {
     Block arguments;
-    Block results;
     std::copy_n(x.data() + start, block_size, arguments.begin());
-    if (block(arguments, results)) [[unlikely]] {
-      for (std::size_t i = 0; i < block_size; ++i) results[i] = function(arguments[i]);
-    }
-    std::copy_n(results.begin(), block_size, y.data() + start);
+    apply_block<block, function>(arguments, y.data() + start);
   }
-  for (std::size_t i = whole; i < x.size(); ++i) y[i] = function(x[i]);
+  if (whole != n) apply_block<block, function>(last, y.data() + (n - block_size));
 }
 
 GMIMP_ARRAY_VERSIONS void exp_blocks(std::span<const float> x, std::span<float> y) {
