@@ -1,4 +1,4 @@
-// The elementary functions at their special values, where the result is exact, at the
+// The elementary functions at zeros, infinities and NaN, where the result is exact, at the
 // edges of their range, and near 1 where a careless logarithm loses its relative
 // accuracy; and the rounding helpers that decide the flush to zero and the overflow.
 // Expected values are derived by hand or are decimal powers of ten as the correctly
@@ -40,7 +40,7 @@ void expect_result(const Case& c) {
   }
 }
 
-TEST(ElementarySpecialValues, AreThoseOfTheCLibrary) {
+TEST(ElementaryZerosInfinitiesAndNaN, GiveTheCLibrarysResults) {
   const Case cases[] = {
       {"ln(+0)", ln, 0.0f, -inf},          {"ln(-0)", ln, -0.0f, -inf},
       {"ln(-1)", ln, -1.0f, nan},          {"ln(-smallest subnormal)", ln, -from_bits(1), nan},
