@@ -149,8 +149,7 @@ std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& s
   return text + "]";
 }
 
-py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument,
-                                    LineCodes& codes) {
+py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument) {
   const py::array array = code_array(value);
   const char kind = array.dtype().kind();
   if (kind != 'U' && kind != 'S' && kind != 'O') {
@@ -179,7 +178,6 @@ py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argume
     const std::optional<CoefficientLine> line = argument.line_of(code);
     if (!line) unknown_code(array, e, argument);
     out[e] = static_cast<LineNumber>(*line);
-    codes[static_cast<std::size_t>(*line)] = code;
     previous = element;
     previous_line = out[e];
   }

@@ -32,12 +32,10 @@ extern const CodeArgument fault_type_argument;
 extern const CodeArgument site_class_argument;
 extern const CodeArgument event_type_argument;
 
-// `value` as an array of its shape holding each element's line number, with the code of
-// each line put into `codes`. Raises TypeError for a value that is not str or bytes or
+// `value` as an array of its shape holding each element's line number. Raises TypeError for a value that is not str or bytes or
 // an array of them, and ValueError for the first element (in C order) whose code
 // matches none of the literals: the program's message, the argument and index, the code.
-py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument,
-                                    LineCodes& codes);
+py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument);
 
 // "[2, 0]" for an element's flat index in an array of `shape`; "" for a 0-d array.
 std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape);

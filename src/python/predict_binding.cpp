@@ -86,10 +86,9 @@ py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py:
     check_range(Rrup_values, "rrup", check_Rrup, "0 < rrup <= 200");
   }
   // In the order in which the program looks the codes up.
-  LineCodes codes;
-  const py::array fault_lines = match_codes(fault_type, fault_type_argument, codes);
-  const py::array site_lines = match_codes(site_class, site_class_argument, codes);
-  const py::array event_lines = match_codes(event_type, event_type_argument, codes);
+  const py::array fault_lines = match_codes(fault_type, fault_type_argument);
+  const py::array site_lines = match_codes(site_class, site_class_argument);
+  const py::array event_lines = match_codes(event_type, event_type_argument);
 
   const py::tuple broadcast = py::module_::import("numpy").attr("broadcast_shapes")(
       py::tuple(Mw_values.attr("shape")), py::tuple(Rrup_values.attr("shape")),
@@ -103,7 +102,6 @@ py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py:
   inputs.fault_type = broadcast_input<LineNumber>(fault_lines, shape);
   inputs.site_class = broadcast_input<LineNumber>(site_lines, shape);
   inputs.event_type = broadcast_input<LineNumber>(event_lines, shape);
-  inputs.codes = &codes;
 
   Shape output_shape = shape;
   output_shape.push_back(n_measures);

@@ -26,8 +26,7 @@ struct ScenarioKey {
 // distinct magnitudes. The table is made only when a second scenario comes.
 class ScenarioCache {
  public:
-  ScenarioCache(const CoefficientTable& table, const LineCodes& codes)
-      : table_(table), codes_(codes) {}
+  explicit ScenarioCache(const CoefficientTable& table) : table_(table) {}
 
   const ScenarioTerms& terms(const ScenarioKey& key, float Mw) {
     if (!slots_) {
@@ -57,17 +56,17 @@ class ScenarioCache {
 
   const ScenarioTerms& fill(Slot& slot, const ScenarioKey& key, float Mw) {
     if (slot.filled && slot.key == key) return slot.terms;
-    // The lines matched their codes before the loop, so the codes match again here.
-    (void)prepare_scenario(table_, Mw, codes_[static_cast<std::size_t>(key.event_type)],
-                           codes_[static_cast<std::size_t>(key.fault_type)],
-                           codes_[static_cast<std::size_t>(key.site_class)], slot.terms);
+    // Every line was matched from its code before the loop, so none is missing here.
+    const CodeLines lines{.fault_type = static_cast<CoefficientLine>(key.fault_type),
+                          .site_class = static_cast<CoefficientLine>(key.site_class),
+                          .event_type = static_cast<CoefficientLine>(key.event_type)};
+    (void)prepare_scenario(table_, Mw, lines, slot.terms);
     slot.key = key;
     slot.filled = true;
     return slot.terms;
   }
 
   const CoefficientTable& table_;
-  const LineCodes& codes_;
   Slot first_;
   std::unique_ptr<Slot[]> slots_;
 };
@@ -81,9 +80,8 @@ T element_at(const char* address) {
 
 class ElementWriter {
  public:
-  ElementWriter(const CoefficientTable& table, const PredictionInputs& inputs,
-                const PredictionOutputs& outputs)
-      : cache_(table, *inputs.codes), outputs_(outputs) {}
+  ElementWriter(const CoefficientTable& table, const PredictionOutputs& outputs)
+      : cache_(table), outputs_(outputs) {}
 
   void write(float Mw, float R, LineNumber fault, LineNumber site, LineNumber event) {
     const ScenarioKey key{std::bit_cast<std::uint32_t>(Mw), fault, site, event};
@@ -137,7 +135,7 @@ void predict_elements(const CoefficientTable& table, const PredictionInputs& inp
   }
   std::vector<std::size_t> index(dims == 0 ? 0 : dims - 1, 0);
   std::array<std::ptrdiff_t, 5> offset{};  // of the inputs at the start of the inner loop
-  ElementWriter writer(table, inputs, outputs);
+  ElementWriter writer(table, outputs);
 
   for (std::size_t done = 0; done < total; done += inner) {
     std::array<const char*, 5> at{};

@@ -3,14 +3,11 @@
 // no Python in it, so that it runs without the interpreter lock.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "model/coefficient_roles.h"
 #include "model/coefficient_table.h"
-#include "textio/fixed_text.h"
 
 namespace gmimp::python {
 
@@ -26,10 +23,6 @@ struct BroadcastInput {
 // its code selects (categorical_terms.h).
 using LineNumber = std::int8_t;
 
-// The codes that select each line, as prepare_scenario takes them: every code that
-// matches a line is the same 50 bytes (the literal and blanks).
-using LineCodes = std::array<Code, coefficient_lines_used + 1>;
-
 struct PredictionInputs {
   std::vector<std::size_t> shape;  // the broadcast shape
   BroadcastInput<float> Mw;
@@ -37,7 +30,6 @@ struct PredictionInputs {
   BroadcastInput<LineNumber> fault_type;
   BroadcastInput<LineNumber> site_class;
   BroadcastInput<LineNumber> event_type;
-  const LineCodes* codes = nullptr;  // the code of every line that an input names
 };
 
 // Five C-ordered arrays of shape + (23,); element e's measure i is at [e * 23 + i - 1].

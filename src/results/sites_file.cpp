@@ -1,12 +1,15 @@
 #include "results/sites_file.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "model/categorical_terms.h"
 #include "model/prediction.h"
@@ -37,10 +40,15 @@ Outcome write_header(TextFile& file, const CoefficientTable& table) {
   return write_record(file, header);
 }
 
-// An A field of `width` columns holding the 50-character code that selects `line`.
+// An A field of `width` columns holding the 50-character code that selects `line`: its
+// first `width` characters, the literal and blanks after it.
 void put_code_field(char* out, int width, CoefficientLine line) {
-  text_field(out, width, Code::from(literal_of(line)).view());
+  const std::string_view literal = literal_of(line);
+  const auto columns = static_cast<std::size_t>(width);
+  std::memset(out, ' ', columns);
+  std::memcpy(out, literal.data(), std::min(columns, literal.size()));
 }
+static_assert(sites_fault_type.width <= code_length && sites_site_class.width <= code_length);
 
 // The leading fields of a site's record: Mw, the gap, fault type, site class, Rrup. A
 // code field shows the code as read, which for a code that selects a line is its
