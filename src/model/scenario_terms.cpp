@@ -1,6 +1,7 @@
 #include "model/scenario_terms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "model/categorical_terms.h"
@@ -48,6 +49,41 @@ Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLine
   if (!codes.site_class) return Outcome::stop(site_class_message);
   if (!codes.event_type) return Outcome::stop(event_type_message);
   terms = terms_of(table, Mw, *codes.fault_type, *codes.site_class, *codes.event_type);
+  return Outcome::go_on();
+}
+
+ScenarioMemo::ScenarioMemo(const CoefficientTable& table, int slot_bits)
+    : table_(table), slot_bits_(slot_bits) {}
+
+std::size_t ScenarioMemo::slot_of(std::uint32_t Mw_bits, const CodeLines& codes) const {
+  const auto line_key = [](std::optional<CoefficientLine> line) {
+    return line ? static_cast<std::uint32_t>(*line) + 1 : 0;
+  };
+  const std::uint32_t lines = line_key(codes.fault_type) | line_key(codes.site_class) << 8 |
+                              line_key(codes.event_type) << 16;
+  const std::uint32_t key = Mw_bits ^ (lines * 0x85EBCA6Bu);
+  return (key * 0x9E3779B1u) >> (32 - slot_bits_);
+}
+
+Outcome ScenarioMemo::find(float Mw, const CodeLines& codes, const ScenarioTerms*& terms) {
+  const auto Mw_bits = std::bit_cast<std::uint32_t>(Mw);
+  const auto holds = [&](const Slot& slot) {
+    return slot.filled && slot.Mw_bits == Mw_bits && slot.codes == codes;
+  };
+  if (!slots_ && first_.filled && !holds(first_)) {
+    slots_ = std::make_unique<Slot[]>(std::size_t{1} << slot_bits_);
+    slots_[slot_of(first_.Mw_bits, first_.codes)] = first_;
+  }
+  Slot& slot = slots_ ? slots_[slot_of(Mw_bits, codes)] : first_;
+  if (!holds(slot)) {
+    slot.filled = false;
+    Outcome prepared = prepare_scenario(table_, Mw, codes, slot.terms);
+    if (!prepared.goes_on()) return prepared;
+    slot.filled = true;
+    slot.Mw_bits = Mw_bits;
+    slot.codes = codes;
+  }
+  terms = &slot.terms;
   return Outcome::go_on();
 }
 

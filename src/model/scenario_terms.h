@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 
 #include "model/categorical_terms.h"
@@ -53,6 +56,37 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
   const float FD = distance_term_from(t.a, t.c7_squared, t.c8, R);
   return {ln_median_from(FD, t.FM, t.FF, t.FS, t.FE, t.c1), t.sigma};
 }
+
+// The prepared terms of the scenarios (magnitude and coefficient lines) met lately, in a
+// table of 2^slot_bits slots indexed by a hash of the scenario, where a newer scenario
+// takes the place of an older one on the same slot. A list of sites or predictions
+// holds few distinct scenarios, often not side by side: each is prepared once while it
+// stays in the table, and the memory is bounded whatever their number. The table is made
+// only when a second scenario comes. Not shared between threads.
+class ScenarioMemo {
+ public:
+  explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 6);
+
+  // The terms of the scenario (Mw, codes), prepared on first sight; a line missing from
+  // `codes` stops with its code's message as prepare_scenario does, and nothing is kept.
+  // The terms stay valid until the next call.
+  Outcome find(float Mw, const CodeLines& codes, const ScenarioTerms*& terms);
+
+ private:
+  struct Slot {
+    bool filled = false;
+    std::uint32_t Mw_bits = 0;  // the same magnitude only when the same binary32 number
+    CodeLines codes;
+    ScenarioTerms terms;
+  };
+
+  std::size_t slot_of(std::uint32_t Mw_bits, const CodeLines& codes) const;
+
+  const CoefficientTable& table_;
+  int slot_bits_;
+  Slot first_;                     // the only slot until a second scenario comes
+  std::unique_ptr<Slot[]> slots_;  // then 2^slot_bits of them
+};
 
 // A whole line at distance R: predictions[i − 1] is predict_prepared(terms, i, R), bit
 // for bit, with the 23 logarithms taken as one array, which the compiler vectorises.

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
@@ -21,56 +20,6 @@ struct ScenarioKey {
   friend bool operator==(const ScenarioKey&, const ScenarioKey&) = default;
 };
 
-// Prepared scenarios by key, in a small table where a newer scenario takes the place of
-// an older one that falls on the same slot: bounded memory, whatever the number of
-// distinct magnitudes. The table is made only when a second scenario comes.
-class ScenarioCache {
- public:
-  explicit ScenarioCache(const CoefficientTable& table) : table_(table) {}
-
-  const ScenarioTerms& terms(const ScenarioKey& key, float Mw) {
-    if (!slots_) {
-      if (!first_.filled || first_.key == key) return fill(first_, key, Mw);
-      slots_ = std::make_unique<Slot[]>(slot_count);
-      slots_[slot_of(first_.key)] = first_;
-    }
-    return fill(slots_[slot_of(key)], key, Mw);
-  }
-
- private:
-  struct Slot {
-    ScenarioKey key;
-    bool filled = false;
-    ScenarioTerms terms;
-  };
-  static constexpr int slot_bits = 8;
-  static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
-
-  static std::size_t slot_of(const ScenarioKey& key) {
-    const std::uint64_t packed = (std::uint64_t{key.Mw_bits} << 24) |
-                                 (std::uint64_t(std::uint8_t(key.fault_type)) << 16) |
-                                 (std::uint64_t(std::uint8_t(key.site_class)) << 8) |
-                                 std::uint64_t(std::uint8_t(key.event_type));
-    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
-  }
-
-  const ScenarioTerms& fill(Slot& slot, const ScenarioKey& key, float Mw) {
-    if (slot.filled && slot.key == key) return slot.terms;
-    // Every line was matched from its code before the loop, so none is missing here.
-    const CodeLines lines{.fault_type = static_cast<CoefficientLine>(key.fault_type),
-                          .site_class = static_cast<CoefficientLine>(key.site_class),
-                          .event_type = static_cast<CoefficientLine>(key.event_type)};
-    (void)prepare_scenario(table_, Mw, lines, slot.terms);
-    slot.key = key;
-    slot.filled = true;
-    return slot.terms;
-  }
-
-  const CoefficientTable& table_;
-  Slot first_;
-  std::unique_ptr<Slot[]> slots_;
-};
-
 template <class T>
 T element_at(const char* address) {
   T value;
@@ -81,12 +30,16 @@ T element_at(const char* address) {
 class ElementWriter {
  public:
   ElementWriter(const CoefficientTable& table, const PredictionOutputs& outputs)
-      : cache_(table), outputs_(outputs) {}
+      : memo_(table, memo_slot_bits), outputs_(outputs) {}
 
   void write(float Mw, float R, LineNumber fault, LineNumber site, LineNumber event) {
     const ScenarioKey key{std::bit_cast<std::uint32_t>(Mw), fault, site, event};
     if (current_ == nullptr || !(key == current_key_)) {
-      current_ = &cache_.terms(key, Mw);
+      // Every line was matched from its code before the loop, so none is missing here.
+      const CodeLines lines{.fault_type = static_cast<CoefficientLine>(fault),
+                            .site_class = static_cast<CoefficientLine>(site),
+                            .event_type = static_cast<CoefficientLine>(event)};
+      (void)memo_.find(Mw, lines, current_);
       current_key_ = key;
     }
     std::array<Prediction, n_measures> predictions;
@@ -106,7 +59,10 @@ class ElementWriter {
   }
 
  private:
-  ScenarioCache cache_;
+  // Recently seen scenarios, more of them than a block of sites meets: one call may
+  // predict a whole site list.
+  static constexpr int memo_slot_bits = 8;
+  ScenarioMemo memo_;
   const PredictionOutputs& outputs_;
   const ScenarioTerms* current_ = nullptr;
   ScenarioKey current_key_;

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <optional>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -61,57 +57,6 @@ void put_site_fields(char* out, const Site& site) {
   fixed_field(out + sites_rrup.offset, sites_rrup.width, sites_rrup.digits, site.Rrup);
 }
 
-// The prepared terms of the scenarios (magnitude and codes) met lately, in a small table
-// indexed by a hash of the scenario. A site list holds few distinct scenarios, often not
-// side by side; each is prepared once a block instead of once a site.
-class ScenarioMemo {
- public:
-  // The terms of `site`'s scenario into `terms`, prepared on first sight; a bad code
-  // stops with its message as prepare_scenario does (and nothing is kept of it).
-  Outcome find(const CoefficientTable& table, const Site& site, const ScenarioTerms*& terms) {
-    Slot& slot = slots_[slot_of(site)];
-    if (!slot.filled || !same_scenario(site, slot.Mw, slot.codes)) {
-      slot.filled = false;
-      Outcome prepared = prepare_scenario(table, site.Mw, site.codes, slot.terms);
-      if (!prepared.goes_on()) return prepared;
-      slot.filled = true;
-      slot.Mw = site.Mw;
-      slot.codes = site.codes;
-    }
-    terms = &slot.terms;
-    return Outcome::go_on();
-  }
-
- private:
-  static constexpr int slot_bits = 6;
-  struct Slot {
-    bool filled = false;
-    float Mw = 0.0f;
-    CodeLines codes;
-    ScenarioTerms terms;
-  };
-
-  // The same magnitude, bit for bit, and the same codes: the same terms.
-  static bool same_scenario(const Site& site, float Mw, const CodeLines& codes) {
-    return std::bit_cast<std::uint32_t>(site.Mw) == std::bit_cast<std::uint32_t>(Mw) &&
-           site.codes == codes;
-  }
-
-  static std::uint32_t line_key(std::optional<CoefficientLine> line) {
-    return line ? static_cast<std::uint32_t>(*line) + 1 : 0;
-  }
-
-  static std::size_t slot_of(const Site& site) {
-    const std::uint32_t codes = line_key(site.codes.fault_type) |
-                                line_key(site.codes.site_class) << 8 |
-                                line_key(site.codes.event_type) << 16;
-    const std::uint32_t key = std::bit_cast<std::uint32_t>(site.Mw) ^ (codes * 0x85EBCA6Bu);
-    return (key * 0x9E3779B1u) >> (32 - slot_bits);
-  }
-
-  std::array<Slot, std::size_t{1} << slot_bits> slots_{};
-};
-
 }  // namespace
 
 Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const SiteList& sites) {
@@ -122,12 +67,12 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
 
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
     std::array<OutputValues, n_measures> values;
-    const auto memo = std::make_unique<ScenarioMemo>();
+    ScenarioMemo memo(table);
     for (std::size_t s = first; s < first + count; ++s) {
       const Site& site = sites[s];
       // Each site has its own codes; the first bad one ends the file before its site.
       const ScenarioTerms* terms = nullptr;
-      if (Outcome prepared = memo->find(table, site, terms); !prepared.goes_on()) {
+      if (Outcome prepared = memo.find(site.Mw, site.codes, terms); !prepared.goes_on()) {
         return BlockOutcome{s - first, std::move(prepared)};
       }
       line_values(*terms, site.Rrup, values);

@@ -88,5 +88,41 @@ TEST(PrepareScenario, LooksCodesUpInThePredictionOrder) {
   }
 }
 
+// The memo gives the terms prepare_scenario gives, for scenarios that come back after
+// others and for more scenarios than it has slots, and stops at a missing line without
+// keeping anything of it.
+TEST(ScenarioMemo, GivesThePreparedTermsOfEachScenario) {
+  reference::Inputs inputs(405);
+  const CoefficientTable table = reference::random_table(inputs);
+  using enum CoefficientLine;
+  const CodeLines lines[] = {{fault_type_TF, site_class_I, event_type_M},
+                             {fault_type_U, site_class_III, event_type_A},
+                             {fault_type_SS, site_class_II, event_type_M}};
+  ScenarioMemo memo(table, 2);
+  for (int n = 0; n < 200; ++n) {
+    const float Mw = n % 3 == 0 ? 6.0f : 4.0f + 0.1f * static_cast<float>(n % 17);
+    const CodeLines& codes = lines[n % 3];
+    const ScenarioTerms* found = nullptr;
+    ASSERT_TRUE(memo.find(Mw, codes, found).goes_on());
+    ScenarioTerms want;
+    ASSERT_TRUE(prepare_scenario(table, Mw, codes, want).goes_on());
+    for (int i = 0; i < n_measures; ++i) {
+      const MeasureTerms& a = found->measure[static_cast<std::size_t>(i)];
+      const MeasureTerms& b = want.measure[static_cast<std::size_t>(i)];
+      ASSERT_TRUE(reference::same(a.a, b.a) && reference::same(a.FM, b.FM) &&
+                  reference::same(a.FF, b.FF) && reference::same(a.FS, b.FS) &&
+                  reference::same(a.FE, b.FE) && reference::same(a.sigma, b.sigma))
+          << "scenario " << n << ", measure " << i + 1;
+    }
+  }
+  const ScenarioTerms* found = nullptr;
+  const CodeLines missing_site{fault_type_TF, std::nullopt, event_type_M};
+  for (int twice = 0; twice < 2; ++twice) {
+    const Outcome outcome = memo.find(6.0f, missing_site, found);
+    EXPECT_EQ(outcome.kind(), Outcome::Kind::stop);
+    EXPECT_EQ(outcome.message(), "Site Class Error");
+  }
+}
+
 }  // namespace
 }  // namespace gmimp
