@@ -105,22 +105,25 @@ std::string number_text(double value, int decimals) {
   return out;
 }
 
-std::string fixed_text(double value, int decimals) {
+namespace {
+
+// `value` by std::to_chars in `format` with `precision`; NaN and the infinities as words.
+std::string number_text(double value, std::chars_format format, int precision) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
   return std::string(buffer, result.ptr);
 }
 
+}  // namespace
+
+std::string fixed_text(double value, int decimals) {
+  return number_text(value, std::chars_format::fixed, decimals);
+}
+
 std::string short_number(double value, int digits) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  return std::string(buffer, result.ptr);
+  return number_text(value, std::chars_format::general, digits);
 }
 
 std::string grouped_count(long long count) {
