@@ -117,4 +117,19 @@ void line_values(std::span<const Prediction, n_measures> predictions,
   }
 }
 
+void line_value_blocks(const ScenarioTerms& terms, float R,
+                       std::span<float, 3 * n_measures> values) {
+  constexpr std::size_t n = n_measures;
+  std::array<Prediction, n> predictions;
+  line_predictions(terms, R, predictions);
+  std::array<float, 3 * n> exponents;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::array<float, 3> e = output_exponents(predictions[k]);
+    exponents[k] = e[0];
+    exponents[n + k] = e[1];
+    exponents[2 * n + k] = e[2];
+  }
+  elementary::exp_array(exponents, values);
+}
+
 }  // namespace gmimp

@@ -106,4 +106,9 @@ inline void line_values(const ScenarioTerms& terms, float R,
   line_values(predictions, values);
 }
 
+// The same 69 values in the order a result line writes them: the 23 medians, then the
+// 23 values one sigma below, then the 23 one sigma above.
+void line_value_blocks(const ScenarioTerms& terms, float R,
+                       std::span<float, 3 * n_measures> values);
+
 }  // namespace gmimp

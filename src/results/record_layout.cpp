@@ -1,5 +1,6 @@
 #include "results/record_layout.h"
 
+#include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
 namespace gmimp {
@@ -13,17 +14,9 @@ void put_label_blocks(char* out, const CoefficientTable& table) {
   }
 }
 
-void put_value_blocks(char* out, std::span<const OutputValues> values) {
-  char* lower = out + std::ptrdiff_t{n_measures} * layout::value_width;
-  char* upper = lower + std::ptrdiff_t{n_measures} * layout::value_width;
-  for (const OutputValues& value : values) {
-    exponent_field(out, layout::value_width, layout::value_digits, value.median);
-    exponent_field(lower, layout::value_width, layout::value_digits, value.median_minus_sigma);
-    exponent_field(upper, layout::value_width, layout::value_digits, value.median_plus_sigma);
-    out += layout::value_width;
-    lower += layout::value_width;
-    upper += layout::value_width;
-  }
+void put_value_fields(char* out, std::span<const float> values) {
+  static_assert(layout::value_width == 15 && layout::value_digits == 7);
+  exponent_15_7_fields(out, values);
 }
 
 }  // namespace gmimp
