@@ -109,12 +109,12 @@ void check_lanes(std::uint64_t first, std::uint64_t last) {
         ++reported;
         std::size_t i = 0;
         while (std::memcmp(row + 15 * i, &scalar[15 * (start + i)], 15) == 0) ++i;
-        std::printf("mismatch %.*s in the row from %08llx, place %zu (%08x): got '%.15s', "
-                    "want '%.15s'\n",
-                    static_cast<int>(editors[e].name.size()), editors[e].name.data(),
-                    static_cast<unsigned long long>((first + start) & 0xFFFFFFFFu), i,
-                    std::bit_cast<std::uint32_t>(window[i]), row + 15 * i,
-                    &scalar[15 * (start + i)]);
+        std::printf(
+            "mismatch %.*s in the row from %08llx, place %zu (%08x): got '%.15s', "
+            "want '%.15s'\n",
+            static_cast<int>(editors[e].name.size()), editors[e].name.data(),
+            static_cast<unsigned long long>((first + start) & 0xFFFFFFFFu), i,
+            std::bit_cast<std::uint32_t>(window[i]), row + 15 * i, &scalar[15 * (start + i)]);
       }
     }
   }

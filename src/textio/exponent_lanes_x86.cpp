@@ -180,8 +180,8 @@ inline __m128d round_pair(Group4& g, int h) {
                               _mm_andnot_pd(over, g.y[h]));
   const __m128d r = nearest_integer(y);
   const __m128d d = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(y, r));
-  g.unsure[h] = _mm_or_pd(_mm_cmpnle_pd(d, _mm_set1_pd(0.5 - margin)),
-                          _mm_cmpeq_pd(r, _mm_set1_pd(1e7)));
+  g.unsure[h] =
+      _mm_or_pd(_mm_cmpnle_pd(d, _mm_set1_pd(0.5 - margin)), _mm_cmpeq_pd(r, _mm_set1_pd(1e7)));
   g.higher[h] = over;
   return r;
 }
@@ -218,21 +218,22 @@ inline void field_images(Group4& g) {
   // A = r / 1000 as (r × 17179870) >> 34, exact below 2^24, in the even and the odd lanes.
   const __m128i reciprocal = _mm_set1_epi32(17179870);
   const __m128i even = _mm_srli_epi64(_mm_mul_epu32(g.r, reciprocal), 34);
-  const __m128i odd = _mm_slli_epi64(
-      _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(g.r, 32), reciprocal), 34), 32);
+  const __m128i odd =
+      _mm_slli_epi64(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(g.r, 32), reciprocal), 34), 32);
   const __m128i A = _mm_or_si128(even, odd);
   const __m128i B = _mm_sub_epi32(g.r, _mm_madd_epi16(A, _mm_set1_epi32(1000)));
   const __m128i B10 = _mm_add_epi32(_mm_slli_epi32(B, 3), _mm_slli_epi32(B, 1));
   const __m128i x = _mm_packs_epi32(A, B10);  // 16-bit lanes: A of the four, then 10 B
   const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
   const __m128i rest = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
-  const __m128i first = _mm_add_epi32(two_digits(_mm_unpacklo_epi16(hundreds, rest)),
-                                      _mm_set1_epi32(0x30303030));
+  const __m128i first =
+      _mm_add_epi32(two_digits(_mm_unpacklo_epi16(hundreds, rest)), _mm_set1_epi32(0x30303030));
   // The last digit of 10 B is 0: 'E' takes its place.
-  const __m128i second = _mm_add_epi32(two_digits(_mm_unpackhi_epi16(hundreds, rest)),
-                                       _mm_set1_epi32(0x45303030));
-  const __m128i prefix = _mm_add_epi32(
-      _mm_and_si128(_mm_srai_epi32(g.bits, 31), _mm_set1_epi32(0x0D00)), _mm_set1_epi32(0x2E302020));
+  const __m128i second =
+      _mm_add_epi32(two_digits(_mm_unpackhi_epi16(hundreds, rest)), _mm_set1_epi32(0x45303030));
+  const __m128i prefix =
+      _mm_add_epi32(_mm_and_si128(_mm_srai_epi32(g.bits, 31), _mm_set1_epi32(0x0D00)),
+                    _mm_set1_epi32(0x2E302020));
   const __m128i suffix = exponent_parts_of(g);
   const __m128i low = _mm_unpacklo_epi32(prefix, first);
   const __m128i high = _mm_unpacklo_epi32(second, suffix);
@@ -333,8 +334,8 @@ GMIMP_AVX2 inline void load_group(Group8& g, const float* values) {
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h) {
     const std::uint32_t* q = index + 4 * h;
-    g.y[h] = _mm256_mul_pd(x[h], _mm256_set_pd(scales[q[3]], scales[q[2]], scales[q[1]],
-                                               scales[q[0]]));
+    g.y[h] =
+        _mm256_mul_pd(x[h], _mm256_set_pd(scales[q[3]], scales[q[2]], scales[q[1]], scales[q[0]]));
     g.exponent_parts[h] = _mm256_set_epi64x(
         static_cast<long long>(exponent_parts[q[3]]), static_cast<long long>(exponent_parts[q[2]]),
         static_cast<long long>(exponent_parts[q[1]]), static_cast<long long>(exponent_parts[q[0]]));
@@ -366,7 +367,8 @@ GMIMP_AVX2 inline __m256i exponent_parts_of(const Group8& g) {
   __m256i chosen[2];
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h) {
-    const __m256i shift = _mm256_and_si256(_mm256_castpd_si256(g.higher[h]), _mm256_set1_epi64x(32));
+    const __m256i shift =
+        _mm256_and_si256(_mm256_castpd_si256(g.higher[h]), _mm256_set1_epi64x(32));
     chosen[h] = _mm256_srlv_epi64(g.exponent_parts[h], shift);
   }
   const __m256 mixed = _mm256_shuffle_ps(_mm256_castsi256_ps(chosen[0]),

@@ -84,13 +84,27 @@ TEST(ExponentFields, EveryEditorWritesTheScalarFieldsForEveryLengthAndLane) {
 // decimal exponent), each in every lane.
 TEST(ExponentFields, EdgesOfTheLanesInEveryLane) {
   using limits = std::numeric_limits<float>;
-  std::vector<float> edges = {0.0f,           -0.0f,          limits::denorm_min(),
-                              -limits::denorm_min(), limits::min() / 2, limits::min(),
-                              limits::max(),  -limits::max(), limits::infinity(),
-                              -limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN(),
-                              12345675.0f,    12345665.0f,    1234.5f,
-                              0.5f,           0.1f,           0.000123456f,
-                              9999999.0f,     10000000.0f,    0.99999994f};
+  std::vector<float> edges = {0.0f,
+                              -0.0f,
+                              limits::denorm_min(),
+                              -limits::denorm_min(),
+                              limits::min() / 2,
+                              limits::min(),
+                              limits::max(),
+                              -limits::max(),
+                              limits::infinity(),
+                              -limits::infinity(),
+                              limits::quiet_NaN(),
+                              -limits::quiet_NaN(),
+                              12345675.0f,
+                              12345665.0f,
+                              1234.5f,
+                              0.5f,
+                              0.1f,
+                              0.000123456f,
+                              9999999.0f,
+                              10000000.0f,
+                              0.99999994f};
   for (int k = -45; k <= 38; ++k) {
     const auto around = std::bit_cast<std::uint32_t>(static_cast<float>(std::pow(10.0, k)));
     for (std::uint32_t d = 0; d < 64; ++d) {
