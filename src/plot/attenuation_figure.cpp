@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "plot/chart_frame.h"
-#include "plot/field_text.h"
+#include "results/result_lines.h"
 #include "plot/figure_style.h"
 #include "plot/measure_units.h"
 #include "plot/svg_text.h"

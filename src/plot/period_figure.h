@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/field_text.h"
+#include "results/result_lines.h"
 #include "plot/label_period.h"
 
 namespace gmimp::plot {

@@ -8,7 +8,7 @@
 #include "plot/index_page.h"
 #include "plot/output_files.h"
 #include "plot/plot_error.h"
-#include "plot/result_reader.h"
+#include "results/result_reading.h"
 #include "plot/run_figures.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
@@ -89,15 +89,12 @@ bool read_one(const SurveyedFile& f, RecordSink& collector, TidyCsv* csv,
     csv->begin_file(f.name, f.scenario.value_or(GridScenario{}));
     sinks.add(csv);
   }
-  try {
-    ProgressNote progress(report.err, f.name, options.quiet);
-    read_result_file(f.path, f.name, sinks, std::ref(progress));
-  } catch (const PlotError& e) {
-    if (csv != nullptr) csv->discard_file();
-    report.file_not_drawn(e.what());
-    return false;
-  }
-  return true;
+  ProgressNote progress(report.err, f.name, options.quiet);
+  const ReadProblem problem = read_result_file(f.path, sinks, std::ref(progress));
+  if (problem.ok()) return true;
+  if (csv != nullptr) csv->discard_file();
+  report.file_not_drawn(problem.text(f.name));
+  return false;
 }
 
 // Every file to draw, streamed once into its collector and the CSV.

@@ -99,8 +99,8 @@ void SitesCollector::on_record(const ResultRecord& record) {
   p.low = record.values[measure + layout::measures_per_block];
   p.high = record.values[measure + 2 * layout::measures_per_block];
   p.site = record.line_number - 1;
-  p.site_class = intern(class_index, figure.site_classes, sites_class_text(record.line));
-  p.fault_type = intern(fault_index, figure.fault_types, sites_fault_text(record.line));
+  p.site_class = intern(class_index, figure.site_classes, record.site_class);
+  p.fault_type = intern(fault_index, figure.fault_types, record.fault_type);
   figure.points.push_back(p);
 }
 

@@ -11,7 +11,7 @@
 #include "plot/curve_bins.h"
 #include "plot/file_name.h"
 #include "plot/period_figure.h"
-#include "plot/result_reader.h"
+#include "results/result_reading.h"
 #include "plot/sites_figure.h"
 
 namespace gmimp::plot {
