@@ -1,5 +1,6 @@
 #include "results/result_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -19,20 +20,24 @@ constexpr auto value_width = static_cast<std::size_t>(layout::value_width);
 // The fast path below reads E15.7 at fixed positions.
 static_assert(layout::value_width == 15 && layout::value_digits == 7);
 
+// A field of `width` columns holding the first `width` characters of `text`, left-aligned
+// and blank-filled: the A edit of a 50-character, blank-padded code or label.
+void put_left_aligned(char* out, std::size_t width, std::string_view text) {
+  std::memset(out, ' ', width);
+  std::memcpy(out, text.data(), std::min(width, text.size()));
+}
+
 void put_labels(char* out, LabelViews labels) {
   for (int block = 0; block < 3; ++block) {
     for (const std::string_view label : labels) {
-      text_field(out, layout::label_width, label);
+      put_left_aligned(out, label_width, label);
       out += label_width;
     }
   }
 }
 
-// A code field: the code's first `width` characters, blanks after a shorter one.
 void put_code_field(char* out, const layout::LeadingField& field, std::string_view code) {
-  const auto columns = static_cast<std::size_t>(field.width);
-  std::memset(out + field.offset, ' ', columns);
-  std::memcpy(out + field.offset, code.data(), std::min(columns, code.size()));
+  put_left_aligned(out + field.offset, static_cast<std::size_t>(field.width), code);
 }
 
 // ---- The numbers of fields.
@@ -65,14 +70,18 @@ bool seven_digits(const char* point, std::uint32_t& mantissa) {
   }
 }
 
-// 10^k for k = 0 to 10: each exactly a binary32 number (5^10 < 2^24).
-constexpr float exact_powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// 10^k for k = 0 to 22: each exactly a binary64 number (5^22 < 2^53).
+constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// "  0.ddddddd E±xx" or " -0.dddddddE±xx" with a value m × 10^k, |k| <= 10: m < 2^24 and
-// 10^|k| are exact binary32 numbers, so one binary32 multiplication or division rounds
-// the exact value once, to the nearest, ties to even. False (value untouched) for any
-// other text or scale, which the general path then reads.
+// "  0.ddddddd E±xx" or " -0.dddddddE±xx" with a value m × 10^k, |k| <= 22, read without
+// loops: m < 2^24 and 10^|k| are exact binary64 numbers, so one binary64 multiplication
+// or division gives q, the exact value rounded once. Rounding q to binary32 then gives
+// the binary32 nearest to the exact value (ties to even) unless q lies exactly half-way
+// between two binary32 numbers: a half-way point between the exact value and q would be
+// a binary64 number nearer to the exact value than q. Such a q, and any other text or
+// scale, gives false (value untouched), and the general path reads the field.
 bool read_exponent_form(std::string_view f, float& value) {
   if (f.size() != 15 || f[0] != ' ' || (f[1] != ' ' && f[1] != '-') || f[2] != '0' || f[3] != '.' ||
       f[11] != 'E' || (f[12] != '+' && f[12] != '-')) {
@@ -84,9 +93,14 @@ bool read_exponent_form(std::string_view f, float& value) {
   if (e1 >= 10 || e2 >= 10 || !seven_digits(f.data() + 3, mantissa)) return false;
   const int exponent = static_cast<int>(e1 * 10 + e2);
   const int k = (f[12] == '-' ? -exponent : exponent) - 7;
-  if (k < -10 || k > 10) return false;
-  const auto m = static_cast<float>(mantissa);
-  const float v = k >= 0 ? m * exact_powers[k] : m / exact_powers[-k];
+  if (k < -22 || k > 22) return false;
+  const auto m = static_cast<double>(mantissa);
+  const double q = k >= 0 ? m * exact_powers[k] : m / exact_powers[-k];
+  // From 10^-22 to 10^29 every binary32 is normal: a half-way point between two of them
+  // has its 29 low bits of a binary64 fraction 1 followed by 28 zeros.
+  constexpr std::uint64_t low_bits = (std::uint64_t{1} << 29) - 1;
+  if ((std::bit_cast<std::uint64_t>(q) & low_bits) == (std::uint64_t{1} << 28)) return false;
+  const auto v = static_cast<float>(q);
   value = f[1] == '-' ? -v : v;
   return true;
 }

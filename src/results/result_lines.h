@@ -50,7 +50,8 @@ constexpr std::size_t value_offset(ResultKind kind, int k) {
 // ---- Making. Each function writes exactly the columns it names and nothing else.
 
 // The whole header of a file of the kind from `line` on (header_length(kind) bytes): the
-// leading headings, then the labels three times, each cut or blank-filled to 15.
+// leading headings, then the labels three times, each left-aligned and cut or
+// blank-filled to 15 characters (as the A15 edit of a 50-character label shows it).
 using LabelViews = std::span<const std::string_view, layout::measures_per_block>;
 void put_header(char* line, ResultKind kind, LabelViews labels);
 
