@@ -32,13 +32,16 @@ struct SpectraPanel {
 
 struct SpectraFigure {
   MeasureLabels labels;
+  std::vector<double> periods;  // the periods to draw at (s), interpolated; empty: the labels'
+  double epsilon = 0;           // > 0: also the band of median x e^(+/- epsilon sigma)
   std::array<std::string, layout::measures_per_block> units;  // per measure; empty: not known
   std::string scenario;                                       // plain text for the subtitle
   std::vector<SpectraPanel> panels;                           // in legend order of the site classes
 };
 
 // The SVG document; every spectrum is a path of class "spectrum", its band of class
-// "band" and the band's edges of class "sigma".
+// "band" and the band's edges of class "sigma". Each panel is drawn in its site class's
+// colour, the distances told apart by dash and marker.
 std::string spectra_svg(const SpectraFigure& figure);
 
 // The distances of the spectra when every panel has the same ones, in slot order, with
@@ -49,5 +52,19 @@ std::string shared_distances_text(const SpectraFigure& figure);
 // One sentence for a caption: what is drawn and at which distances, where PGA is, what is
 // left out.
 std::string spectra_caption(const SpectraFigure& figure);
+
+// A spectrum at the points it is drawn at: the labels' periods, or the figure's periods
+// interpolated between them (ln value linear in ln period).
+struct SpectrumPoint {
+  double period, median, low, high;
+};
+std::vector<SpectrumPoint> spectrum_points(const SpectrumLine& line, const SpectraContent& content,
+                                           const std::vector<double>& periods);
+
+// The table of what a figure with --periods shows: one row per panel, distance and
+// period ("site_class,rrup,period_s,median,median_minus_sigma,median_plus_sigma").
+inline constexpr std::string_view spectra_csv_header =
+    "site_class,rrup,period_s,median,median_minus_sigma,median_plus_sigma\n";
+std::string spectra_csv(const SpectraFigure& figure);
 
 }  // namespace gmimp::plot

@@ -85,16 +85,19 @@ void draw_measures(const Scenario& scenario,
     figure.measure = m;
     figure.measure_label = labels[m];
     figure.unit = unit_of(labels[m], options.units);
-    figure.scenario = scenario_text(scenario);
-    for (const auto& g : grids) figure.curves.push_back({g->scenario.site_class, &g->bins});
+    figure.subtitle = scenario_text(scenario);
+    figure.epsilon = options.epsilon;
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+      figure.curves.push_back(
+          site_class_curve(grids[k]->scenario.site_class, static_cast<int>(k), grids[k]->bins));
+    }
     const std::string file = measure_figure_name(slug, m, labels[m]);
     if (!writer.write(file, attenuation_svg(figure))) continue;
-    section.figures.push_back(
-        {file, labels[m] + " against distance",
-         with_unit(labels[m], figure.unit) +
-             " against rupture distance: median (thick line) and median \u00B1 1\u03C3 (thin "
-             "lines, shaded between) per site class.",
-         false});
+    section.figures.push_back({file, labels[m] + " against distance",
+                               with_unit(labels[m], figure.unit) +
+                                   " against rupture distance per site class: " +
+                                   band_caption(options.epsilon),
+                               false});
   }
 }
 

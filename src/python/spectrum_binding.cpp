@@ -66,18 +66,16 @@ float ln_ratio(double b, double a) {
 
 PeriodPlace place_of(const plot::SpectraContent& content, double period, std::size_t k) {
   const std::vector<double>& tabulated = content.periods;
-  if (!(period >= tabulated.front() && period <= tabulated.back())) {
+  const std::optional<plot::PeriodNeighbours> at = plot::period_neighbours(tabulated, period);
+  if (!at) {
     throw py::value_error("periods[" + std::to_string(k) + "] = " + seconds(period) +
                           " is outside the table's spectral periods, " +
                           seconds(tabulated.front()) + " to " + seconds(tabulated.back()));
   }
-  const auto at = std::lower_bound(tabulated.begin(), tabulated.end(), period);
-  const auto upper = static_cast<std::size_t>(at - tabulated.begin());
-  if (*at == period) return {content.periodic[upper], content.periodic[upper], 0.0f};
-  const std::size_t lower = upper - 1;
-  const float weight =
-      ln_ratio(period, tabulated[lower]) / ln_ratio(tabulated[upper], tabulated[lower]);
-  return {content.periodic[lower], content.periodic[upper], weight};
+  if (at->lower == at->upper) return {content.periodic[at->lower], content.periodic[at->lower], 0};
+  const float weight = ln_ratio(period, tabulated[at->lower]) /
+                       ln_ratio(tabulated[at->upper], tabulated[at->lower]);
+  return {content.periodic[at->lower], content.periodic[at->upper], weight};
 }
 
 std::vector<PeriodPlace> period_places(const MeasureLabels& labels,

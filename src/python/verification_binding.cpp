@@ -20,16 +20,6 @@ namespace {
 
 constexpr int n_measures = layout::measures_per_block;
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view start) {
-  if (text.size() < start.size()) return false;
-  for (std::size_t i = 0; i < start.size(); ++i) {
-    if (lower(text[i]) != start[i]) return false;
-  }
-  return true;
-}
-
 // The shortest decimal that reads back as `value` ("0.1", "7", "1e-05").
 template <class Real>
 void append_shortest(std::string& out, Real value) {
@@ -132,7 +122,7 @@ py::tuple verification_table(const std::shared_ptr<LoadedTable>& table, py::hand
                             code_texts(site_class, shape), code_texts(fault_type, shape),
                             code_texts(event_type, shape)};
   std::vector<std::string> columns;
-  for (const std::string& label : table_labels(*table)) columns.push_back(measure_column(label));
+  for (const std::string& label : table_labels(*table)) columns.push_back(plot::verification_column(label));
 
   const py::module_ os = py::module_::import("os");
   const std::string base = py::bytes(os.attr("fsencode")(prefix));
@@ -162,21 +152,6 @@ Returns the two paths. Raises as predict does, and OSError when a file cannot be
 written.)";
 
 }  // namespace
-
-std::string measure_column(std::string_view label) {
-  for (const std::string_view peak : {"pga", "pgv", "pgd"}) {
-    if (starts_with_ignoring_case(label, peak)) return std::string(peak);
-  }
-  if (const std::optional<double> period = plot::label_period(label)) {
-    std::string text;
-    append_shortest(text, *period);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-  }
-  std::string text(label);
-  for (char& c : text) c = lower(c);
-  return text;
-}
 
 void add_verification_binding(py::module_& module) {
   module.def("verification_table", &verification_table, py::arg("table"), py::arg("prefix"),
