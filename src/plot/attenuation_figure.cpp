@@ -11,9 +11,9 @@
 namespace gmimp::plot {
 namespace {
 
-constexpr int width = 880, height = 560;
+constexpr int width = 920, height = 560;
 constexpr PlotBox box{84, 70, 580, 410};
-constexpr double legend_x = 690, sample_width = 40;
+constexpr double legend_left = 690, sample_width = 40;
 constexpr int n = layout::measures_per_block;
 
 void widen(ValueRange& into, const ValueRange& r) {
@@ -172,8 +172,8 @@ void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t
 }
 
 // One entry per curve, drawn as the curve is, then what thick, thin and dotted lines mean.
-void append_legend(std::string& svg, const AttenuationFigure& figure) {
-  double top = box.top + 8;
+void append_legend_at(std::string& svg, const AttenuationFigure& figure, double legend_x,
+                      double top) {
   append_text(svg, legend_x, top, xml_text(figure.legend_title), "start", 13,
               "font-weight=\"bold\"");
   top += 26;
@@ -206,6 +206,10 @@ void append_legend(std::string& svg, const AttenuationFigure& figure) {
               percentile_text(figure.epsilon) + " percentiles", "start", 11, "fill=\"#555555\"");
 }
 
+void append_legend(std::string& svg, const AttenuationFigure& figure) {
+  append_legend_at(svg, figure, legend_left, box.top + 8);
+}
+
 // The hatch patterns of the curves' bands and of the legend's grey sample.
 void append_patterns(std::string& svg, const AttenuationFigure& figure) {
   svg += "<defs>\n";
@@ -214,6 +218,27 @@ void append_patterns(std::string& svg, const AttenuationFigure& figure) {
   }
   append_hatch_pattern(svg, "band-grey", {neutral_colour, "", MarkerShape::circle, 45});
   svg += "</defs>\n";
+}
+
+// The frame, the clip path and the curves of a figure in `panel`; returns what it shows.
+Extent append_panel(std::string& svg, const AttenuationFigure& figure, const PlotBox& panel,
+                    const std::string& clip_id, bool y_title) {
+  const Extent e = figure_extent(figure);
+  // Curves of a few points are shown by their markers too: then the axes end a little
+  // inside the frame, so that no marker sits on it.
+  const double inset = e.lines <= 12 ? 9 : 0;
+  const LogAxis x = make_log_axis(e.xs.min, e.xs.max, panel.left + inset, panel.right() - inset);
+  const LogAxis y = make_log_axis(e.ys.min, e.ys.max, panel.bottom() - inset, panel.top + inset);
+  const std::string title = xml_text(with_unit(figure.measure_label, figure.unit));
+  append_log_frame(svg, panel, x, y,
+                   {"Rupture distance R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
+                    "<tspan dy=\"-0.3em\"> (km)</tspan>",
+                    y_title ? std::string_view(title) : std::string_view(), true});
+  append_clip_path(svg, clip_id, panel);
+  svg += "<g clip-path=\"url(#" + clip_id + ")\">\n";
+  for (std::size_t k = 0; k < figure.curves.size(); ++k) append_curve(svg, figure, k, x, y);
+  svg += "</g>\n";
+  return e;
 }
 
 std::string figure_note(const AttenuationFigure& figure, const Extent& e) {
@@ -238,14 +263,7 @@ AttenuationCurve site_class_curve(const std::string& site_class, int position,
 }
 
 std::string attenuation_svg(const AttenuationFigure& figure) {
-  const Extent e = figure_extent(figure);
-  // Curves of a few points are shown by their markers too: then the axes end a little
-  // inside the frame, so that no marker sits on it.
-  const double inset = e.lines <= 12 ? 9 : 0;
-  const LogAxis x = make_log_axis(e.xs.min, e.xs.max, box.left + inset, box.right() - inset);
-  const LogAxis y = make_log_axis(e.ys.min, e.ys.max, box.bottom() - inset, box.top + inset);
   const std::string label = xml_text(figure.measure_label);
-
   std::string svg = svg_start(width, height);
   svg +=
       "<title>" + label + " against rupture distance, " + xml_text(figure.subtitle) + "</title>\n";
@@ -257,17 +275,39 @@ std::string attenuation_svg(const AttenuationFigure& figure) {
                                       : std::string()),
               "start", 13, "fill=\"#333333\"");
   append_patterns(svg, figure);
-  const std::string y_title = xml_text(with_unit(figure.measure_label, figure.unit));
-  append_log_frame(svg, box, x, y,
-                   {"Rupture distance R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
-                    "<tspan dy=\"-0.3em\"> (km)</tspan>",
-                    y_title, true});
-  append_clip_path(svg, "plot-area", box);
-  svg += "<g clip-path=\"url(#plot-area)\">\n";
-  for (std::size_t k = 0; k < figure.curves.size(); ++k) append_curve(svg, figure, k, x, y);
-  svg += "</g>\n";
+  const Extent e = append_panel(svg, figure, box, "plot-area", true);
   append_legend(svg, figure);
   append_figure_note(svg, box.left, height - 12, figure_note(figure, e));
+  svg += svg_end;
+  return svg;
+}
+
+std::string trellis_svg(const std::vector<AttenuationFigure>& panels, const std::string& title,
+                        const std::string& subtitle) {
+  constexpr int columns = 3;
+  constexpr double panel_width = 270, panel_height = 210, gap_x = 78, gap_y = 74;
+  constexpr double left = 84, top = 96;
+  const int rows = std::max<int>(1, (static_cast<int>(panels.size()) + columns - 1) / columns);
+  const int total_width = static_cast<int>(left + columns * panel_width + (columns - 1) * gap_x + 250);
+  const int total_height = static_cast<int>(top + rows * (panel_height + gap_y) + 20);
+  std::string svg = svg_start(total_width, total_height);
+  svg += "<title>" + xml_text(title) + "</title>\n";
+  append_text(svg, left, 28, xml_text(title), "start", 17, "font-weight=\"bold\" fill=\"#111111\"");
+  append_text(svg, left, 50, xml_text(subtitle), "start", 13, "fill=\"#333333\"");
+  if (panels.empty()) return svg + std::string(svg_end);
+  append_patterns(svg, panels.front());
+  for (std::size_t k = 0; k < panels.size(); ++k) {
+    const int row = static_cast<int>(k) / columns, column = static_cast<int>(k) % columns;
+    const PlotBox panel_box{left + column * (panel_width + gap_x), top + row * (panel_height + gap_y),
+                            panel_width, panel_height};
+    append_text(svg, panel_box.left + panel_width / 2, panel_box.top - 10,
+                xml_text(with_unit(panels[k].measure_label, panels[k].unit)), "middle", 13,
+                "font-weight=\"bold\"");
+    append_panel(svg, panels[k], panel_box, "panel-" + std::to_string(k), false);
+  }
+  // One legend for all panels, right of them.
+  AttenuationFigure legend = panels.front();
+  append_legend_at(svg, legend, left + columns * panel_width + (columns - 1) * gap_x + 24, top);
   svg += svg_end;
   return svg;
 }

@@ -40,4 +40,10 @@ AttenuationCurve site_class_curve(const std::string& site_class, int position,
 // unbroken stretch, the sigma edges ("sigma") and the epsilon edges ("epsilon").
 std::string attenuation_svg(const AttenuationFigure& figure);
 
+// Several measures side by side, three a row, each a panel of its figure; the panels
+// share the curves' looks and one legend (that of the first). The figures' curves must
+// come in the same order in every panel.
+std::string trellis_svg(const std::vector<AttenuationFigure>& panels, const std::string& title,
+                        const std::string& subtitle);
+
 }  // namespace gmimp::plot

@@ -39,8 +39,13 @@ SeriesStyle distance_style(int slot, std::string_view colour) {
 }
 
 SeriesStyle scenario_style(int index, std::string_view colour) {
+  // Dashes unlike the round dots of an epsilon band's edges.
+  static constexpr std::string_view dashes[] = {"",        "9 4",        "14 4 3 4",
+                                                "5 3",     "18 4 3 4 3 4", "12 2 2 2 2 2",
+                                                "20 6"};
   SeriesStyle style = series_style(index);
   style.colour = colour;
+  style.dash = dashes[static_cast<std::size_t>(((index % 7) + 7) % 7)];
   return style;
 }
 
@@ -57,6 +62,7 @@ void append_stroke(std::string& svg, const SeriesStyle& style, double width) {
   svg += '"';
   append_attribute(svg, "stroke-width", width);
   svg += " stroke-linejoin=\"round\"";
+  if (style.dash == epsilon_dash) svg += " stroke-linecap=\"round\"";
   append_dash(svg, style.dash);
 }
 

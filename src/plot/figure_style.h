@@ -53,8 +53,8 @@ void append_stroke(std::string& svg, const SeriesStyle& style, double width);
 // visible through the others; a band of median x e^(+/- epsilon sigma) by dotted edges.
 inline constexpr double median_stroke_width = 2.4;
 inline constexpr double band_edge_stroke_width = 1.1;
-inline constexpr double epsilon_edge_stroke_width = 1.2;
-inline constexpr std::string_view epsilon_dash = "1.5 3";
+inline constexpr double epsilon_edge_stroke_width = 1.8;
+inline constexpr std::string_view epsilon_dash = "0.5 4";
 
 // Appends a <pattern> with the given id: thin lines in the style's colour at its hatch
 // angle. A band is then filled with fill="url(#id)".

@@ -33,7 +33,6 @@ struct SpectraPanel {
 struct SpectraFigure {
   MeasureLabels labels;
   std::vector<double> periods;  // the periods to draw at (s), interpolated; empty: the labels'
-  double epsilon = 0;           // > 0: also the band of median x e^(+/- epsilon sigma)
   std::array<std::string, layout::measures_per_block> units;  // per measure; empty: not known
   std::string scenario;                                       // plain text for the subtitle
   std::vector<SpectraPanel> panels;                           // in legend order of the site classes

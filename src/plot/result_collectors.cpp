@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/label_period.h"
 #include "plot/site_class_order.h"
 
 namespace gmimp::plot {
@@ -39,6 +40,17 @@ void GridCollector::on_record(const ResultRecord& record) {
   add_point(bins, record.rrup, record.values.data());
   const double r = record.rrup;
   if (!(std::isfinite(r) && r > 0)) return;
+  const auto keep = [&](SpectrumLine& line, std::size_t s) {
+    line.slot = static_cast<int>(s);
+    line.rrup = r;
+    line.line_number = record.line_number;
+    line.values = record.values;
+  };
+  for (std::size_t s = 0; s < spectrum_distances.size(); ++s) {
+    const double d = spectrum_distances[s];
+    if (r <= d && (below[s].line_number == 0 || r > below[s].rrup)) keep(below[s], s);
+    if (r >= d && (above[s].line_number == 0 || r < above[s].rrup)) keep(above[s], s);
+  }
   for (std::size_t s = 0; s < spectrum_distances.size(); ++s) {
     const double score = std::abs(std::log(r / spectrum_distances[s]));
     if (score >= nearest_score[s]) continue;
@@ -49,6 +61,23 @@ void GridCollector::on_record(const ResultRecord& record) {
     line.line_number = record.line_number;
     line.values = record.values;
   }
+}
+
+std::optional<std::array<double, 3>> values_at_distance(const GridCollector& grid, int slot,
+                                                        int measure) {
+  const auto s = static_cast<std::size_t>(slot);
+  const SpectrumLine& low = grid.below[s];
+  const SpectrumLine& high = grid.above[s];
+  if (low.line_number == 0 || high.line_number == 0) return std::nullopt;
+  std::array<double, 3> values{};
+  for (int block = 0; block < 3; ++block) {
+    const int k = measure + block * layout::measures_per_block;
+    values[static_cast<std::size_t>(block)] =
+        low.rrup == high.rrup ? low.values[k]
+                              : log_log_between(spectrum_distances[s], low.rrup, low.values[k],
+                                                high.rrup, high.values[k]);
+  }
+  return values;
 }
 
 SpectraPanel spectra_panel(const GridCollector& grid) {

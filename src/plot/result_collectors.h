@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,24 @@ struct GridCollector : RecordSink {
   void on_record(const ResultRecord& record) override;
 
   std::string file;
+  std::filesystem::path path;  // where it was read, to be read again for tables
   GridScenario scenario;
   MeasureLabels labels;
   CurveBins bins{layout::values_per_record};
   std::int64_t lines = 0;
   std::array<SpectrumLine, 3> nearest{};
   std::array<double, 3> nearest_score{};  // |ln(rrup / target)| of nearest; infinite: none
+  // Per distance of the spectra the lines nearest to it from below and from above (the
+  // same line when one is at it), for the values at that very distance; line_number 0:
+  // none, the grid does not reach the distance from that side.
+  std::array<SpectrumLine, 3> below{}, above{};
 };
+
+// The median and the bounds of measure `measure` at spectrum_distances[slot], between
+// the grid lines around it (ln value linear in ln distance); nothing when the grid does
+// not reach the distance.
+std::optional<std::array<double, 3>> values_at_distance(const GridCollector& grid, int slot,
+                                                        int measure);
 
 // The spectra of one grid file, each grid line once.
 SpectraPanel spectra_panel(const GridCollector& grid);
