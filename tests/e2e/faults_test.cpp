@@ -128,6 +128,18 @@ TEST(Faults, ClosedStandardInputEndsThePause) {
   EXPECT_EQ(run.out, opening_lines() + closing_lines());
 }
 
+// Runs the program in `all_cores` as it is and in `one_core` on core 0 alone, and
+// requires the four result files of a magnitude 6.5 SS M run to be the same.
+void expect_same_files_on_all_cores_and_one(const WorkDir& all_cores, const WorkDir& one_core) {
+  ASSERT_EQ(all_cores.run().exit_status, 0);
+  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
+  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
+                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
+    const std::string file = std::string("output/") + name;
+    EXPECT_TRUE(all_cores.read(file) == one_core.read(file)) << name;
+  }
+}
+
 TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   if (windows_build() || !have("taskset")) GTEST_SKIP() << "needs taskset";
   GridControl control;
@@ -138,13 +150,7 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   std::initializer_list<std::string_view> sites = {"6.5 SS M II 25.0", "5.0 TF A III 120.5"};
   write_inputs(all_cores, control, site_list(sites));
   write_inputs(one_core, control, site_list(sites));
-  ASSERT_EQ(all_cores.run().exit_status, 0);
-  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
-  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
-                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
-    const std::string file = std::string("output/") + name;
-    EXPECT_TRUE(all_cores.read(file) == one_core.read(file)) << name;
-  }
+  expect_same_files_on_all_cores_and_one(all_cores, one_core);
   EXPECT_EQ(all_cores.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 20001u * 1052u);
 }
 
@@ -202,13 +208,7 @@ TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
     dir->write("input/Coefficients_Rrup_Siteclass.txt", subnormal_coefficient_table());
     dir->write("input/Variables.ctl", control_file(control, sites));
   }
-  ASSERT_EQ(all_cores.run().exit_status, 0);
-  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
-  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
-                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
-    const std::string file = std::string("output/") + name;
-    EXPECT_TRUE(all_cores.read(file) == one_core.read(file)) << name;
-  }
+  expect_same_files_on_all_cores_and_one(all_cores, one_core);
   const std::string grid = all_cores.read("output/GMIMPs_6.5-M-SS-I.dat");
   ASSERT_EQ(grid.size(), 5001u * 1052u);
   EXPECT_EQ(grid.substr(1052, 1050), "  0.1000000E-24" + flushed_values());
