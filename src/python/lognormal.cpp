@@ -60,7 +60,7 @@ py::array_t<float> at_epsilon(py::handle self, py::handle eps) {
   float* y = out.mutable_data();
   {
     py::gil_scoped_release unlocked;
-    const ScopedFlushToZero as_the_program_runs;
+    const ScopedProgramFloatEnvironment as_the_program_runs;
     for (std::size_t k = 0; k < n; ++k) y[k] = value_at_epsilon(ln[k], s[k], e[k]);
   }
   return out;

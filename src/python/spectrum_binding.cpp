@@ -113,7 +113,7 @@ py::object spectrum(const std::shared_ptr<LoadedTable>& table, py::handle period
   const auto elements = static_cast<std::size_t>(ln_in.size() / n_measures);
   {
     py::gil_scoped_release unlocked;
-    const ScopedFlushToZero as_the_program_runs;
+    const ScopedProgramFloatEnvironment as_the_program_runs;
     const float* ln = ln_in.data();
     const float* sigma = sigma_in.data();
     std::size_t at = 0;
