@@ -7,8 +7,8 @@
 #include <string>
 
 #include "plot/result_collectors.h"
-#include "results/result_reading.h"
 #include "plot/tidy_csv.h"
+#include "results/result_reading.h"
 
 namespace {
 

@@ -42,8 +42,8 @@ double widest_log_sigma(const CurveBins& bins, int measure) {
     const SeriesBin& median = bins.slots[at + static_cast<std::size_t>(measure)];
     const SeriesBin& low = bins.slots[at + static_cast<std::size_t>(measure + n)];
     const SeriesBin& high = bins.slots[at + static_cast<std::size_t>(measure + 2 * n)];
-    for (const double width : {std::log10(high.max_y / median.max_y),
-                               std::log10(median.min_y / low.min_y)}) {
+    for (const double width :
+         {std::log10(high.max_y / median.max_y), std::log10(median.min_y / low.min_y)}) {
       if (std::isfinite(width)) widest = std::max(widest, width);
     }
   }
@@ -64,9 +64,10 @@ Extent figure_extent(const AttenuationFigure& figure) {
     }
     if (figure.epsilon > 1) {
       // The epsilon band reaches (epsilon - 1) sigma beyond the one-sigma band.
-      const double beyond = std::pow(10.0, (figure.epsilon - 1) * widest_log_sigma(*c.bins, figure.measure));
-      const ValueRange low = y_range(*c.bins, static_cast<int>(m + n));
-      const ValueRange high = y_range(*c.bins, static_cast<int>(m + 2 * n));
+      const double beyond =
+          std::pow(10.0, (figure.epsilon - 1) * widest_log_sigma(*c.bins, figure.measure));
+      const ValueRange low = y_range(*c.bins, figure.measure + n);
+      const ValueRange high = y_range(*c.bins, figure.measure + 2 * n);
       widen(e.ys, {low.min / beyond, high.max * beyond});
     }
   }
@@ -191,10 +192,12 @@ void append_legend_at(std::string& svg, const AttenuationFigure& figure, double 
   append_text(svg, legend_x + sample_width + 8, top + 4, "median", "start", 12, "fill=\"#333333\"");
   top += 28;
   append_band_sample(svg, legend_x, top, sample_width, grey, "band-grey", true, false);
-  append_text(svg, legend_x + sample_width + 8, top, "median \u00D7 e<tspan dy=\"-0.4em\" "
-              "font-size=\"0.8em\">\u00B1\u03C3</tspan>", "start", 12, "fill=\"#333333\"");
-  append_text(svg, legend_x + sample_width + 8, top + 14, "16th and 84th percentiles", "start",
-              11, "fill=\"#555555\"");
+  append_text(svg, legend_x + sample_width + 8, top,
+              "median \u00D7 e<tspan dy=\"-0.4em\" "
+              "font-size=\"0.8em\">\u00B1\u03C3</tspan>",
+              "start", 12, "fill=\"#333333\"");
+  append_text(svg, legend_x + sample_width + 8, top + 14, "16th and 84th percentiles", "start", 11,
+              "fill=\"#555555\"");
   if (figure.epsilon <= 0) return;
   top += 34;
   append_epsilon_sample(svg, legend_x, top, sample_width, grey);
@@ -288,7 +291,8 @@ std::string trellis_svg(const std::vector<AttenuationFigure>& panels, const std:
   constexpr double panel_width = 270, panel_height = 210, gap_x = 78, gap_y = 74;
   constexpr double left = 84, top = 96;
   const int rows = std::max<int>(1, (static_cast<int>(panels.size()) + columns - 1) / columns);
-  const int total_width = static_cast<int>(left + columns * panel_width + (columns - 1) * gap_x + 250);
+  const int total_width =
+      static_cast<int>(left + columns * panel_width + (columns - 1) * gap_x + 250);
   const int total_height = static_cast<int>(top + rows * (panel_height + gap_y) + 20);
   std::string svg = svg_start(total_width, total_height);
   svg += "<title>" + xml_text(title) + "</title>\n";
@@ -298,16 +302,16 @@ std::string trellis_svg(const std::vector<AttenuationFigure>& panels, const std:
   append_patterns(svg, panels.front());
   for (std::size_t k = 0; k < panels.size(); ++k) {
     const int row = static_cast<int>(k) / columns, column = static_cast<int>(k) % columns;
-    const PlotBox panel_box{left + column * (panel_width + gap_x), top + row * (panel_height + gap_y),
-                            panel_width, panel_height};
+    const PlotBox panel_box{left + column * (panel_width + gap_x),
+                            top + row * (panel_height + gap_y), panel_width, panel_height};
     append_text(svg, panel_box.left + panel_width / 2, panel_box.top - 10,
                 xml_text(with_unit(panels[k].measure_label, panels[k].unit)), "middle", 13,
                 "font-weight=\"bold\"");
     append_panel(svg, panels[k], panel_box, "panel-" + std::to_string(k), false);
   }
   // One legend for all panels, right of them.
-  AttenuationFigure legend = panels.front();
-  append_legend_at(svg, legend, left + columns * panel_width + (columns - 1) * gap_x + 24, top);
+  append_legend_at(svg, panels.front(), left + columns * panel_width + (columns - 1) * gap_x + 24,
+                   top);
   svg += svg_end;
   return svg;
 }

@@ -22,10 +22,10 @@ struct AttenuationCurve {
 };
 
 struct AttenuationFigure {
-  std::string measure_label;             // as in the file
-  std::string unit;                      // empty: not known
-  int measure = 0;                       // 0 to 22
-  std::string subtitle;                  // plain text: the scenario, or the site class
+  std::string measure_label;  // as in the file
+  std::string unit;           // empty: not known
+  int measure = 0;            // 0 to 22
+  std::string subtitle;       // plain text: the scenario, or the site class
   std::string legend_title = "Site class";
   double epsilon = 0;                    // > 0: also the band of median x e^(+/- epsilon sigma)
   std::vector<AttenuationCurve> curves;  // in legend order

@@ -52,15 +52,19 @@ void take_option_value(std::string_view name, const std::string& value, PlotOpti
   } else if (name == "--epsilon" || name == "-e") {
     const std::optional<double> epsilon = parse_number(value);
     if (!epsilon || !(*epsilon > 0 && *epsilon <= 10)) {
-      usage_error("option --epsilon needs a number of standard deviations above 0 and at most "
-                  "10, such as 2: \"" + value + "\"");
+      usage_error(
+          "option --epsilon needs a number of standard deviations above 0 and at most "
+          "10, such as 2: \"" +
+          value + "\"");
     }
     o.epsilon = *epsilon;
   } else if (name == "--periods") {
     const std::optional<std::vector<double>> periods = parse_periods(value);
     if (!periods) {
-      usage_error("option --periods needs periods in seconds, such as 0.1,0.25,1 or 0.05:5:40 "
-                  "(40 periods from 0.05 to 5 s): \"" + value + "\"");
+      usage_error(
+          "option --periods needs periods in seconds, such as 0.1,0.25,1 or 0.05:5:40 "
+          "(40 periods from 0.05 to 5 s): \"" +
+          value + "\"");
     }
     o.periods = *periods;
   } else if (name == "--verification") {

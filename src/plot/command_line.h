@@ -12,17 +12,17 @@
 namespace gmimp::plot {
 
 struct PlotOptions {
-  std::filesystem::path input = "output";  // a result folder, or one result file
+  std::filesystem::path input = "output";         // a result folder, or one result file
   std::vector<std::filesystem::path> more_files;  // with --compare: further result files
   std::filesystem::path out;                      // empty: <result folder>/plots
   bool csv = false;
-  std::string measure;            // empty: the first measure
-  std::vector<UnitChoice> units;  // in the order given
-  bool all = false;               // also draw the files of older runs
-  bool quiet = false;             // no progress messages
-  bool compare = false;           // every scenario on shared axes instead
-  double epsilon = 0;             // > 0: also the band of median x e^(+/- epsilon sigma)
-  std::vector<double> periods;    // the spectra at these periods (s); empty: the table's
+  std::string measure;                 // empty: the first measure
+  std::vector<UnitChoice> units;       // in the order given
+  bool all = false;                    // also draw the files of older runs
+  bool quiet = false;                  // no progress messages
+  bool compare = false;                // every scenario on shared axes instead
+  double epsilon = 0;                  // > 0: also the band of median x e^(+/- epsilon sigma)
+  std::vector<double> periods;         // the spectra at these periods (s); empty: the table's
   std::filesystem::path verification;  // non-empty: the prefix of the verification tables
 };
 

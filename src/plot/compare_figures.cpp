@@ -47,10 +47,10 @@ by_site_class(const Collected& c) {
       classes(&site_class_before);
   for (const auto& [scenario, grids] : c.scenarios) {
     for (const auto& grid : grids) {
-      classes[grid->scenario.site_class].push_back(
-          {grid.get(), scenario,
-           "Mw " + scenario.mw + " \u00B7 " + scenario.event_type + " \u00B7 " +
-               scenario.fault_type});
+      classes[grid->scenario.site_class].push_back({grid.get(), scenario,
+                                                    "Mw " + scenario.mw + " \u00B7 " +
+                                                        scenario.event_type + " \u00B7 " +
+                                                        scenario.fault_type});
     }
   }
   for (auto& [site_class, files] : classes) {
@@ -69,15 +69,17 @@ by_site_class(const Collected& c) {
   return classes;
 }
 
-AttenuationFigure comparison_figure(const std::vector<Compared>& files, const std::string& site_class,
-                                    int position, int measure, const PlotOptions& options) {
+AttenuationFigure comparison_figure(const std::vector<Compared>& files,
+                                    const std::string& site_class, int position, int measure,
+                                    const PlotOptions& options) {
   const MeasureLabels& labels = files.front().grid->labels;
   AttenuationFigure figure;
   figure.measure = measure;
   figure.measure_label = labels[measure];
   figure.unit = unit_of(labels[measure], options.units);
   figure.subtitle = "Site class " + (site_class.empty() ? std::string("(blank)") : site_class) +
-                    " \u00B7 " + count_text(static_cast<std::int64_t>(files.size()), "scenario", "scenarios");
+                    " \u00B7 " +
+                    count_text(static_cast<std::int64_t>(files.size()), "scenario", "scenarios");
   figure.legend_title = "Scenario";
   figure.epsilon = options.epsilon;
   const std::string_view colour = site_class_style(site_class, position).colour;
@@ -100,10 +102,12 @@ class ComparisonTables : public RecordSink {
   // Opens the table `name` for the measures `measures`; nothing when it may not be written.
   void open(const std::string& name, std::vector<int> measures) {
     if (!writer_.may_write(name)) return;
-    Table table{writer_.path_of(name), nullptr, std::string(comparison_csv_header), std::move(measures)};
+    Table table{writer_.path_of(name), nullptr, std::string(comparison_csv_header),
+                std::move(measures)};
     table.file = std::fopen(table.path.string().c_str(), "wb");
     if (table.file == nullptr) {
-      report_.problem(exit_data_error, table.path.string() + ": cannot create: " + std::strerror(errno));
+      report_.problem(exit_data_error,
+                      table.path.string() + ": cannot create: " + std::strerror(errno));
       return;
     }
     tables_.push_back(std::move(table));
@@ -112,9 +116,9 @@ class ComparisonTables : public RecordSink {
   void read(const Compared& file) {
     const GridScenario& s = file.grid->scenario;
     prefix_.clear();
-    for (const std::string_view field : {std::string_view(file.grid->file), magnitude_text(s.mw),
-                                         std::string_view(s.event_type), std::string_view(s.fault_type),
-                                         std::string_view(s.site_class)}) {
+    for (const std::string_view field :
+         {std::string_view(file.grid->file), magnitude_text(s.mw), std::string_view(s.event_type),
+          std::string_view(s.fault_type), std::string_view(s.site_class)}) {
       append_csv_field(prefix_, field);
       prefix_ += ',';
     }
@@ -146,7 +150,8 @@ class ComparisonTables : public RecordSink {
     for (Table& table : tables_) {
       flush(table);
       if (std::fclose(table.file) != 0) {
-        report_.problem(exit_data_error, table.path.string() + ": cannot write: " + std::strerror(errno));
+        report_.problem(exit_data_error,
+                        table.path.string() + ": cannot write: " + std::strerror(errno));
       }
     }
     tables_.clear();
@@ -161,8 +166,10 @@ class ComparisonTables : public RecordSink {
   };
 
   void flush(Table& table) {
-    if (std::fwrite(table.buffer.data(), 1, table.buffer.size(), table.file) != table.buffer.size()) {
-      report_.problem(exit_data_error, table.path.string() + ": cannot write: " + std::strerror(errno));
+    if (std::fwrite(table.buffer.data(), 1, table.buffer.size(), table.file) !=
+        table.buffer.size()) {
+      report_.problem(exit_data_error,
+                      table.path.string() + ": cannot write: " + std::strerror(errno));
     }
     table.buffer.clear();
   }
@@ -181,17 +188,22 @@ IndexSection draw_site_class(const std::string& site_class, int position,
   for (const Compared& f : files) {
     if (f.grid->labels != labels) {
       report.problem(exit_success, f.grid->file + " names its measures otherwise than " +
-                                       files.front().grid->file + "; measures are matched by their position");
+                                       files.front().grid->file +
+                                       "; measures are matched by their position");
     }
   }
   const std::string shown = site_class.empty() ? std::string("(blank)") : site_class;
   const std::string slug = "compare_" + file_name_piece(site_class.empty() ? "blank" : site_class);
   IndexSection section;
   section.heading = "Site class " + shown + ": " +
-                    count_text(static_cast<std::int64_t>(files.size()), "scenario", "scenarios") + " compared";
-  section.intro = "One curve per scenario (Mw \u00B7 event type \u00B7 fault type), all in the colour of "
-                  "site class " + shown + "; the scenarios differ by dash, marker and hatching. "
-                  "Beside each figure a CSV of its numbers, as the files have them.";
+                    count_text(static_cast<std::int64_t>(files.size()), "scenario", "scenarios") +
+                    " compared";
+  section.intro =
+      "One curve per scenario (Mw \u00B7 event type \u00B7 fault type), all in the colour of "
+      "site class " +
+      shown +
+      "; the scenarios differ by dash, marker and hatching. "
+      "Beside each figure a CSV of its numbers, as the files have them.";
   ComparisonTables tables(writer, report);
   const std::vector<int> trellis = trellis_measures(labels);
   std::vector<AttenuationFigure> panels;
@@ -202,8 +214,9 @@ IndexSection draw_site_class(const std::string& site_class, int position,
     if (!writer.write(name, attenuation_svg(figure))) continue;
     tables.open(table_name(name), {m});
     section.figures.push_back({name, labels[m] + " against distance, site class " + shown,
-                               with_unit(labels[m], figure.unit) + " against rupture distance, site class " +
-                                   shown + ", one curve per scenario: " + band_caption(options.epsilon) +
+                               with_unit(labels[m], figure.unit) +
+                                   " against rupture distance, site class " + shown +
+                                   ", one curve per scenario: " + band_caption(options.epsilon) +
                                    " Its numbers: " + table_name(name) + ".",
                                false});
   }
@@ -224,11 +237,13 @@ IndexSection draw_site_class(const std::string& site_class, int position,
 }
 
 // The magnitude-scaling figures: per event and fault type with two magnitudes or more.
-void draw_scaling(const std::map<std::string, std::vector<Compared>, bool (*)(std::string_view, std::string_view)>& classes,
+void draw_scaling(const std::map<std::string, std::vector<Compared>,
+                                 bool (*)(std::string_view, std::string_view)>& classes,
                   const PlotOptions& options, FigureWriter& writer, IndexSection& section) {
   std::map<std::pair<std::string, std::string>, ScalingFigure> figures;
   int position = 0;
-  for (const auto& [site_class, files] : classes) {
+  for (const auto& [class_code, files] : classes) {
+    const std::string& site_class = class_code;  // a variable the lambdas below can capture
     const std::vector<int> measures = trellis_measures(files.front().grid->labels);
     for (const Compared& f : files) {
       ScalingFigure& figure = figures[{f.scenario.event_type, f.scenario.fault_type}];
@@ -236,7 +251,8 @@ void draw_scaling(const std::map<std::string, std::vector<Compared>, bool (*)(st
       figure.fault_type = f.scenario.fault_type;
       if (figure.panels.empty()) {
         for (const int m : measures) {
-          figure.panels.push_back({f.grid->labels[m], unit_of(f.grid->labels[m], options.units), {}});
+          figure.panels.push_back(
+              {f.grid->labels[m], unit_of(f.grid->labels[m], options.units), {}});
         }
       }
       for (std::size_t p = 0; p < figure.panels.size() && p < measures.size(); ++p) {
@@ -245,10 +261,12 @@ void draw_scaling(const std::map<std::string, std::vector<Compared>, bool (*)(st
           auto curve = std::find_if(curves.begin(), curves.end(), [&](const ScalingCurve& c) {
             return c.site_class == site_class && c.slot == slot;
           });
-          if (curve == curves.end()) curve = curves.insert(curves.end(), {site_class, position, slot, {}});
+          if (curve == curves.end())
+            curve = curves.insert(curves.end(), {site_class, position, slot, {}});
           const auto values = values_at_distance(*f.grid, slot, measures[p]);
           if (values) {
-            curve->points.push_back({magnitude(f.scenario.mw), (*values)[0], (*values)[1], (*values)[2], f.grid->file});
+            curve->points.push_back(
+                {magnitude(f.scenario.mw), (*values)[0], (*values)[1], (*values)[2], f.grid->file});
           }
         }
       }
@@ -268,10 +286,12 @@ void draw_scaling(const std::map<std::string, std::vector<Compared>, bool (*)(st
     writer.write(table_name(name), scaling_csv(figure));
     section.figures.push_back(
         {name, "Magnitude scaling, event type " + codes.first + ", fault type " + codes.second,
-         "Median against Mw at 10, 30 and 100 km, one point per scenario of event type " + codes.first +
-             " and fault type " + codes.second +
-             " (between the grid distances around each distance, ln value linear in ln distance); colour: the "
-             "site class, line style and marker: the distance. Its numbers: " + table_name(name) + ".",
+         "Median against Mw at 10, 30 and 100 km, one point per scenario of event type " +
+             codes.first + " and fault type " + codes.second +
+             " (between the grid distances around each distance, ln value linear in ln distance); "
+             "colour: the "
+             "site class, line style and marker: the distance. Its numbers: " +
+             table_name(name) + ".",
          true});
   }
 }
@@ -309,6 +329,7 @@ std::vector<IndexSection> draw_comparison(Collected& collected, const PlotOption
                                           FigureWriter& writer, RunReport& report) {
   const auto classes = by_site_class(collected);
   std::vector<IndexSection> sections;
+  sections.reserve(classes.size() + 1);
   int position = 0;
   for (const auto& [site_class, files] : classes) {
     sections.push_back(draw_site_class(site_class, position++, files, options, writer, report));

@@ -11,13 +11,13 @@ namespace gmimp::plot {
 SeriesStyle series_style(int index) {
   // Okabe-Ito without the yellow, which is too faint on white.
   static constexpr SeriesStyle styles[] = {
-      {"#0072B2", "", MarkerShape::circle, 45},             // blue
-      {"#D55E00", "8 4", MarkerShape::square, -45},         // vermillion
-      {"#009E73", "2 3", MarkerShape::triangle, 90},        // bluish green
-      {"#CC79A7", "10 3 2 3", MarkerShape::diamond, 0},     // reddish purple
-      {"#E69F00", "4 2", MarkerShape::triangle_down, 20},   // orange
+      {"#0072B2", "", MarkerShape::circle, 45},              // blue
+      {"#D55E00", "8 4", MarkerShape::square, -45},          // vermillion
+      {"#009E73", "2 3", MarkerShape::triangle, 90},         // bluish green
+      {"#CC79A7", "10 3 2 3", MarkerShape::diamond, 0},      // reddish purple
+      {"#E69F00", "4 2", MarkerShape::triangle_down, 20},    // orange
       {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross, -70},  // sky blue
-      {"#000000", "1 2", MarkerShape::circle, 65},          // black
+      {"#000000", "1 2", MarkerShape::circle, 65},           // black
   };
   constexpr int count = static_cast<int>(std::size(styles));
   return styles[((index % count) + count) % count];
@@ -40,9 +40,8 @@ SeriesStyle distance_style(int slot, std::string_view colour) {
 
 SeriesStyle scenario_style(int index, std::string_view colour) {
   // Dashes unlike the round dots of an epsilon band's edges.
-  static constexpr std::string_view dashes[] = {"",        "9 4",        "14 4 3 4",
-                                                "5 3",     "18 4 3 4 3 4", "12 2 2 2 2 2",
-                                                "20 6"};
+  static constexpr std::string_view dashes[] = {
+      "", "9 4", "14 4 3 4", "5 3", "18 4 3 4 3 4", "12 2 2 2 2 2", "20 6"};
   SeriesStyle style = series_style(index);
   style.colour = colour;
   style.dash = dashes[static_cast<std::size_t>(((index % 7) + 7) % 7)];
@@ -69,8 +68,9 @@ void append_stroke(std::string& svg, const SeriesStyle& style, double width) {
 void append_hatch_pattern(std::string& svg, std::string_view id, const SeriesStyle& style) {
   svg += "<pattern id=\"";
   svg += id;
-  svg += "\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
-         "patternTransform=\"rotate(";
+  svg +=
+      "\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
+      "patternTransform=\"rotate(";
   svg += std::to_string(style.hatch_angle);
   svg += ")\"><path d=\"M0,0V6\" stroke=\"";
   svg += style.colour;
@@ -136,8 +136,8 @@ namespace {
 std::string percent_text(double p, int decimals) {
   std::string text = fixed_text(p, decimals);
   const char last = text.back();
-  const bool teen = text.size() >= 2 && text[text.size() - 2] == '1' &&
-                    text.find('.') == std::string::npos;
+  const bool teen =
+      text.size() >= 2 && text[text.size() - 2] == '1' && text.find('.') == std::string::npos;
   const char* suffix = "th";
   if (!teen && last == '1') suffix = "st";
   if (!teen && last == '2') suffix = "nd";

@@ -76,12 +76,13 @@ std::string index_html(const IndexPage& page) {
   html += "</style>\n</head>\n<body>\n<h1>gmimp results: ";
   append_xml_text(html, page.folder);
   html += "</h1>\n";
-  html += "<p class=\"note\">In the model the natural logarithm of each measure is normal with "
-          "mean ln(median) and standard deviation \u03C3, so median \u00D7 e<sup>\u2212\u03C3</sup> "
-          "and median \u00D7 e<sup>+\u03C3</sup>, the bands of every figure, are the 16th and "
-          "84th percentiles (15.9 and 84.1 %); median \u00D7 e<sup>\u00B1\u03B5\u03C3</sup> "
-          "(gmimp-plot --epsilon) the percentiles of \u00B1\u03B5 standard deviations. Figures are "
-          "shown at their own size where the window has room for them.</p>\n";
+  html +=
+      "<p class=\"note\">In the model the natural logarithm of each measure is normal with "
+      "mean ln(median) and standard deviation \u03C3, so median \u00D7 e<sup>\u2212\u03C3</sup> "
+      "and median \u00D7 e<sup>+\u03C3</sup>, the bands of every figure, are the 16th and "
+      "84th percentiles (15.9 and 84.1 %); median \u00D7 e<sup>\u00B1\u03B5\u03C3</sup> "
+      "(gmimp-plot --epsilon) the percentiles of \u00B1\u03B5 standard deviations. Figures are "
+      "shown at their own size where the window has room for them.</p>\n";
   append_list(html, "Files drawn:", "", page.files_drawn);
   append_list(html, "Files not drawn:", "problems", page.not_drawn);
   append_list(html,

@@ -1,8 +1,8 @@
 #include "plot/label_period.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <numeric>
 
 namespace gmimp::plot {
@@ -80,8 +80,8 @@ std::optional<PeriodNeighbours> period_neighbours(const std::vector<double>& per
   return PeriodNeighbours{upper - 1, upper};
 }
 
-double log_log_between(double period, double period_lower, double value_lower,
-                       double period_upper, double value_upper) {
+double log_log_between(double period, double period_lower, double value_lower, double period_upper,
+                       double value_upper) {
   const auto usable = [](double v) { return std::isfinite(v) && v > 0; };
   if (!usable(value_lower) || !usable(value_upper)) return NAN;
   const double w = std::log(period / period_lower) / std::log(period_upper / period_lower);

@@ -42,8 +42,8 @@ std::optional<PeriodNeighbours> period_neighbours(const std::vector<double>& per
 // The value at `period` between the values at the neighbouring periods, linear in
 // ln(value) against ln(period): the interpolation of spectra. NaN when either value is
 // not positive and finite. REQUIRES: period_lower < period < period_upper.
-double log_log_between(double period, double period_lower, double value_lower,
-                       double period_upper, double value_upper);
+double log_log_between(double period, double period_lower, double value_lower, double period_upper,
+                       double value_upper);
 
 // The column of a measure in a verification table: "pga", "pgv" or "pgd" for labels that
 // begin with those letters, the period in seconds as a bare number ("0.04", "1.0") for a

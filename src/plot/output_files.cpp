@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "plot/figure_style.h"
 #include "plot/compare_figures.h"
+#include "plot/figure_style.h"
 #include "plot/index_page.h"
 #include "plot/period_figure.h"
 #include "plot/scaling_figure.h"

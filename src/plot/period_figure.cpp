@@ -362,8 +362,7 @@ void append_legend(std::string& svg, const SpectraFigure& figure, const Geometry
   append_text(svg, lx + 10, ly - 2,
               "band: median \u00D7 e<tspan dy=\"-0.4em\" font-size=\"0.8em\">\u00B1\u03C3</tspan>",
               "start", 12, "fill=\"#333333\"");
-  append_text(svg, lx + 10, ly + 13, "16th and 84th percentiles", "start", 11,
-              "fill=\"#555555\"");
+  append_text(svg, lx + 10, ly + 13, "16th and 84th percentiles", "start", 11, "fill=\"#555555\"");
   append_text(svg, left_margin, ly + 30,
               "Colour: the site class of the panel; line style and marker: the distance.", "start",
               11, "fill=\"#555555\"");
@@ -414,9 +413,8 @@ std::string shared_distances_text(const SpectraFigure& figure) {
 std::string spectra_caption(const SpectraFigure& figure) {
   const SpectraContent content = spectra_content(figure.labels);
   const std::string shared = shared_distances_text(figure);
-  std::string text = "Median of " +
-                     quantity_name(figure.labels, content) + " (" + value_unit(figure, content) +
-                     ") against period at " +
+  std::string text = "Median of " + quantity_name(figure.labels, content) + " (" +
+                     value_unit(figure, content) + ") against period at " +
                      (shared.empty() ? "the grid distances nearest to 10, 30 and 100 km"
                                      : "Rrup = " + shared + " km");
   if (!figure.periods.empty()) {

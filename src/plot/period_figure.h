@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "results/result_lines.h"
 #include "plot/label_period.h"
+#include "results/result_lines.h"
 
 namespace gmimp::plot {
 

@@ -9,12 +9,12 @@
 #include "plot/index_page.h"
 #include "plot/output_files.h"
 #include "plot/plot_error.h"
-#include "results/result_reading.h"
 #include "plot/run_figures.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
 #include "plot/tidy_csv.h"
 #include "plot/verification_tables.h"
+#include "results/result_reading.h"
 
 namespace gmimp::plot {
 namespace fs = std::filesystem;
@@ -150,14 +150,15 @@ std::string page_folder_name(const PlotOptions& options) {
 
 std::string summary(const FigureWriter& writer, const PlotOptions& options, const RunReport& report,
                     const fs::path& out_dir) {
-  std::string text = "gmimp-plot: " + std::to_string(writer.figures) + " figures, " +
-                     (writer.tables > 0 ? std::to_string(writer.tables) + " tables of their numbers, "
-                                        : std::string()) +
-                     "index.html" +
-                     (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
-                     out_dir.string();
+  std::string text =
+      "gmimp-plot: " + std::to_string(writer.figures) + " figures, " +
+      (writer.tables > 0 ? std::to_string(writer.tables) + " tables of their numbers, "
+                         : std::string()) +
+      "index.html" + (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
+      out_dir.string();
   if (!options.verification.empty()) {
-    text += "; verification tables " + options.verification.string() + "_MEAN.csv and _TOTAL_STDDEV.csv";
+    text += "; verification tables " + options.verification.string() +
+            "_MEAN.csv and _TOTAL_STDDEV.csv";
   }
   if (!report.not_drawn.empty()) {
     text += "; " +

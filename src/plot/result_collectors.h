@@ -13,8 +13,8 @@
 #include "plot/curve_bins.h"
 #include "plot/file_name.h"
 #include "plot/period_figure.h"
-#include "results/result_reading.h"
 #include "plot/sites_figure.h"
+#include "results/result_reading.h"
 
 namespace gmimp::plot {
 

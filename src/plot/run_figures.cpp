@@ -100,11 +100,11 @@ void draw_measures(const Scenario& scenario,
     }
     const std::string file = measure_figure_name(slug, m, labels[m]);
     if (!writer.write(file, attenuation_svg(figure))) continue;
-    section.figures.push_back({file, labels[m] + " against distance",
-                               with_unit(labels[m], figure.unit) +
-                                   " against rupture distance per site class: " +
-                                   band_caption(options.epsilon),
-                               false});
+    section.figures.push_back(
+        {file, labels[m] + " against distance",
+         with_unit(labels[m], figure.unit) +
+             " against rupture distance per site class: " + band_caption(options.epsilon),
+         false});
   }
 }
 

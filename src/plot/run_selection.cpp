@@ -27,13 +27,13 @@ void check_periods(const std::vector<const MeasureLabels*>& labels,
     const SpectraContent content = spectra_content(*l);
     for (const double period : periods) {
       if (period_neighbours(content.periods, period)) continue;
-      throw PlotError(exit_usage_error,
-                      "--periods " + short_number(period, 6) + " s: " +
-                          (content.periods.empty()
-                               ? std::string("the files have no measure with a period")
-                               : "outside the spectral periods of the files, " +
-                                     short_number(content.periods.front(), 6) + " to " +
-                                     short_number(content.periods.back(), 6) + " s"));
+      throw PlotError(
+          exit_usage_error,
+          "--periods " + short_number(period, 6) + " s: " +
+              (content.periods.empty() ? std::string("the files have no measure with a period")
+                                       : "outside the spectral periods of the files, " +
+                                             short_number(content.periods.front(), 6) + " to " +
+                                             short_number(content.periods.back(), 6) + " s"));
     }
   }
 }
@@ -149,8 +149,9 @@ void report_selection(const std::vector<SurveyedFile>& files, const PlotOptions&
   int older_skipped = 0;
   for (const SurveyedFile& f : files) {
     if (options.compare && f.has_header && f.probe.header.kind == ResultKind::sites) {
-      report.problem(exit_success, f.name + " is not compared: --compare draws the scenarios "
-                                            "of the distance-grid files");
+      report.problem(exit_success, f.name +
+                                       " is not compared: --compare draws the scenarios "
+                                       "of the distance-grid files");
       continue;
     }
     if (f.has_header && f.run > 0) {

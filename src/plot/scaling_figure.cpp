@@ -53,7 +53,9 @@ void append_panel(std::string& svg, const ScalingPanel& panel, const PlotBox& bo
   }
   const LogAxis y = make_log_axis(lo, hi, box.bottom() - inset, box.top + inset);
   const std::string title = xml_text(with_unit("Median " + panel.label, panel.unit));
-  append_linear_log_frame(svg, box, x, y, {"Magnitude M<tspan font-size=\"0.75em\" dy=\"0.3em\">w</tspan>", title, true});
+  append_linear_log_frame(
+      svg, box, x, y,
+      {"Magnitude M<tspan font-size=\"0.75em\" dy=\"0.3em\">w</tspan>", title, true});
   for (const ScalingCurve& curve : panel.curves) {
     const SeriesStyle style =
         distance_style(curve.slot, site_class_style(curve.site_class, curve.class_position).colour);
@@ -90,7 +92,8 @@ void append_legend(std::string& svg, const ScalingFigure& figure, double x) {
     for (const ScalingCurve& curve : panel.curves) {
       const std::pair<std::string, int> c{curve.site_class, curve.class_position};
       if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
-      if (std::find(slots.begin(), slots.end(), curve.slot) == slots.end()) slots.push_back(curve.slot);
+      if (std::find(slots.begin(), slots.end(), curve.slot) == slots.end())
+        slots.push_back(curve.slot);
     }
   }
   std::sort(slots.begin(), slots.end());
@@ -102,7 +105,8 @@ void append_legend(std::string& svg, const ScalingFigure& figure, double x) {
     svg += " width=\"28\" height=\"12\" fill=\"";
     svg += style.colour;
     svg += "\"/>\n";
-    append_text(svg, x + 36, y + 4, site_class.empty() ? "(blank)" : xml_text(site_class), "start", 13);
+    append_text(svg, x + 36, y + 4, site_class.empty() ? "(blank)" : xml_text(site_class), "start",
+                13);
     y += 24;
   }
   y += 12;
@@ -118,8 +122,9 @@ void append_legend(std::string& svg, const ScalingFigure& figure, double x) {
     append_stroke(svg, style, 2);
     svg += "/>\n";
     append_marker(svg, style.marker, x + 20, y, 3.6, style.colour, true);
-    append_text(svg, x + 48, y + 4, short_number(spectrum_distances[static_cast<std::size_t>(slot)]) + " km",
-                "start", 13);
+    append_text(svg, x + 48, y + 4,
+                short_number(spectrum_distances[static_cast<std::size_t>(slot)]) + " km", "start",
+                13);
     y += 24;
   }
 }
@@ -127,15 +132,15 @@ void append_legend(std::string& svg, const ScalingFigure& figure, double x) {
 }  // namespace
 
 std::string scaling_svg(const ScalingFigure& figure) {
-  const int rows = std::max<int>(1, (static_cast<int>(figure.panels.size()) + columns - 1) / columns);
+  const int rows =
+      std::max<int>(1, (static_cast<int>(figure.panels.size()) + columns - 1) / columns);
   const double legend_x = left + columns * panel_width + (columns - 1) * gap_x + 24;
   const int total_width = static_cast<int>(legend_x + 140);
   const int total_height = static_cast<int>(top + rows * (panel_height + gap_y) + 10);
   std::string svg = svg_start(total_width, total_height);
-  const std::string title = "Magnitude scaling of the median at " +
-                            short_number(spectrum_distances[0]) + ", " +
-                            short_number(spectrum_distances[1]) + " and " +
-                            short_number(spectrum_distances[2]) + " km";
+  const std::string title =
+      "Magnitude scaling of the median at " + short_number(spectrum_distances[0]) + ", " +
+      short_number(spectrum_distances[1]) + " and " + short_number(spectrum_distances[2]) + " km";
   svg += "<title>" + title + ", " + xml_text(scenario_codes(figure)) + "</title>\n";
   append_text(svg, left, 28, title, "start", 17, "font-weight=\"bold\" fill=\"#111111\"");
   append_text(svg, left, 50,

@@ -76,7 +76,8 @@ py::array_t<float> quantile(py::handle self, py::handle q) {
   for (py::ssize_t k = 0; k < given.size(); ++k) {
     const double v = values[k];
     if (!(v > 0 && v < 1)) {
-      throw py::value_error("q" + index_text(k, shape) + " = " + std::string(py::repr(py::float_(v))) +
+      throw py::value_error("q" + index_text(k, shape) + " = " +
+                            std::string(py::repr(py::float_(v))) +
                             " is not a probability between 0 and 1 (both excluded)");
     }
     e[k] = static_cast<float>(standard_normal_quantile(v));
@@ -171,7 +172,7 @@ double exceedance(double level, float ln_median, float sigma) {
   return 0.5 * std::erfc(z * inv_sqrt2);
 }
 
-void add_lognormal_methods(py::object type) {
+void add_lognormal_methods(const py::object& type) {
   type.attr("at_epsilon") = py::cpp_function(&at_epsilon, py::name("at_epsilon"),
                                              py::is_method(type), py::arg("eps"), at_epsilon_doc);
   type.attr("quantile") = py::cpp_function(&quantile, py::name("quantile"), py::is_method(type),

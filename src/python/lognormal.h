@@ -26,6 +26,6 @@ double exceedance(double level, float ln_median, float sigma);
 
 // Adds the methods at_epsilon, quantile and exceedance_probability to a named tuple type
 // with the fields ln_median and sigma (gmimp.Prediction, gmimp.Spectrum).
-void add_lognormal_methods(py::object type);
+void add_lognormal_methods(const py::object& type);
 
 }  // namespace gmimp::python

@@ -79,9 +79,9 @@ BroadcastInput<T> broadcast_input(const py::array& array, const Shape& shape) {
 
 }  // namespace
 
-py::object predict_table(const std::shared_ptr<LoadedTable>& table, py::handle Mw,
-                         py::handle Rrup, py::handle site_class, py::handle fault_type,
-                         py::handle event_type, bool allow_outside_range) {
+py::object predict_table(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py::handle Rrup,
+                         py::handle site_class, py::handle fault_type, py::handle event_type,
+                         bool allow_outside_range) {
   const py::array_t<float> Mw_values = real_argument(Mw, "mw");
   const py::array_t<float> Rrup_values = real_argument(Rrup, "rrup");
   if (!allow_outside_range) {

@@ -28,9 +28,7 @@ struct PeriodPlace {
   float weight = 0;
 };
 
-std::string seconds(double period) {
-  return std::string(py::repr(py::float_(period))) + " s";
-}
+std::string seconds(double period) { return std::string(py::repr(py::float_(period))) + " s"; }
 
 // The periods argument: numbers of seconds or labels read for their period.
 std::vector<double> period_argument(py::handle periods) {
@@ -73,8 +71,8 @@ PeriodPlace place_of(const plot::SpectraContent& content, double period, std::si
                           seconds(tabulated.front()) + " to " + seconds(tabulated.back()));
   }
   if (at->lower == at->upper) return {content.periodic[at->lower], content.periodic[at->lower], 0};
-  const float weight = ln_ratio(period, tabulated[at->lower]) /
-                       ln_ratio(tabulated[at->upper], tabulated[at->lower]);
+  const float weight =
+      ln_ratio(period, tabulated[at->lower]) / ln_ratio(tabulated[at->upper], tabulated[at->lower]);
   return {content.periodic[at->lower], content.periodic[at->upper], weight};
 }
 
@@ -85,7 +83,8 @@ std::vector<PeriodPlace> period_places(const MeasureLabels& labels,
     throw py::value_error("the table has no label with a period (such as SA(1.0s))");
   }
   std::vector<PeriodPlace> places;
-  for (std::size_t k = 0; k < periods.size(); ++k) places.push_back(place_of(content, periods[k], k));
+  for (std::size_t k = 0; k < periods.size(); ++k)
+    places.push_back(place_of(content, periods[k], k));
   return places;
 }
 
@@ -185,9 +184,8 @@ void add_spectrum_binding(py::module_& module) {
   module.add_object("Spectrum", type);
   spectrum_type = type.release().ptr();
   module.def("spectrum", &spectrum, py::arg("table"), py::arg("periods"), py::arg("mw"),
-             py::arg("rrup"), py::arg("site_class"), py::arg("fault_type"),
-             py::arg("event_type"), py::kw_only(), py::arg("allow_outside_range") = false,
-             spectrum_doc);
+             py::arg("rrup"), py::arg("site_class"), py::arg("fault_type"), py::arg("event_type"),
+             py::kw_only(), py::arg("allow_outside_range") = false, spectrum_doc);
 }
 
 }  // namespace gmimp::python

@@ -35,10 +35,11 @@ std::vector<std::string> code_texts(py::handle codes, const py::tuple& shape) {
       numpy.attr("broadcast_to")(numpy.attr("asarray")(codes, py::arg("dtype") = "object"), shape);
   std::vector<std::string> texts;
   for (const py::handle item : spread.attr("ravel")().attr("tolist")()) {
-    std::string text = py::isinstance<py::bytes>(item)
-                           ? std::string(item.cast<py::bytes>())
-                           : std::string(py::str(item).attr("encode")("utf-8", "surrogateescape")
-                                             .cast<py::bytes>());
+    std::string text =
+        py::isinstance<py::bytes>(item)
+            ? std::string(item.cast<py::bytes>())
+            : std::string(
+                  py::str(item).attr("encode")("utf-8", "surrogateescape").cast<py::bytes>());
     text.erase(text.find_last_not_of(' ') + 1);
     texts.push_back(std::move(text));
   }
@@ -73,7 +74,8 @@ struct Scenarios {
 
 std::string table_text(const Scenarios& s, const std::vector<std::string>& columns,
                        const float* values, const char* result_type) {
-  std::string text = "rup_mag,dist_rrup,site_site_class,rup_fault_type,rup_event_type,result_type,damping";
+  std::string text =
+      "rup_mag,dist_rrup,site_site_class,rup_fault_type,rup_event_type,result_type,damping";
   for (const std::string& column : columns) text += "," + column;
   text += '\n';
   for (std::size_t row = 0; row < s.Mw.size(); ++row) {
@@ -122,7 +124,8 @@ py::tuple verification_table(const std::shared_ptr<LoadedTable>& table, py::hand
                             code_texts(site_class, shape), code_texts(fault_type, shape),
                             code_texts(event_type, shape)};
   std::vector<std::string> columns;
-  for (const std::string& label : table_labels(*table)) columns.push_back(plot::verification_column(label));
+  for (const std::string& label : table_labels(*table))
+    columns.push_back(plot::verification_column(label));
 
   const py::module_ os = py::module_::import("os");
   const std::string base = py::bytes(os.attr("fsencode")(prefix));

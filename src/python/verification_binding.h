@@ -5,7 +5,6 @@
 
 #include <pybind11/pybind11.h>
 
-
 namespace gmimp::python {
 
 namespace py = pybind11;

@@ -257,8 +257,8 @@ void put_grid_distance(char* line, float rrup) {
   exponent_field(line, layout::value_width, layout::value_digits, rrup);
 }
 
-void put_site_fields(char* line, float mw, std::string_view fault_type,
-                     std::string_view site_class, float rrup) {
+void put_site_fields(char* line, float mw, std::string_view fault_type, std::string_view site_class,
+                     float rrup) {
   using layout::sites_mw;
   using layout::sites_rrup;
   fixed_field(line + sites_mw.offset, sites_mw.width, sites_mw.digits, mw);
@@ -314,8 +314,7 @@ std::string read_header_line(std::string_view line, ResultHeader& header, bool c
   return "";
 }
 
-std::string read_data_line(ResultKind kind, std::string_view line, ResultRecord& r,
-                           bool cut_off) {
+std::string read_data_line(ResultKind kind, std::string_view line, ResultRecord& r, bool cut_off) {
   r.line = line;
   const std::size_t expected = record_length(kind);
   if (line.size() != expected) {

@@ -61,8 +61,8 @@ void put_grid_distance(char* line, float rrup);
 // The four leading fields of a site's data line and the blank after Mw (columns 1 to
 // 35): Mw (F6.2), the first 6 characters of the fault type's code and the first 10 of the
 // site class's, each blank-filled, and Rrup (F12.5).
-void put_site_fields(char* line, float mw, std::string_view fault_type,
-                     std::string_view site_class, float rrup);
+void put_site_fields(char* line, float mw, std::string_view fault_type, std::string_view site_class,
+                     float rrup);
 
 // One value field (E15.7) at `field`.
 void put_value_field(char* field, float value);

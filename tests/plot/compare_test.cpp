@@ -51,7 +51,8 @@ int uses_of(const std::string& svg, std::string_view colour) {
   int n = 0;
   for (const std::string attribute : {"stroke=\"", "fill=\""}) {
     const std::string wanted = attribute + std::string(colour) + "\"";
-    for (std::size_t at = svg.find(wanted); at != std::string::npos; at = svg.find(wanted, at + 1)) ++n;
+    for (std::size_t at = svg.find(wanted); at != std::string::npos; at = svg.find(wanted, at + 1))
+      ++n;
   }
   return n;
 }
@@ -62,7 +63,8 @@ class Comparison : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = dir_.path() / "output";
-    for (const float mw : {5.5f, 6.5f, 7.5f}) testing::write_plausible_run(folder_, mw, "M", "SS", 50, false);
+    for (const float mw : {5.5f, 6.5f, 7.5f})
+      testing::write_plausible_run(folder_, mw, "M", "SS", 50, false);
     testing::write_plausible_run(folder_, 6.5f, "M", "TF", 50, true);
     options_.input = folder_;
     options_.compare = true;
@@ -97,15 +99,15 @@ TEST_F(Comparison, EveryScenarioOnSharedAxesPerSiteClassWithItsNumbersBeside) {
   // The table: every line of the four files, the fields as the files have them.
   const auto rows = csv_rows(plots / "compare_II_01_PGA.csv");
   ASSERT_EQ(rows.size(), 1 + 4 * 50u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "mw", "event_type", "fault_type", "site_class",
-                                               "rrup", "measure", "median", "median_minus_sigma",
-                                               "median_plus_sigma"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "mw", "event_type", "fault_type",
+                                               "site_class", "rrup", "measure", "median",
+                                               "median_minus_sigma", "median_plus_sigma"}));
   const std::vector<float> grid = testing::log_grid(1, 200, 50);
   const testing::Values first = testing::plausible_values(5.5f, "II", grid[0]);
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"GMIMPs_5.5-M-SS-II.dat", "5.5", "M", "SS", "II",
-                                               "0.1000000E+01", "PGA", testing::e15_7(first[0]).substr(2),
-                                               testing::e15_7(first[23]).substr(2),
-                                               testing::e15_7(first[46]).substr(2)}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{
+                         "GMIMPs_5.5-M-SS-II.dat", "5.5", "M", "SS", "II", "0.1000000E+01", "PGA",
+                         testing::e15_7(first[0]).substr(2), testing::e15_7(first[23]).substr(2),
+                         testing::e15_7(first[46]).substr(2)}));
   // The trellis: PGA, PGV, SA(0.2s), SA(1s) and SA(3s).
   EXPECT_EQ(csv_rows(plots / "compare_II_trellis.csv").size(), 1 + 5 * 4 * 50u);
 }
@@ -126,7 +128,8 @@ TEST_F(Comparison, MagnitudeScalingAtTheDistancesBetweenGridLines) {
     return static_cast<double>(testing::plausible_values(6.5f, "I", r)[0]);
   };
   const double w = std::log(30 / grid[j]) / std::log(grid[j + 1] / static_cast<double>(grid[j]));
-  const double expected = std::exp(std::log(value(grid[j])) + w * (std::log(value(grid[j + 1])) - std::log(value(grid[j]))));
+  const double expected = std::exp(std::log(value(grid[j])) +
+                                   w * (std::log(value(grid[j + 1])) - std::log(value(grid[j]))));
   bool found = false;
   for (const auto& row : rows) {
     if (row[0] == "PGA" && row[1] == "I" && row[2] == "30" && row[3] == "6.5") {
@@ -151,8 +154,8 @@ TEST_F(Comparison, NamedFilesOfOneScenarioFromTwoFoldersEachGetALegendLine) {
   EXPECT_NE(pga.find(">Mw 6.5 \u00B7 M \u00B7 SS (2)<"), std::string::npos);
 
   const ProgramRun missing = testing::run_program(
-      GMIMP_PLOT_EXECUTABLE, {"--compare", (folder_ / "GMIMPs_6.5-M-SS-II.dat").string(), "none.dat"},
-      dir_.path());
+      GMIMP_PLOT_EXECUTABLE,
+      {"--compare", (folder_ / "GMIMPs_6.5-M-SS-II.dat").string(), "none.dat"}, dir_.path());
   EXPECT_EQ(missing.exit_status, 2);
   EXPECT_NE(missing.err.find("no result file \"none.dat\""), std::string::npos) << missing.err;
 }
@@ -172,7 +175,8 @@ TEST_F(Comparison, EpsilonBandsAndPercentilesInFiguresAndCaptions) {
   EXPECT_NE(html.find("e^\u00B12\u03C3, the 2.3rd and 97.7th percentiles"), std::string::npos);
 
   for (const char* bad : {"0", "-1", "x", "11", "nan"}) {
-    const ProgramRun run = testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--epsilon", bad}, dir_.path());
+    const ProgramRun run =
+        testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--epsilon", bad}, dir_.path());
     EXPECT_EQ(run.exit_status, 2) << bad;
     EXPECT_NE(run.err.find("option --epsilon needs a number"), std::string::npos) << run.err;
   }
@@ -203,12 +207,13 @@ TEST_F(Comparison, SpectraAtChosenPeriodsAreInterpolatedAndTabled) {
     const char* periods;
     const char* message;
   };
-  for (const Case& c : {Case{"10", "--periods 10 s: outside the spectral periods of the files, 0.04 to 6 s"},
-                        Case{"0.1,x", "option --periods needs periods in seconds"},
-                        Case{"0.1:1:1", "option --periods needs periods in seconds"},
-                        Case{"0,1", "option --periods needs periods in seconds"}}) {
-    const ProgramRun run =
-        testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--periods", c.periods, folder_.string()}, dir_.path());
+  for (const Case& c :
+       {Case{"10", "--periods 10 s: outside the spectral periods of the files, 0.04 to 6 s"},
+        Case{"0.1,x", "option --periods needs periods in seconds"},
+        Case{"0.1:1:1", "option --periods needs periods in seconds"},
+        Case{"0,1", "option --periods needs periods in seconds"}}) {
+    const ProgramRun run = testing::run_program(
+        GMIMP_PLOT_EXECUTABLE, {"--periods", c.periods, folder_.string()}, dir_.path());
     EXPECT_EQ(run.exit_status, 2) << c.periods;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
@@ -227,9 +232,10 @@ TEST_F(Comparison, VerificationTablesHoldTheFilesValuesInTheEnginesLayout) {
   const auto stddev = csv_rows(dir_.path() / "gmimp_TOTAL_STDDEV.csv");
   ASSERT_EQ(mean.size(), 1 + 12 * 50u);  // the twelve grid files, in name order
   ASSERT_EQ(stddev.size(), mean.size());
-  EXPECT_EQ(std::vector<std::string>(mean[0].begin(), mean[0].begin() + 10),
-            (std::vector<std::string>{"rup_mag", "dist_rrup", "site_site_class", "rup_fault_type",
-                                      "rup_event_type", "result_type", "damping", "pga", "pgv", "0.04"}));
+  EXPECT_EQ(
+      std::vector<std::string>(mean[0].begin(), mean[0].begin() + 10),
+      (std::vector<std::string>{"rup_mag", "dist_rrup", "site_site_class", "rup_fault_type",
+                                "rup_event_type", "result_type", "damping", "pga", "pgv", "0.04"}));
   EXPECT_EQ(mean[0].back(), "6.0");
   const float r = testing::log_grid(1, 200, 50)[0];
   const testing::Values v = testing::plausible_values(5.5f, "I", r);
@@ -249,13 +255,15 @@ TEST(Colours, ASiteClassHasItsColourInEveryFigureWhateverTheOtherClasses) {
   std::string sites = testing::sites_header(testing::standard_labels()) + "\r\n";
   for (const char* site_class : {"II", "III"}) {
     sites += testing::sites_line(6.0f, "SS", site_class, 20.0f,
-                                 testing::plausible_values(6.0f, site_class, 20.0f)) + "\r\n";
+                                 testing::plausible_values(6.0f, site_class, 20.0f)) +
+             "\r\n";
   }
   testing::write_bytes(output / "GMIMPs_specific_sites_siteclass.dat", sites);
   PlotOptions options;
   options.input = output;
   ASSERT_EQ(quiet_run(options), exit_success);
-  for (const char* figure : {"6.5-M-SS_01_PGA.svg", "6.5-M-SS_spectra.svg", "specific_sites_01_PGA.svg"}) {
+  for (const char* figure :
+       {"6.5-M-SS_01_PGA.svg", "6.5-M-SS_spectra.svg", "specific_sites_01_PGA.svg"}) {
     const std::string svg = testing::read_bytes(output / "plots" / figure);
     EXPECT_GT(uses_of(svg, class_ii), 2) << figure;
     EXPECT_GT(uses_of(svg, class_iii), 2) << figure;

@@ -47,8 +47,8 @@ class Render : public ::testing::Test {
     const fs::path png = fs::current_path() / "screenshots" / name;
     fs::create_directories(png.parent_path());
     fs::remove(png);
-    const testing::ProgramRun browser =
-        browse(page, {"--screenshot=" + png.string(), "--window-size=1400," + std::to_string(height)});
+    const testing::ProgramRun browser = browse(
+        page, {"--screenshot=" + png.string(), "--window-size=1400," + std::to_string(height)});
     EXPECT_TRUE(fs::exists(png)) << "exit " << browser.exit_status << "\n" << browser.err;
     return testing::summarize_png(fs::exists(png) ? testing::read_bytes(png) : "");
   }
@@ -96,8 +96,10 @@ TEST_F(Render, OneRunWithAnEpsilonBandShowsItsFiguresWithTickLabelsOfElevenPixel
 
 TEST_F(Render, AComparisonOfScenariosShowsItsTrellisAndFigures) {
   const fs::path output = dir_.path() / "output";
-  for (const float mw : {5.5f, 6.5f, 7.5f}) testing::write_plausible_run(output, mw, "M", "SS", 40, false);
-  const testing::ProgramRun plot = testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--compare"}, dir_.path());
+  for (const float mw : {5.5f, 6.5f, 7.5f})
+    testing::write_plausible_run(output, mw, "M", "SS", 40, false);
+  const testing::ProgramRun plot =
+      testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--compare"}, dir_.path());
   ASSERT_EQ(plot.exit_status, 0) << plot.err;
   const fs::path page = output / "plots" / "index.html";
   const testing::PngSummary picture = screenshot(page, "comparison.png", 2400);

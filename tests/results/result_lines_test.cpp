@@ -136,9 +136,9 @@ TEST(ResultLines, MadeValueFieldsAreTheIndependentEditingAndReadBackToTheirText)
 
 TEST(ResultLines, HeadersAndSiteFieldsAreMadeAsTheyAreReadBack) {
   samples::Labels labels = samples::standard_labels();
-  labels[0] = "EXACTLY15CHARSX";                 // runs into the next label
-  labels[1] = "A LABEL OF MORE THAN FIFTEEN";    // cut at 15
-  labels[2] = "";                                // blanks only
+  labels[0] = "EXACTLY15CHARSX";               // runs into the next label
+  labels[1] = "A LABEL OF MORE THAN FIFTEEN";  // cut at 15
+  labels[2] = "";                              // blanks only
   std::array<std::string_view, layout::measures_per_block> views;
   for (std::size_t i = 0; i < views.size(); ++i) views[i] = labels[i];
 
@@ -269,8 +269,9 @@ TEST_F(WrittenFilesTest, SitesFileReadsBackAsItsSitesAndValues) {
                            {7.8f, 0.75f, "U", "M", "I"}};
   SiteList sites;
   for (const Entry& e : entries) {
-    sites.push_back({e.Mw, e.Rrup,
-                     code_lines(Code::from(e.event), Code::from(e.fault), Code::from(e.site_class))});
+    sites.push_back(
+        {e.Mw, e.Rrup,
+         code_lines(Code::from(e.event), Code::from(e.fault), Code::from(e.site_class))});
   }
   TextFile file;
   ASSERT_TRUE(write_sites_file(file, table_, sites).goes_on());

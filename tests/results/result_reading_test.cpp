@@ -224,9 +224,9 @@ TEST(ResultReader, LargeFileIsReadInBlocksWithLinesAcrossTheirEdges) {
 }
 
 TEST(ResultReader, PiecesOfAnySizeGiveTheSameLines) {
-  const std::string file = crlf_lines({sites_header(standard_labels()),
-                                       sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
-                                       sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
+  const std::string file =
+      crlf_lines({sites_header(standard_labels()), sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
+                  sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
   for (const std::size_t piece : {1, 2, 7, 1070, 1071, 1072, 4000}) {
     Collected sink;
     ResultReader reader(sink);
@@ -262,8 +262,9 @@ TEST(ResultReader, HeaderAloneTellsItsKindAndLineEnd) {
     std::uint64_t header_bytes;
     int line_end_bytes;
   };
-  for (const Case& c : {Case{header + "\r\n" + std::string(5000, 'x'), header.size() + 2, 2},
-                        Case{header + "\n", header.size() + 1, 1}, Case{header, header.size(), 0}}) {
+  for (const Case& c :
+       {Case{header + "\r\n" + std::string(5000, 'x'), header.size() + 2, 2},
+        Case{header + "\n", header.size() + 1, 1}, Case{header, header.size(), 0}}) {
     testing::write_bytes(file.path, c.bytes);
     HeaderProbe probe;
     const ReadProblem problem = read_result_header(file.path, probe);
