@@ -1,6 +1,7 @@
 #include "plot/result_collectors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,12 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string_view leading_letters(std::string_view label) {
+  std::size_t k = 0;
+  while (k < label.size() && std::isalpha(static_cast<unsigned char>(label[k])) != 0) ++k;
+  return label.substr(0, k);
 }
 
 std::uint32_t intern(std::map<std::string, std::uint32_t, std::less<>>& index,
@@ -101,6 +108,15 @@ int choose_measure(const MeasureLabels& labels, std::string_view choice) {
   }
   for (int i = 0; i < layout::measures_per_block; ++i) {
     if (equal_ignoring_case(labels[i], choice)) return i;
+  }
+  // A spectral label by its period: "SA(1.0s)" names "SA(1s)" (the same letters before it).
+  if (const std::optional<double> period = label_period(choice)) {
+    for (int i = 0; i < layout::measures_per_block; ++i) {
+      if (label_period(labels[i]) == period &&
+          equal_ignoring_case(leading_letters(labels[i]), leading_letters(choice))) {
+        return i;
+      }
+    }
   }
   if (choice.find_first_not_of("0123456789") == std::string_view::npos && choice.size() <= 2) {
     const int n = std::stoi(std::string(choice));

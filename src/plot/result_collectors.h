@@ -67,7 +67,8 @@ struct SitesCollector : RecordSink {
 SitesFigure ordered_sites_figure(const SitesCollector& sites);
 
 // The measure that a --measure value names among the labels: the label itself (exact,
-// then ignoring case), or a number 1 to 23; an empty choice is the first. -1: none.
+// then ignoring case), a spectral label of the same letters and period ("SA(1.0s)" for
+// "SA(1s)"), or a number 1 to 23; an empty choice is the first. -1: none.
 int choose_measure(const MeasureLabels& labels, std::string_view choice);
 
 }  // namespace gmimp::plot
