@@ -63,11 +63,12 @@ def test_a_table_the_program_refuses_raises_the_programs_report(tmp_path, monkey
     (work / "input" / support.TABLE_NAME).write_text(text)
     run = support.run_gmimp(work)
     assert run.returncode == number
-    report = run.stderr.decode().strip()
+    report, where = run.stderr.decode().strip().split("\r\n")
     monkeypatch.chdir(work)
     with pytest.raises(gmimp.FailureError) as raised:
         gmimp.load_table("input/" + support.TABLE_NAME)
     assert str(raised.value) == report
+    assert raised.value.__notes__ == [where]
     assert raised.value.failure_number == number and raised.value.unit == 100
     assert raised.value.full_path == str(work / "input" / support.TABLE_NAME)
     assert isinstance(raised.value, OSError)
