@@ -15,7 +15,7 @@ void warn_decimal_commas(const RecordSource& file, std::size_t begin, std::size_
   }
   if (found.count > found.listed.size()) {
     warnings.push_back(
-        more_decimal_commas_warning(file.full_path, found.count - found.listed.size(), what));
+        more_decimal_commas_warning(file.full_path, found.count - found.listed.size()));
   }
 }
 

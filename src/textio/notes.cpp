@@ -162,14 +162,11 @@ std::string decimal_comma_warning(std::string_view full_path, std::int64_t line,
   return text;
 }
 
-std::string more_decimal_commas_warning(std::string_view full_path, std::size_t more,
-                                        std::string_view what) {
+std::string more_decimal_commas_warning(std::string_view full_path, std::size_t more) {
   std::string text(full_path);
-  text += ": ";
+  text += ": and ";
   text += count_of(more, "more line", "more lines");
-  text += " of ";
-  text += what;
-  text += " like the ones above";
+  text += " like these";
   return text;
 }
 

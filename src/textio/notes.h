@@ -77,8 +77,7 @@ std::string decimal_comma_warning(std::string_view full_path, std::int64_t line,
 
 // The warning after the listed lines of decimal_comma_warning when `more` lines of the
 // same kind were not listed.
-std::string more_decimal_commas_warning(std::string_view full_path, std::size_t more,
-                                        std::string_view what);
+std::string more_decimal_commas_warning(std::string_view full_path, std::size_t more);
 
 // The warning for the specific sites outside the model's range of application: `count`
 // of `total`, the first of them `listed` ("site 3 (Mw 8), site 9 (Rrup 250)").
