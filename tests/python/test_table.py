@@ -45,6 +45,14 @@ def test_a_table_survives_pickling_for_worker_processes():
     assert np.array_equal(a.view(np.uint32), b.view(np.uint32))
 
 
+def test_a_byte_order_mark_is_no_part_of_the_first_label(tmp_path):
+    text = support.table_text(["x" * 49 + "y"] + LABELS[1:], rows(21))
+    (tmp_path / "t.txt").write_bytes(b"\xef\xbb\xbf" + text.encode())
+    table = gmimp.load_table(tmp_path / "t.txt")
+    assert table.labels[:2] == ["x" * 49 + "y", "IM2"]  # its 50 bytes after the mark
+    assert np.array_equal(table.coefficients, np.float32(rows(21)))
+
+
 # Tables the program refuses, each with the failure number it ends with.
 BAD_TABLES = {
     "empty": ("", 24),
