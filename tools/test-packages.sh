@@ -166,7 +166,7 @@ check_deb() {
     return
   }
   deb_installed=true
-  if dpkg-deb --contents "$deb" | grep -q '/gmimp\.cpython'; then
+  if [[ $(dpkg-deb --contents "$deb") == *"/gmimp.cpython"* ]]; then
     (cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c "import gmimp") >"$work/deb-python.log" 2>&1 ||
       fail ".deb: /usr/bin/python3 does not import gmimp: $(cat "$work/deb-python.log")"
   fi
