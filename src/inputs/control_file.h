@@ -41,6 +41,7 @@ Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings = nullpt
 // ends, so the sites and the failure are always those of one reading front to back. A
 // thread takes at least `smallest_chunk` bytes (tests give small ones).
 inline constexpr std::size_t site_chunk_bytes = std::size_t{1} << 20;
+inline constexpr std::size_t site_record_values = 5;  // the items of one site statement
 Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads = 1,
                           std::size_t smallest_chunk = site_chunk_bytes);
 

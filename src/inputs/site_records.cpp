@@ -32,11 +32,11 @@ struct SiteTexts {
 
 // One site statement from the read position; `what` names it for a failure's note.
 Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat& what) {
-  static constexpr std::string_view names[] = {"Mw", "fault type", "event type", "site class",
-                                               "Rrup"};
-  const ReadItem items[] = {real_item(site.Mw), text_item(site.fault_type),
-                            text_item(site.event_type), text_item(site.site_class),
-                            real_item(site.Rrup)};
+  static constexpr std::string_view names[site_record_values] = {"Mw", "fault type", "event type",
+                                                                 "site class", "Rrup"};
+  const ReadItem items[site_record_values] = {real_item(site.Mw), text_item(site.fault_type),
+                                              text_item(site.event_type),
+                                              text_item(site.site_class), real_item(site.Rrup)};
   return free_form_read(file, items, {.record = what.record, .items = names});
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/control_values.h"
@@ -19,6 +20,11 @@ struct SiteSurvey {
 };
 
 // The range is the grid's: Mw 4.0 to 7.8, Rrup above 0 up to 200 (application_range.h).
-SiteSurvey survey_sites(const SiteList& sites, std::size_t most);
+SiteSurvey survey_sites(const SiteList& sites, std::size_t most = 5);
+
+// The warning for the sites outside the range, which are predicted as read: how many,
+// and the first of them by number with the values outside it ("site 3 (Mw 8)").
+// REQUIRES: survey is survey_sites(sites, ...) and survey.outside_range > 0.
+std::string outside_range_warning(const SiteList& sites, const SiteSurvey& survey);
 
 }  // namespace gmimp

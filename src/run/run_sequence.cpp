@@ -7,7 +7,6 @@
 
 #include "inputs/control_file.h"
 #include "inputs/input_warnings.h"
-#include "model/application_range.h"
 #include "model/control_values.h"
 #include "model/float_environment.h"
 #include "model/prediction.h"
@@ -85,26 +84,6 @@ Outcome make_grid(RunState& run) {
   return Outcome::go_on();
 }
 
-// The warning for the sites outside the model's range of application, which are
-// predicted as read, with the first few of them.
-void warn_sites_outside_range(const SiteList& sites, const SiteSurvey& survey, Warnings& warnings) {
-  if (survey.outside_range == 0) return;
-  std::string listed;
-  for (const std::size_t j : survey.first_outside) {
-    const Site& site = sites[j];
-    if (!listed.empty()) listed += ", ";
-    listed += "site " + integer_text(std::int64_t(j + 1)) + " (";
-    if (!Mw_in_range(site.Mw)) listed += "Mw " + number_text(site.Mw);
-    if (!Mw_in_range(site.Mw) && !Rrup_in_range(site.Rrup)) listed += ", ";
-    if (!Rrup_in_range(site.Rrup)) listed += "Rrup " + number_text(site.Rrup);
-    listed += ')';
-  }
-  if (survey.outside_range > survey.first_outside.size()) listed += ", ...";
-  const std::string range = "Mw " + std::string(Mw_range) + ", Rrup " + std::string(Rrup_range);
-  warnings.push_back(
-      sites_outside_range_warning(survey.outside_range, sites.size(), range, listed));
-}
-
 // The site records after records 19 to 26, with what the run says about them: the
 // warnings, and the note for a site whose code will stop the specific-sites file.
 Outcome read_site_list(RunState& run) {
@@ -116,12 +95,11 @@ Outcome read_site_list(RunState& run) {
   }
   const RecordSource first_site = run.control_file;
   Outcome read = read_site_records(run.control_file, run.sites, platform::available_cores());
-  warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position, 5,
-                      "a site record", run.warnings);
+  warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
+                      site_record_values, "a site record", run.warnings);
   if (!read.goes_on()) return read;
-  constexpr std::size_t most_listed = 5;
-  const SiteSurvey survey = survey_sites(run.sites, most_listed);
-  warn_sites_outside_range(run.sites, survey, run.warnings);
+  const SiteSurvey survey = survey_sites(run.sites);
+  if (survey.outside_range > 0) run.warnings.push_back(outside_range_warning(run.sites, survey));
   if (survey.first_unknown_code) {
     run.site_code_note = site_code_note(first_site, *survey.first_unknown_code, run.sites.size());
   }
