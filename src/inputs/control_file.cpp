@@ -128,10 +128,8 @@ std::string grid_code_note(const ControlValues& control, std::size_t k,
   const std::optional<CodeKind> kind =
       first_unknown_code(code_lines(control.event_type, control.fault_type, site_class));
   if (!kind) return {};
+  const Code& code = code_of_kind(*kind, control.event_type, control.fault_type, site_class);
   // Records 4, 6 and 8 to 10 hold the codes.
-  const Code& code = *kind == CodeKind::fault_type   ? control.fault_type
-                     : *kind == CodeKind::site_class ? site_class
-                                                     : control.event_type;
   const std::int64_t record = *kind == CodeKind::fault_type   ? 6
                               : *kind == CodeKind::site_class ? 8 + std::int64_t(k)
                                                               : 4;

@@ -175,9 +175,7 @@ std::string site_code_note(RecordSource first_site, std::size_t index, std::size
   const std::optional<CodeKind> kind =
       first_unknown_code(code_lines(site.event_type, site.fault_type, site.site_class));
   if (!kind) return {};
-  const Code& code = *kind == CodeKind::fault_type   ? site.fault_type
-                     : *kind == CodeKind::site_class ? site.site_class
-                                                     : site.event_type;
+  const Code& code = code_of_kind(*kind, site.event_type, site.fault_type, site.site_class);
   return unknown_code_note(site_name(index, count) + " of " + std::string(first_site.full_path),
                            "has", code_kind_name(*kind), code.trimmed(), allowed_literals(*kind));
 }

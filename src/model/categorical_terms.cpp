@@ -69,6 +69,19 @@ std::optional<CodeKind> first_unknown_code(const CodeLines& codes) {
   return std::nullopt;
 }
 
+const Code& code_of_kind(CodeKind kind, const Code& event_type, const Code& fault_type,
+                         const Code& site_class) {
+  switch (kind) {
+    case CodeKind::fault_type:
+      return fault_type;
+    case CodeKind::site_class:
+      return site_class;
+    case CodeKind::event_type:
+      break;
+  }
+  return event_type;
+}
+
 std::string_view code_kind_name(CodeKind kind) {
   switch (kind) {
     case CodeKind::fault_type:

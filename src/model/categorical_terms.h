@@ -41,6 +41,10 @@ enum class CodeKind { fault_type, site_class, event_type };
 // nothing when every code selects a line.
 std::optional<CodeKind> first_unknown_code(const CodeLines& codes);
 
+// Of a scenario's three codes, the one of kind `kind`.
+const Code& code_of_kind(CodeKind kind, const Code& event_type, const Code& fault_type,
+                         const Code& site_class);
+
 // What a note calls a kind of code ("fault type", "site class", "event type") and the
 // literals it allows, in the order they are tried ("TF, TS, SS, NS, NF, U").
 std::string_view code_kind_name(CodeKind kind);
