@@ -309,7 +309,9 @@ std::string read_header_line(std::string_view line, ResultHeader& header, bool c
                " differs between the three blocks of labels";
       }
     }
-    header.labels[i] = std::string(trim_blanks(label));
+    // A byte-order mark at the start of the table's first label is no part of it.
+    header.labels[i] =
+        std::string(trim_blanks(i == 0 ? layout::without_byte_order_mark(label) : label));
   }
   return "";
 }
