@@ -1,5 +1,10 @@
 #include "plot/command_line.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "plot/plot_error.h"
 
 #ifndef GMIMP_PLOT_VERSION
@@ -9,6 +14,15 @@
 namespace gmimp::plot {
 namespace {
 
+// A decimal number, the whole text; nothing for anything else.
+std::optional<double> parse_number(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
 [[noreturn]] void usage_error(const std::string& message) {
   throw PlotError(exit_usage_error, message + " (try --help)");
 }
@@ -16,11 +30,12 @@ namespace {
 enum class OptionKind { unknown, with_value, flag };
 
 OptionKind option_kind(std::string_view name) {
-  for (const std::string_view v : {"--out", "-o", "--measure", "-m", "--unit", "-u"}) {
+  for (const std::string_view v : {"--out", "-o", "--measure", "-m", "--unit", "-u", "--epsilon",
+                                   "-e", "--periods", "--verification"}) {
     if (name == v) return OptionKind::with_value;
   }
   for (const std::string_view f :
-       {"--csv", "--all", "-a", "--quiet", "-q", "--help", "-h", "--version"}) {
+       {"--csv", "--all", "-a", "--quiet", "-q", "--help", "-h", "--version", "--compare"}) {
     if (name == f) return OptionKind::flag;
   }
   return OptionKind::unknown;
@@ -34,6 +49,27 @@ void take_option_value(std::string_view name, const std::string& value, PlotOpti
   } else if (name == "--measure" || name == "-m") {
     o.measure = value;
     if (o.measure.empty()) usage_error("option --measure needs a label or a number");
+  } else if (name == "--epsilon" || name == "-e") {
+    const std::optional<double> epsilon = parse_number(value);
+    if (!epsilon || !(*epsilon > 0 && *epsilon <= 10)) {
+      usage_error(
+          "option --epsilon needs a number of standard deviations above 0 and at most "
+          "10, such as 2: \"" +
+          value + "\"");
+    }
+    o.epsilon = *epsilon;
+  } else if (name == "--periods") {
+    const std::optional<std::vector<double>> periods = parse_periods(value);
+    if (!periods) {
+      usage_error(
+          "option --periods needs periods in seconds, such as 0.1,0.25,1 or 0.05:5:40 "
+          "(40 periods from 0.05 to 5 s): \"" +
+          value + "\"");
+    }
+    o.periods = *periods;
+  } else if (name == "--verification") {
+    o.verification = std::filesystem::path(value);
+    if (o.verification.empty()) usage_error("option --verification needs a file prefix");
   } else {
     const std::optional<UnitChoice> choice = parse_unit_choice(value);
     if (!choice) usage_error("option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"");
@@ -50,6 +86,8 @@ void take_flag(std::string_view name, CommandLine& command) {
     o.all = true;
   } else if (name == "--quiet" || name == "-q") {
     o.quiet = true;
+  } else if (name == "--compare") {
+    o.compare = true;
   } else if (name == "--help" || name == "-h") {
     command.action = CommandAction::help;
   } else {
@@ -66,10 +104,12 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (folder_given)
-        usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
-      command.options.input = std::filesystem::path(std::string(arg));
-      folder_given = true;
+      if (folder_given) {
+        command.options.more_files.emplace_back(std::string(arg));
+      } else {
+        command.options.input = std::filesystem::path(std::string(arg));
+        folder_given = true;
+      }
       continue;
     }
     if (arg == "--") {
@@ -98,11 +138,49 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         break;
     }
   }
+  if (!command.options.more_files.empty() && !command.options.compare) {
+    usage_error("more than one result folder given: \"" +
+                command.options.more_files.front().string() +
+                "\" (several result files can be named with --compare)");
+  }
   return command;
+}
+
+std::optional<std::vector<double>> parse_periods(std::string_view text) {
+  std::vector<double> numbers;
+  const bool range = text.find(':') != std::string_view::npos;
+  const char separator = range ? ':' : ',';
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(text.find(separator, start), text.size());
+    const std::optional<double> number = parse_number(text.substr(start, end - start));
+    if (!number) return std::nullopt;
+    numbers.push_back(*number);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  if (range) {
+    if (numbers.size() != 3 || numbers[2] < 2 || numbers[2] > 1000 ||
+        numbers[2] != std::floor(numbers[2])) {
+      return std::nullopt;
+    }
+    const double from = numbers[0], to = numbers[1];
+    const auto count = static_cast<int>(numbers[2]);
+    if (!(from > 0 && to > 0)) return std::nullopt;
+    numbers.clear();
+    for (int k = 0; k < count; ++k) {
+      numbers.push_back(from * std::pow(to / from, static_cast<double>(k) / (count - 1)));
+    }
+    numbers.back() = to;
+  }
+  for (const double period : numbers) {
+    if (!(period > 0 && std::isfinite(period))) return std::nullopt;
+  }
+  return numbers;
 }
 
 std::string help_text() {
   return "Usage: gmimp-plot [options] [RESULT_FOLDER]\n"
+         "       gmimp-plot --compare [options] [RESULT_FOLDER | RESULT_FILE...]\n"
          "\n"
          "Draws the result files of gmimp (GMIMPs_*.dat) as SVG figures with a page\n"
          "index.html that shows them all: each intensity measure against distance per\n"
@@ -125,6 +203,21 @@ std::string help_text() {
          "                    --unit PGA=g; SA=g applies to every SA(...) label; may be\n"
          "                    given again for other measures (without it: \"units of the\n"
          "                    coefficient table\")\n"
+         "  -e, --epsilon E   also draw the band median x e^(+/-E sigma) (E = 2: the 2.3rd\n"
+         "                    and 97.7th percentiles), dotted, beside +/-1 sigma (the 16th\n"
+         "                    and 84th percentiles)\n"
+         "      --periods P   draw the spectra at these periods (s), interpolated between\n"
+         "                    the files' periods (ln SA linear in ln T): 0.1,0.25,1 or\n"
+         "                    FROM:TO:N for N periods spaced evenly in log\n"
+         "      --compare     draw every scenario of the folder (all runs), or of the\n"
+         "                    result files named, on shared axes: per site class one\n"
+         "                    figure per measure, a trellis of several measures and the\n"
+         "                    median against Mw at 10, 30 and 100 km; each with a CSV of\n"
+         "                    its numbers beside it\n"
+         "      --verification PREFIX\n"
+         "                    also write PREFIX_MEAN.csv and PREFIX_TOTAL_STDDEV.csv, the\n"
+         "                    grid files' values in the layout of hazard engines'\n"
+         "                    verification tables\n"
          "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"

@@ -6,16 +6,11 @@
 #include <map>
 #include <tuple>
 
-#include "plot/plot_error.h"
 #include "results/result_layout.h"
 
 namespace gmimp::plot {
 namespace fs = std::filesystem;
 namespace {
-
-std::uint64_t record_length(ResultKind kind) {
-  return kind == ResultKind::grid ? layout::grid_record_length : layout::sites_record_length;
-}
 
 // The number of data lines when the bytes after the header are whole records with the
 // header's line end; -1 otherwise (the reader then judges every line).
@@ -28,10 +23,8 @@ std::int64_t data_lines_from_size(const SurveyedFile& f) {
 }
 
 void survey_header(SurveyedFile& f) {
-  try {
-    f.probe = read_result_header(f.path, f.name);
-  } catch (const PlotError& e) {
-    f.not_drawn = e.what();
+  if (const ReadProblem problem = read_result_header(f.path, f.probe); !problem.ok()) {
+    f.not_drawn = problem.text(f.name);
     return;
   }
   f.has_header = true;

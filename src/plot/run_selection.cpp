@@ -5,8 +5,10 @@
 #include <string>
 
 #include "plot/file_name.h"
+#include "plot/label_period.h"
 #include "plot/plot_error.h"
 #include "plot/result_collectors.h"
+#include "plot/svg_text.h"
 
 namespace gmimp::plot {
 namespace fs = std::filesystem;
@@ -18,6 +20,24 @@ std::string label_list(const MeasureLabels& labels) {
   return text;
 }
 
+// Every --periods period within the spectral periods of every file to draw.
+void check_periods(const std::vector<const MeasureLabels*>& labels,
+                   const std::vector<double>& periods) {
+  for (const MeasureLabels* l : labels) {
+    const SpectraContent content = spectra_content(*l);
+    for (const double period : periods) {
+      if (period_neighbours(content.periods, period)) continue;
+      throw PlotError(
+          exit_usage_error,
+          "--periods " + short_number(period, 6) + " s: " +
+              (content.periods.empty() ? std::string("the files have no measure with a period")
+                                       : "outside the spectral periods of the files, " +
+                                             short_number(content.periods.front(), 6) + " to " +
+                                             short_number(content.periods.back(), 6) + " s"));
+    }
+  }
+}
+
 }  // namespace
 
 ResultFolder find_result_files(const PlotOptions& options) {
@@ -26,9 +46,20 @@ ResultFolder find_result_files(const PlotOptions& options) {
   ResultFolder found{options.input, {}};
   if (fs::is_regular_file(input_status)) {
     found.files.push_back(options.input);
+    for (const fs::path& file : options.more_files) {
+      if (!fs::is_regular_file(fs::status(file, ec))) {
+        throw PlotError(exit_usage_error, "no result file \"" + file.string() + "\"");
+      }
+      found.files.push_back(file);
+    }
     found.folder = options.input.parent_path();
     if (found.folder.empty()) found.folder = ".";
     return found;
+  }
+  if (!options.more_files.empty()) {
+    throw PlotError(exit_usage_error, "\"" + options.input.string() +
+                                          "\" is not a result file: --compare takes one folder "
+                                          "or several result files");
   }
   if (!fs::is_directory(input_status)) {
     throw PlotError(
@@ -56,7 +87,9 @@ ResultFolder find_result_files(const PlotOptions& options) {
 }
 
 bool to_draw(const SurveyedFile& f, const PlotOptions& options) {
-  return f.has_header && f.not_drawn.empty() && (f.run == 0 || options.all);
+  if (!f.has_header || !f.not_drawn.empty()) return false;
+  if (options.compare) return f.probe.header.kind == ResultKind::grid;
+  return f.run == 0 || options.all;
 }
 
 // Surveys the files and marks the incomplete ones, and every specific-sites file after
@@ -91,6 +124,7 @@ void check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& op
     }
   }
   if (labels.empty()) return;
+  check_periods(labels, options.periods);
   for (const UnitChoice& choice : options.units) {
     const bool applies = std::any_of(labels.begin(), labels.end(), [&](const MeasureLabels* l) {
       return std::any_of(l->begin(), l->end(), [&](const std::string& label) {
@@ -114,11 +148,17 @@ void report_selection(const std::vector<SurveyedFile>& files, const PlotOptions&
   }
   int older_skipped = 0;
   for (const SurveyedFile& f : files) {
+    if (options.compare && f.has_header && f.probe.header.kind == ResultKind::sites) {
+      report.problem(exit_success, f.name +
+                                       " is not compared: --compare draws the scenarios "
+                                       "of the distance-grid files");
+      continue;
+    }
     if (f.has_header && f.run > 0) {
       const auto age = std::chrono::duration_cast<std::chrono::seconds>(newest - f.written);
       report.older.push_back(f.name + ": written " + written_text(f.written) + ", " +
                              age_text(age) + " before the newest result file");
-      if (!options.all) {
+      if (!options.all && !options.compare) {
         ++older_skipped;
         continue;
       }

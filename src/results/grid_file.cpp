@@ -9,18 +9,15 @@
 #include "results/record_layout.h"
 #include "results/record_pipeline.h"
 #include "results/result_files.h"
-#include "textio/field_edit.h"
 
 namespace gmimp {
 namespace {
 
 using layout::grid_record_length;
-using layout::value_width;
 
 Outcome write_header(TextFile& file, const CoefficientTable& table) {
   std::string header(grid_record_length, ' ');
-  text_field(header.data(), value_width, layout::grid_distance_heading);
-  put_label_blocks(header.data() + layout::grid_first_value, table);
+  put_header(header.data(), ResultKind::grid, label_views(table));
   return write_record(file, header);
 }
 
