@@ -118,7 +118,7 @@ void line_values(std::span<const Prediction, n_measures> predictions,
 }
 
 void line_value_blocks(const ScenarioTerms& terms, float R,
-                       std::span<float, 3 * n_measures> values) {
+                       std::span<float, std::size_t{3} * n_measures> values) {
   constexpr std::size_t n = n_measures;
   std::array<Prediction, n> predictions;
   line_predictions(terms, R, predictions);

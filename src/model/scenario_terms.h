@@ -109,6 +109,6 @@ inline void line_values(const ScenarioTerms& terms, float R,
 // The same 69 values in the order a result line writes them: the 23 medians, then the
 // 23 values one sigma below, then the 23 one sigma above.
 void line_value_blocks(const ScenarioTerms& terms, float R,
-                       std::span<float, 3 * n_measures> values);
+                       std::span<float, std::size_t{3} * n_measures> values);
 
 }  // namespace gmimp

@@ -49,7 +49,9 @@
 namespace gmimp::exponent_lanes {
 namespace {
 
-constexpr int field_width = 15;
+// The width of a field, for offsets in a row (and as a count of bytes, field_bytes).
+constexpr std::ptrdiff_t field_width = 15;
+constexpr std::size_t field_bytes = 15;
 
 // ---------------------------------------------------------------------------------------
 // Tables by the top nine bits of a binary32 value, its sign and biased exponent b.
@@ -68,7 +70,7 @@ constexpr double binary64_of(std::uint64_t significand, int exponent) {
     top >>= 1;
     ++exponent;
   }
-  const auto biased = static_cast<std::uint64_t>(exponent + 52 + 1023);
+  const std::uint64_t biased = static_cast<std::uint64_t>(exponent) + 52 + 1023;
   return std::bit_cast<double>((biased << 52) | (top & ((std::uint64_t{1} << 52) - 1)));
 }
 
@@ -122,7 +124,7 @@ inline std::uint32_t top_bits_of(const float* value) {
 void edit_left(char* out, const float* values, unsigned left) {
   while (left != 0) {
     const int i = std::countr_zero(left);
-    exponent_field(out + std::ptrdiff_t{field_width} * i, field_width, 7, values[i]);
+    exponent_field(out + field_width * i, static_cast<int>(field_width), 7, values[i]);
     left &= left - 1;
   }
 }
@@ -134,9 +136,9 @@ template <std::size_t lanes, class Step>
   std::array<float, lanes> group;
   group.fill(1.0f);
   std::copy(values.begin(), values.end(), group.begin());
-  std::array<char, lanes * field_width> fields;
+  std::array<char, lanes * field_bytes> fields;
   step(fields.data(), group.data());
-  std::memcpy(out, fields.data(), values.size() * field_width);
+  std::memcpy(out, fields.data(), values.size() * field_bytes);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -161,7 +163,7 @@ inline void load_group(Group4& g, const float* values) {
   for (int i = 0; i < 4; ++i) index[i] = top_bits_of(values + i);
   const __m128d x[2] = {_mm_cvtps_pd(magnitude), _mm_cvtps_pd(_mm_movehl_ps(magnitude, magnitude))};
 #pragma GCC unroll 2
-  for (int h = 0; h < 2; ++h) {
+  for (std::ptrdiff_t h = 0; h < 2; ++h) {
     const std::uint32_t* q = index + 2 * h;
     g.y[h] = _mm_mul_pd(x[h], _mm_set_pd(scales[q[1]], scales[q[0]]));
     g.exponent_parts[h] = _mm_set_epi64x(static_cast<long long>(exponent_parts[q[1]]),
@@ -261,13 +263,13 @@ template <int groups, bool room_after>
 [[gnu::always_inline]] inline void sse2_step(char* out, const float* values) {
   Group4 g[groups];
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) load_group(g[j], values + 4 * j);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) load_group(g[j], values + 4 * j);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) round_group(g[j]);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) round_group(g[j]);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) field_images(g[j]);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) field_images(g[j]);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) {
+  for (std::ptrdiff_t j = 0; j < groups; ++j) {
     char* fields = out + 4 * field_width * j;
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) store_field(fields + i * field_width, g[j].images[i]);
@@ -278,7 +280,7 @@ template <int groups, bool room_after>
     }
   }
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) {
+  for (std::ptrdiff_t j = 0; j < groups; ++j) {
     const auto left = static_cast<unsigned>(_mm_movemask_pd(g[j].unsure[0]) |
                                             _mm_movemask_pd(g[j].unsure[1]) << 2);
     if (left != 0) [[unlikely]] {
@@ -299,10 +301,10 @@ void fields_sse2(char* out, std::span<const float> values) {
   if (n < lanes) return short_step<lanes>(out, values, sse2_step<1, false>);
   std::size_t i = 0;
   for (; i + 2 * lanes < n; i += 2 * lanes) {
-    sse2_step<2, true>(out + i * field_width, values.data() + i);
+    sse2_step<2, true>(out + i * field_bytes, values.data() + i);
   }
-  if (i + lanes < n) sse2_step<1, true>(out + i * field_width, values.data() + i);
-  sse2_step<1, false>(out + (n - lanes) * field_width, values.data() + (n - lanes));
+  if (i + lanes < n) sse2_step<1, true>(out + i * field_bytes, values.data() + i);
+  sse2_step<1, false>(out + (n - lanes) * field_bytes, values.data() + (n - lanes));
 }
 
 #if defined(GMIMP_EXPONENT_LANES_AVX2)
@@ -332,7 +334,7 @@ GMIMP_AVX2 inline void load_group(Group8& g, const float* values) {
   const __m256d x[2] = {_mm256_cvtps_pd(_mm256_castps256_ps128(magnitude)),
                         _mm256_cvtps_pd(_mm256_extractf128_ps(magnitude, 1))};
 #pragma GCC unroll 2
-  for (int h = 0; h < 2; ++h) {
+  for (std::ptrdiff_t h = 0; h < 2; ++h) {
     const std::uint32_t* q = index + 4 * h;
     g.y[h] =
         _mm256_mul_pd(x[h], _mm256_set_pd(scales[q[3]], scales[q[2]], scales[q[1]], scales[q[0]]));
@@ -424,13 +426,13 @@ template <int groups, bool room_after>
 [[gnu::always_inline]] GMIMP_AVX2 inline void avx2_step(char* out, const float* values) {
   Group8 g[groups];
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) load_group(g[j], values + 8 * j);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) load_group(g[j], values + 8 * j);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) round_group(g[j]);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) round_group(g[j]);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) field_images(g[j]);
+  for (std::ptrdiff_t j = 0; j < groups; ++j) field_images(g[j]);
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) {
+  for (std::ptrdiff_t j = 0; j < groups; ++j) {
     char* fields = out + 8 * field_width * j;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
@@ -448,7 +450,7 @@ template <int groups, bool room_after>
     }
   }
 #pragma GCC unroll 2
-  for (int j = 0; j < groups; ++j) {
+  for (std::ptrdiff_t j = 0; j < groups; ++j) {
     const auto left = static_cast<unsigned>(_mm256_movemask_pd(g[j].unsure[0]) |
                                             _mm256_movemask_pd(g[j].unsure[1]) << 4);
     if (left != 0) [[unlikely]] {
@@ -465,10 +467,10 @@ GMIMP_AVX2 void fields_avx2(char* out, std::span<const float> values) {
   if (n < lanes) return short_step<lanes>(out, values, avx2_step<1, false>);
   std::size_t i = 0;
   for (; i + 2 * lanes < n; i += 2 * lanes) {
-    avx2_step<2, true>(out + i * field_width, values.data() + i);
+    avx2_step<2, true>(out + i * field_bytes, values.data() + i);
   }
-  if (i + lanes < n) avx2_step<1, true>(out + i * field_width, values.data() + i);
-  avx2_step<1, false>(out + (n - lanes) * field_width, values.data() + (n - lanes));
+  if (i + lanes < n) avx2_step<1, true>(out + i * field_bytes, values.data() + i);
+  avx2_step<1, false>(out + (n - lanes) * field_bytes, values.data() + (n - lanes));
 }
 
 bool avx2_supported() { return __builtin_cpu_supports("avx2") != 0; }
