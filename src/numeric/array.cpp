@@ -5,8 +5,10 @@
 // bit for bit.
 //
 // On x86-64 with GCC or Clang (ELF targets, whose loader picks a version at run time)
-// the block loop is also compiled for AVX-512 and for AVX2, without contraction: the
-// evaluation is the same sequence of roundings at every vector width.
+// the block loop is also compiled for AVX-512, without contraction: the evaluation is the
+// same sequence of roundings at every vector width. A processor with AVX2 but not AVX-512
+// takes the forms written out in AVX2 (array_avx2.h), faster than the compilers' AVX2
+// version of this loop.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,14 +16,15 @@
 #include <cstdint>
 #include <span>
 
+#include "numeric/array_avx2.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/exp_evaluation.h"
 #include "numeric/log_evaluation.h"
 #include "numeric/rounding.h"
 
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
-#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx512f", "avx2", "default")))
+#if defined(GMIMP_ARRAY_AVX2)
+#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx512f", "default")))
 #else
 #define GMIMP_ARRAY_VERSIONS
 #endif
@@ -155,8 +158,32 @@ GMIMP_ARRAY_VERSIONS void ln_blocks(std::span<const float> x, std::span<float> y
 
 }  // namespace
 
-void exp_array(std::span<const float> x, std::span<float> y) { exp_blocks(x, y); }
+#if defined(GMIMP_ARRAY_AVX2)
+namespace {
 
-void ln_array(std::span<const float> x, std::span<float> y) { ln_blocks(x, y); }
+// Whether the forms written out in AVX2 are the ones to take: where AVX2 is the widest
+// the processor has.
+bool avx2_is_widest() {
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") == 0;
+}
+
+}  // namespace
+#endif
+
+void exp_array(std::span<const float> x, std::span<float> y) {
+#if defined(GMIMP_ARRAY_AVX2)
+  static const bool avx2 = avx2_is_widest();
+  if (avx2) return avx2::exp_array(x, y);
+#endif
+  exp_blocks(x, y);
+}
+
+void ln_array(std::span<const float> x, std::span<float> y) {
+#if defined(GMIMP_ARRAY_AVX2)
+  static const bool avx2 = avx2_is_widest();
+  if (avx2) return avx2::ln_array(x, y);
+#endif
+  ln_blocks(x, y);
+}
 
 }  // namespace gmimp::elementary
