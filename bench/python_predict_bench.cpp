@@ -77,7 +77,7 @@ void predict_pairs(benchmark::State& state, float (*magnitude)(std::size_t)) {
   }
   const Code site_class = Code::from("II"), fault_type = Code::from("SS"),
              event_type = Code::from("M");
-  const ScopedFlushToZero as_the_program_runs;
+  const ScopedProgramFloatEnvironment as_the_program_runs;
   for (auto _ : state) {
     Outputs out(pairs * n_measures);
     ScenarioTerms terms;

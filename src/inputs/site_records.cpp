@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inputs/control_file.h"
+#include "model/float_environment.h"
 
 namespace gmimp {
 namespace {
@@ -78,6 +79,9 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
 
 Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
                           std::size_t smallest_chunk) {
+  // Every chunk is converted in the program's environment, the reading threads' and this
+  // one's alike.
+  const ScopedProgramFloatEnvironment as_the_readers_convert;
   const std::size_t need = sites.size();
   const std::size_t left = file.bytes.size() - std::min(file.read_position, file.bytes.size());
   const std::size_t chunk_count = std::clamp<std::size_t>(
@@ -89,8 +93,8 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
   if (chunks.size() > 1) {
     std::vector<std::thread> readers;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
-      readers.emplace_back(
-          [&, k] { chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need); });
+      readers.push_back(start_computing_thread(
+          [&, k] { chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need); }));
     }
     for (std::thread& reader : readers) reader.join();
   }

@@ -1,74 +1,83 @@
 #include "model/float_environment.h"
 
+#include <cstdint>
+#include <utility>
+
 #if defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__) || \
     (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <xmmintrin.h>
-#define GMIMP_FTZ_MXCSR 1
+#define GMIMP_FLOAT_MODES_MXCSR 1
 #elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cstdint>
-#define GMIMP_FTZ_FPCR 1
+#define GMIMP_FLOAT_MODES_FPCR 1
 #endif
 
 namespace gmimp {
 namespace {
 
-#if defined(GMIMP_FTZ_FPCR)
-constexpr std::uint64_t flush_to_zero_bit = std::uint64_t{1} << 24;  // FPCR.FZ
+#if defined(GMIMP_FLOAT_MODES_MXCSR)
+// Binary32 arithmetic runs in SSE registers (the build asks for SSE arithmetic on 32-bit
+// x86 too), so MXCSR governs every operation of the model. Its low six bits are the
+// exception flags; the rest are modes.
+constexpr std::uint32_t exception_flags = 0x003F;
+// Every exception masked (0x1F80), rounding to nearest (RC = 00), DAZ (bit 6) clear,
+// FTZ (bit 15) set.
+constexpr std::uint32_t program_modes = 0x1F80 | _MM_FLUSH_ZERO_ON;
 
-std::uint64_t read_fpcr() {
+std::uint64_t read_modes() { return _mm_getcsr() & ~exception_flags; }
+
+void write_modes(std::uint64_t modes) {
+  _mm_setcsr((_mm_getcsr() & exception_flags) | static_cast<std::uint32_t>(modes));
+}
+
+std::uint64_t with_program_modes(std::uint64_t /*modes*/) { return program_modes; }
+#elif defined(GMIMP_FLOAT_MODES_FPCR)
+// FPCR holds only modes (the flags are in FPSR).
+constexpr std::uint64_t trap_enables = 0x9F00;                       // IOE DZE OFE UFE IXE, IDE
+constexpr std::uint64_t rounding_mode = std::uint64_t{3} << 22;      // RMode, 00: to nearest
+constexpr std::uint64_t flush_to_zero_bit = std::uint64_t{1} << 24;  // FZ
+
+std::uint64_t read_modes() {
   std::uint64_t fpcr = 0;
   __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
   return fpcr;
 }
 
-void write_fpcr(std::uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr)); }
-#endif
+void write_modes(std::uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr)); }
 
-bool flush_to_zero_on() {
-#if defined(GMIMP_FTZ_MXCSR)
-  return (_mm_getcsr() & _MM_FLUSH_ZERO_MASK) == _MM_FLUSH_ZERO_ON;
-#elif defined(GMIMP_FTZ_FPCR)
-  return (read_fpcr() & flush_to_zero_bit) != 0;
+std::uint64_t with_program_modes(std::uint64_t fpcr) {
+  return (fpcr & ~(trap_enables | rounding_mode)) | flush_to_zero_bit;
+}
 #else
-  return false;
+// No portable way to set the modes is known here: the platform's own are kept, and
+// flush_to_zero_supported() says that subnormal results are kept too.
+std::uint64_t read_modes() { return 0; }
+void write_modes(std::uint64_t /*modes*/) {}
+std::uint64_t with_program_modes(std::uint64_t modes) { return modes; }
 #endif
-}
-
-void disable_flush_to_zero() {
-#if defined(GMIMP_FTZ_MXCSR)
-  _mm_setcsr(_mm_getcsr() & ~_MM_FLUSH_ZERO_MASK);
-#elif defined(GMIMP_FTZ_FPCR)
-  write_fpcr(read_fpcr() & ~flush_to_zero_bit);
-#endif
-}
 
 }  // namespace
 
-void enable_flush_to_zero() {
-#if defined(GMIMP_FTZ_MXCSR)
-  // Binary32 arithmetic runs in SSE registers (the build asks for SSE arithmetic on
-  // 32-bit x86 too), so the MXCSR mode governs every operation of the model.
-  _mm_setcsr(_mm_getcsr() | _MM_FLUSH_ZERO_ON);
-#elif defined(GMIMP_FTZ_FPCR)
-  write_fpcr(read_fpcr() | flush_to_zero_bit);
-#else
-  // No portable way to set the mode is known here: subnormal results are kept, and
-  // flush_to_zero_supported() says so.
-#endif
-}
+void enter_program_float_environment() { write_modes(with_program_modes(read_modes())); }
 
 bool flush_to_zero_supported() {
-#if defined(GMIMP_FTZ_MXCSR) || defined(GMIMP_FTZ_FPCR)
+#if defined(GMIMP_FLOAT_MODES_MXCSR) || defined(GMIMP_FLOAT_MODES_FPCR)
   return true;
 #else
   return false;
 #endif
 }
 
-ScopedFlushToZero::ScopedFlushToZero() : was_on_(flush_to_zero_on()) { enable_flush_to_zero(); }
+ScopedProgramFloatEnvironment::ScopedProgramFloatEnvironment() : saved_modes_(read_modes()) {
+  write_modes(with_program_modes(saved_modes_));
+}
 
-ScopedFlushToZero::~ScopedFlushToZero() {
-  if (!was_on_) disable_flush_to_zero();
+ScopedProgramFloatEnvironment::~ScopedProgramFloatEnvironment() { write_modes(saved_modes_); }
+
+std::thread start_computing_thread(std::function<void()> work) {
+  return std::thread([work = std::move(work)] {
+    enter_program_float_environment();
+    work();
+  });
 }
 
 }  // namespace gmimp

@@ -1,30 +1,46 @@
-// The floating-point environment of a run.
+// The floating-point environment every binary32 computation of the program runs in.
+//
+// The program's environment: rounding to nearest, every exception masked, results too
+// small to be normal binary32 numbers flushed to zero, and inputs that are already
+// subnormal used as they are (on x86-64 MXCSR with FTZ set and DAZ clear, on AArch64
+// FPCR with FZ set). It is a property of each thread: POSIX threads inherit their
+// creator's, Windows threads start with the system's default (no flush-to-zero). So no
+// thread is left to either: the run's thread enters it at the start, and every other
+// thread that computes or converts a binary32 value is started by
+// start_computing_thread, which enters it before anything else runs.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <thread>
 
 namespace gmimp {
 
-// From now on, results too small to be normal binary32 numbers are flushed to zero
-// (on x86-64 the FTZ bit of MXCSR, on AArch64 the FZ bit of FPCR). Inputs that are
-// already subnormal are used as they are. Affects the calling thread only.
-void enable_flush_to_zero();
+// Puts the calling thread in the program's environment from now on. The exception flags
+// raised so far are kept.
+void enter_program_float_environment();
 
-// Whether enable_flush_to_zero can set the mode on this platform. Where it cannot,
-// enable_flush_to_zero does nothing and subnormal results are kept.
+// Whether this platform's environment can flush to zero. Where it cannot, entering the
+// program's environment leaves the mode as it is and subnormal results are kept.
 bool flush_to_zero_supported();
 
-// Flush-to-zero on the calling thread for the lifetime of the object, then the thread's
-// earlier flush-to-zero setting back (the other bits of the environment, such as the
-// exception flags raised meanwhile, are left as they are). For callers that compute
-// as the program does inside a process whose settings they must not change.
-class ScopedFlushToZero {
+// The program's environment on the calling thread for the lifetime of the object, then
+// the thread's earlier modes back (the exception flags raised meanwhile are left as they
+// are). For callers that compute as the program does inside a process whose settings
+// they must not change, and for functions that must give the same bits on any thread.
+class ScopedProgramFloatEnvironment {
  public:
-  ScopedFlushToZero();
-  ~ScopedFlushToZero();
-  ScopedFlushToZero(const ScopedFlushToZero&) = delete;
-  ScopedFlushToZero& operator=(const ScopedFlushToZero&) = delete;
+  ScopedProgramFloatEnvironment();
+  ~ScopedProgramFloatEnvironment();
+  ScopedProgramFloatEnvironment(const ScopedProgramFloatEnvironment&) = delete;
+  ScopedProgramFloatEnvironment& operator=(const ScopedProgramFloatEnvironment&) = delete;
 
  private:
-  bool was_on_ = false;
+  std::uint64_t saved_modes_ = 0;
 };
+
+// Starts a thread that enters the program's environment and then runs `work`. The one
+// way the program starts a thread, whatever environment the calling thread has.
+std::thread start_computing_thread(std::function<void()> work);
 
 }  // namespace gmimp

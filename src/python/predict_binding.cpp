@@ -112,7 +112,7 @@ py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py:
                                   outputs[4].mutable_data()};
   {
     py::gil_scoped_release unlocked;
-    const ScopedFlushToZero as_the_program_runs;
+    const ScopedProgramFloatEnvironment as_the_program_runs;
     predict_elements(table->table, inputs, written);
   }
   const py::object type = py::reinterpret_borrow<py::object>(prediction_type);
@@ -131,7 +131,7 @@ py::array_t<float> grid(float Rrup_min, float Rrup_max, std::int64_t n) {
   const std::span<float> out(distances.mutable_data(), static_cast<std::size_t>(n));
   {
     py::gil_scoped_release unlocked;
-    const ScopedFlushToZero as_the_program_runs;
+    const ScopedProgramFloatEnvironment as_the_program_runs;
     distance_grid(Rrup_min, Rrup_max, out);
   }
   return distances;

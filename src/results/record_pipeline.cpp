@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/float_environment.h"
 #include "platform/platform.h"
 
 namespace gmimp {
@@ -45,7 +46,8 @@ class BlockWorkers {
       slots_[i].next_index = i;
     }
     threads_.reserve(workers);
-    for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+    for (unsigned w = 0; w < workers; ++w)
+      threads_.push_back(start_computing_thread([this] { work(); }));
   }
 
   ~BlockWorkers() {
@@ -189,6 +191,9 @@ Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t r
                            const BlockMaker& make_block, unsigned workers,
                            std::size_t lines_per_block) {
   if (line_count == 0) return Outcome::go_on();
+  // The writing thread makes blocks too: in the program's environment, like the workers,
+  // so that a record's bytes never depend on the thread that made it.
+  const ScopedProgramFloatEnvironment as_the_workers_compute;
   const std::size_t record_bytes = record_length + 2;
   if (lines_per_block == 0) lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
   return workers == 0 || line_count <= lines_per_block

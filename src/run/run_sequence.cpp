@@ -125,7 +125,7 @@ constexpr Phase road[] = {
 }  // namespace
 
 int run_program(const RunSettings& settings) {
-  enable_flush_to_zero();
+  enter_program_float_environment();
   open_the_run();
   RunFiles files;
   RunState run{.settings = settings, .files = files};

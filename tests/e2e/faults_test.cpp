@@ -128,6 +128,18 @@ TEST(Faults, ClosedStandardInputEndsThePause) {
   EXPECT_EQ(run.out, opening_lines() + closing_lines());
 }
 
+// Runs the program in `all_cores` as it is and in `one_core` on core 0 alone, and
+// requires the four result files of a magnitude 6.5 SS M run to be the same.
+void expect_same_files_on_all_cores_and_one(const WorkDir& all_cores, const WorkDir& one_core) {
+  ASSERT_EQ(all_cores.run().exit_status, 0);
+  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
+  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
+                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
+    const std::string file = std::string("output/") + name;
+    EXPECT_TRUE(all_cores.read(file) == one_core.read(file)) << name;
+  }
+}
+
 TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   if (windows_build() || !have("taskset")) GTEST_SKIP() << "needs taskset";
   GridControl control;
@@ -138,14 +150,72 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   std::initializer_list<std::string_view> sites = {"6.5 SS M II 25.0", "5.0 TF A III 120.5"};
   write_inputs(all_cores, control, site_list(sites));
   write_inputs(one_core, control, site_list(sites));
-  ASSERT_EQ(all_cores.run().exit_status, 0);
-  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
-  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
-                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
-    const std::string file = std::string("output/") + name;
-    EXPECT_TRUE(all_cores.read(file) == one_core.read(file)) << name;
-  }
+  expect_same_files_on_all_cores_and_one(all_cores, one_core);
   EXPECT_EQ(all_cores.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 20001u * 1052u);
+}
+
+// A coefficient table whose intermediates fall below the normal binary32 range: c7 =
+// 1e-20 (c7² = 1e-40), and for measures 13 to 23 c3 = c5 = 1e-39, themselves subnormal.
+// c2 = 1e-20 keeps the magnitude term apart from zero; every other coefficient is 0.
+std::string subnormal_coefficient_table() {
+  std::string table = "IM1";
+  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
+  table += "\n";
+  for (int k = 1; k <= 21; ++k) {
+    table += "c" + std::to_string(k);
+    for (int i = 1; i <= 23; ++i) {
+      const char* value = " 0";
+      if (k == 2 || k == 7) value = " 1e-20";
+      if (k == 3 || k == 5) value = i <= 12 ? (k == 5 ? " 1" : " 0") : " 1e-39";
+      table += value;
+    }
+    table += "\n";
+  }
+  return table;
+}
+
+// With flush-to-zero a distance of 1e-25 km (R² = 1e-50) makes r = sqrt(0 + 0) = 0 and
+// ln r = -inf: the medians of measures 1 to 12 are exp(-inf) = 0; for measures 13 to 23
+// the slope c6·Mw + c5 = 0 + 1e-39 is flushed to 0 and 0·(-inf) is NaN. Without it,
+// r = 1e-20 and every one of these values is a finite number.
+std::string flushed_values() {
+  std::string block;
+  for (int i = 1; i <= 23; ++i) block += i <= 12 ? "  0.0000000E+00" : "            NaN";
+  return block + block + block;
+}
+
+// Records made by worker threads, by the writing thread and on one core all compute in
+// the program's floating-point environment: a grid and a site list of several blocks,
+// whose values depend on flushing results below the normal range, give the same bytes
+// on every core count, on Linux and on Windows alike.
+TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
+  if (!have("taskset")) GTEST_SKIP() << "needs taskset";
+  GridControl control;
+  control.Rrup_min = "1e-25";
+  control.Rrup_max = "1e-12";
+  control.No_dis1 = "5000";  // six blocks a file
+  control.iflag_specific_sites = "1";
+  constexpr int n_sites = 5000;
+  std::string sites = site_list(n_sites, {});
+  for (int j = 0; j < n_sites; ++j) {
+    // Magnitudes 4.0 to 7.7 across both hinges, distances 1e-25 to 1e-12 km.
+    sites += std::to_string(4.0 + 0.1 * (j % 38)).substr(0, 3) + " SS M II 1e-" +
+             std::to_string(25 - 13 * j / (n_sites - 1)) + "\n";
+  }
+  WorkDir all_cores;
+  WorkDir one_core;
+  for (const WorkDir* dir : {&all_cores, &one_core}) {
+    dir->write("input/Coefficients_Rrup_Siteclass.txt", subnormal_coefficient_table());
+    dir->write("input/Variables.ctl", control_file(control, sites));
+  }
+  expect_same_files_on_all_cores_and_one(all_cores, one_core);
+  const std::string grid = all_cores.read("output/GMIMPs_6.5-M-SS-I.dat");
+  ASSERT_EQ(grid.size(), 5001u * 1052u);
+  EXPECT_EQ(grid.substr(1052, 1050), "  0.1000000E-24" + flushed_values());
+  const std::string site_file = all_cores.read("output/GMIMPs_specific_sites_siteclass.dat");
+  const std::size_t first_site = site_file.find("\r\n") + 2;
+  EXPECT_EQ(site_file.substr(first_site, 35 + 1035),
+            "  4.00 SS    II             0.00000" + flushed_values());
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "model/float_environment.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -48,9 +50,6 @@ class RecordPipelineTest : public ::testing::Test {
   // Returns how the writing ended.
   Outcome write(std::size_t lines, unsigned workers, std::size_t stop_at = SIZE_MAX,
                 std::size_t lines_per_block = 0) const {
-    TextFile file;
-    EXPECT_TRUE(open_text_file(file, result_unit, path_.string()).goes_on());
-    EXPECT_TRUE(write_record(file, "header").goes_on());
     const BlockMaker make = [stop_at](std::size_t first, std::size_t count, char* out) {
       for (std::size_t j = first; j < first + count; ++j) {
         if (j == stop_at) return BlockOutcome{j - first, Outcome::stop(site_class_message)};
@@ -59,6 +58,15 @@ class RecordPipelineTest : public ::testing::Test {
       }
       return BlockOutcome{count, {}};
     };
+    return write(lines, workers, lines_per_block, make);
+  }
+
+  // The same with records made by `make`.
+  Outcome write(std::size_t lines, unsigned workers, std::size_t lines_per_block,
+                const BlockMaker& make) const {
+    TextFile file;
+    EXPECT_TRUE(open_text_file(file, result_unit, path_.string()).goes_on());
+    EXPECT_TRUE(write_record(file, "header").goes_on());
     Outcome written =
         write_data_records(file, lines, record_length, make, workers, lines_per_block);
     EXPECT_TRUE(close_text_file(file).goes_on());
@@ -111,6 +119,33 @@ TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
           << workers << " workers, stop at " << stop_at;
     }
   }
+}
+
+// Each block is made in the program's floating-point environment, by a worker or by the
+// writing thread, whatever the environment of the thread that calls: a product below the
+// normal range is flushed to zero in every record. (Threads of the Windows build start
+// without flush-to-zero; POSIX threads would inherit this thread's mode, which is off.)
+TEST_F(RecordPipelineTest, EveryBlockIsMadeInTheProgramsFloatEnvironment) {
+  if (!flush_to_zero_supported()) GTEST_SKIP() << "no flush-to-zero on this platform";
+  volatile float tiny = 1e-20f;
+  ASSERT_NE(tiny * tiny, 0.0f) << "flush-to-zero is on in the calling thread";
+  const BlockMaker make = [&tiny](std::size_t /*first*/, std::size_t count, char* out) {
+    for (std::size_t j = 0; j < count; ++j, out += record_length + 2) {
+      const float product = tiny * tiny;  // 1e-40: subnormal, or 0 when flushed
+      std::fill_n(out, record_length, product == 0.0f ? 'z' : 's');
+      out[record_length] = '\r';
+      out[record_length + 1] = '\n';
+    }
+    return BlockOutcome{count, {}};
+  };
+  const std::size_t lines = 2000;
+  std::string expected = "header\r\n";
+  for (std::size_t j = 0; j < lines; ++j) expected.append(record_length, 'z').append("\r\n");
+  for (const unsigned workers : {0u, 3u}) {
+    ASSERT_TRUE(write(lines, workers, 10, make).goes_on());
+    EXPECT_TRUE(contents() == expected) << workers << " workers";
+  }
+  EXPECT_NE(tiny * tiny, 0.0f) << "the calling thread's mode changed";
 }
 
 }  // namespace
