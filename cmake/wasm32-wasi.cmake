@@ -22,7 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+# No exceptions (the C++ library is built without them); WebAssembly's 128-bit SIMD, bulk
+# memory and saturating conversions, which Node 20 and current browsers all have (SIMD
+# arithmetic rounds as the scalar operations do, with no fused multiply-add).
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -msimd128 -mbulk-memory -mnontrapping-fptoint")
 # The stack of a native program's size (WebAssembly's default is 64 KiB), placed first in
 # memory so that an overflow traps instead of running into the program's data.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=8388608 -Wl,--stack-first")
