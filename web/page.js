@@ -48,7 +48,7 @@ function addSiteRow(site) {
   row.insertCell().textContent = String(sitesBody.rows.length);
   for (const column of siteColumns) {
     const input = document.createElement('input');
-    input.name = column;
+    input.dataset.column = column;  // no name: the form's own fields have these names
     input.value = site[column] ?? '';
     input.setAttribute('aria-label', `site ${sitesBody.rows.length} ${column}`);
     if (siteLists[column]) input.setAttribute('list', siteLists[column]);
@@ -80,7 +80,7 @@ function showSites(sites) {
 function tableSites() {
   return [...sitesBody.rows].map((row) => {
     const site = {};
-    for (const input of row.querySelectorAll('input')) site[input.name] = input.value.trim();
+    for (const input of row.querySelectorAll('input')) site[input.dataset.column] = input.value.trim();
     return site;
   });
 }
@@ -214,6 +214,10 @@ function showFigures(plot) {
     plot.transcript.filter((p) => p.stream === 2).map((p) => p.bytes).reduce(
       (all, b) => { const j = new Uint8Array(all.length + b.length); j.set(all); j.set(b, all.length); return j; },
       new Uint8Array(0)));
+  if (plot.failed) {
+    note('figure-note', `No figures: gmimp-plot could not run (${plot.failed}).`);
+    return Promise.resolve();
+  }
   note('figure-note', `${plot.figures.length} figures by gmimp-plot` +
     (plot.status !== 0 ? ` (exit status ${plot.status}): ${told.trim()}` : '.'));
   const drawn = [];
@@ -278,7 +282,7 @@ form.addEventListener('submit', (event) => {
 });
 form.addEventListener('input', (event) => {
   if (event.target.type !== 'file' && event.target.id !== 'paste' &&
-      !event.target.name.startsWith('unit')) {
+      !(event.target.name ?? '').startsWith('unit')) {
     formChanged();
   }
 });

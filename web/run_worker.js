@@ -3,7 +3,7 @@
 //
 // Message in:  { control: Uint8Array, table: Uint8Array, plotArguments: [string] }
 // Message out: { gmimp: { status, transcript }, results: [{ name, bytes }],
-//                plot: { status, transcript, figures: [{ name, bytes }], csv } | null,
+//                plot: { status, transcript, figures: [{ name, bytes }], csv, failed? } | null,
 //                milliseconds: { gmimp, plot } }   or   { failed: message }
 import { fileNames, getFile, newFolder, putFile, runCommand } from './wasi.js';
 
@@ -19,6 +19,24 @@ async function compiled(name) {
     })
     .then((bytes) => WebAssembly.compile(bytes));
   return modules[name];
+}
+
+// gmimp-plot on the result files in output/: its figures and CSV in plots/.
+function drawFigures(module, root, plotArguments) {
+  const ran = runCommand(module, {
+    args: ['gmimp-plot', 'output', '--out', 'plots', '--csv', '--quiet', ...plotArguments],
+    root,
+  });
+  const names = fileNames(root, 'plots');
+  return {
+    status: ran.status,
+    transcript: ran.transcript,
+    figures: names.filter((n) => n.endsWith('.svg')).map((name) => ({
+      name,
+      bytes: getFile(root, `plots/${name}`),
+    })),
+    csv: getFile(root, 'plots/gmimp_results.csv') ?? null,
+  };
 }
 
 async function run({ control, table, plotArguments }) {
@@ -37,22 +55,12 @@ async function run({ control, table, plotArguments }) {
   let plot = null;
   if (results.length > 0) {
     start = performance.now();
-    const plotModule = await compiled('gmimp-plot.wasm');
-    const ran = runCommand(plotModule, {
-      args: ['gmimp-plot', 'output', '--out', 'plots', '--csv', '--quiet', ...plotArguments],
-      root,
-    });
+    try {
+      plot = drawFigures(await compiled('gmimp-plot.wasm'), root, plotArguments);
+    } catch (e) {
+      plot = { status: -1, transcript: [], figures: [], csv: null, failed: String(e) };
+    }
     milliseconds.plot = performance.now() - start;
-    const names = fileNames(root, 'plots');
-    plot = {
-      status: ran.status,
-      transcript: ran.transcript,
-      figures: names.filter((n) => n.endsWith('.svg')).map((name) => ({
-        name,
-        bytes: getFile(root, `plots/${name}`),
-      })),
-      csv: getFile(root, 'plots/gmimp_results.csv') ?? null,
-    };
   }
   return { gmimp, results, plot, milliseconds };
 }
