@@ -13,9 +13,11 @@
 #
 # Packages (`cmake --workflow --preset release`, or `cpack` in a build folder): the .tar.gz
 # and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
-# cross-build with MinGW-w64 made inside this build folder (windows/); a SHA256SUMS file
-# beside them lists the packages of this version. cmake/cpack_generator.cmake picks the
-# build and the layout for each package.
+# cross-build with MinGW-w64 made inside this build folder (windows/); with
+# GMIMP_PACKAGE_WEB, gmimp-web-<version>.zip, the page's folder from a WebAssembly build
+# made inside this build folder (web/), written into packages/ by the build itself. A
+# SHA256SUMS file beside them lists the packages of this version.
+# cmake/cpack_generator.cmake picks the build and the layout for each package.
 include(GNUInstallDirs)
 
 function(gmimp_install_files component bin_dir doc_dir example_dir)
@@ -73,6 +75,38 @@ if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
     INSTALL_COMMAND ""
     USES_TERMINAL_CONFIGURE ON
     USES_TERMINAL_BUILD ON)
+endif()
+
+# The page: gmimp.wasm, gmimp-plot.wasm and the page's files in one folder, packed as
+# packages/gmimp-web-<version>.zip (one folder gmimp-web-<version> inside), after the
+# native programs, like the Windows build.
+if(GMIMP_PACKAGE_WEB AND NOT GMIMP_WASI)
+  include(ExternalProject)
+  set(web_build_dir ${PROJECT_BINARY_DIR}/web)
+  ExternalProject_Add(gmimp_web_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${web_build_dir}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake
+      -DCMAKE_BUILD_TYPE=Release
+      -DGMIMP_BUILD_TESTS=OFF
+    DEPENDS gmimp gmimp-plot
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON)
+  set(web_name gmimp-web-${PROJECT_VERSION})
+  set(web_stage ${PROJECT_BINARY_DIR}/web-zip)
+  add_custom_target(gmimp_web_zip ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_stage} ${PROJECT_BINARY_DIR}/packages
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web_build_dir}/site ${web_stage}/${web_name}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${web_stage}
+      ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/packages/${web_name}.zip --format=zip
+      ${web_name}
+    DEPENDS gmimp_web_build
+    COMMENT "The page as packages/${web_name}.zip"
+    VERBATIM)
 endif()
 
 string(TOLOWER ${CMAKE_SYSTEM_NAME} system_name)
