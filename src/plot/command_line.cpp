@@ -1,6 +1,6 @@
 #include "plot/command_line.h"
 
-#include "plot/plot_error.h"
+#include <utility>
 
 #ifndef GMIMP_PLOT_VERSION
 #define GMIMP_PLOT_VERSION "unknown"
@@ -9,8 +9,11 @@
 namespace gmimp::plot {
 namespace {
 
-[[noreturn]] void usage_error(const std::string& message) {
-  throw PlotError(exit_usage_error, message + " (try --help)");
+// The command line that cannot be followed, with its message.
+CommandLine refused(std::string message) {
+  CommandLine command;
+  command.usage_error = std::move(message) + " (try --help)";
+  return command;
 }
 
 enum class OptionKind { unknown, with_value, flag };
@@ -26,19 +29,21 @@ OptionKind option_kind(std::string_view name) {
   return OptionKind::unknown;
 }
 
+// Returns why the value cannot be taken, or "".
 // REQUIRES: option_kind(name) is with_value.
-void take_option_value(std::string_view name, const std::string& value, PlotOptions& o) {
+std::string take_option_value(std::string_view name, const std::string& value, PlotOptions& o) {
   if (name == "--out" || name == "-o") {
     o.out = std::filesystem::path(value);
-    if (o.out.empty()) usage_error("option --out needs a folder");
+    if (o.out.empty()) return "option --out needs a folder";
   } else if (name == "--measure" || name == "-m") {
     o.measure = value;
-    if (o.measure.empty()) usage_error("option --measure needs a label or a number");
+    if (o.measure.empty()) return "option --measure needs a label or a number";
   } else {
     const std::optional<UnitChoice> choice = parse_unit_choice(value);
-    if (!choice) usage_error("option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"");
+    if (!choice) return "option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"";
     o.units.push_back(*choice);
   }
+  return "";
 }
 
 // REQUIRES: option_kind(name) is flag.
@@ -66,8 +71,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (folder_given)
-        usage_error("more than one result folder given: \"" + std::string(arg) + "\"");
+      if (folder_given) {
+        return refused("more than one result folder given: \"" + std::string(arg) + "\"");
+      }
       command.options.input = std::filesystem::path(std::string(arg));
       folder_given = true;
       continue;
@@ -81,21 +87,23 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     const std::string_view name = arg.substr(0, eq);
     switch (option_kind(name)) {
       case OptionKind::unknown:
-        usage_error("unknown option \"" + std::string(arg) + "\"");
+        return refused("unknown option \"" + std::string(arg) + "\"");
       case OptionKind::flag:
-        if (eq != std::string_view::npos)
-          usage_error("option " + std::string(name) + " takes no value");
+        if (eq != std::string_view::npos) {
+          return refused("option " + std::string(name) + " takes no value");
+        }
         take_flag(name, command);
         break;
-      case OptionKind::with_value:
-        if (eq != std::string_view::npos) {
-          take_option_value(name, std::string(arg.substr(eq + 1)), command.options);
-        } else if (i + 1 < args.size()) {
-          take_option_value(name, std::string(args[++i]), command.options);
-        } else {
-          usage_error("option " + std::string(name) + " needs a value");
+      case OptionKind::with_value: {
+        if (eq == std::string_view::npos && i + 1 >= args.size()) {
+          return refused("option " + std::string(name) + " needs a value");
+        }
+        const std::string value(eq != std::string_view::npos ? arg.substr(eq + 1) : args[++i]);
+        if (std::string why = take_option_value(name, value, command.options); !why.empty()) {
+          return refused(std::move(why));
         }
         break;
+      }
     }
   }
   return command;

@@ -6,10 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 #include "plot/field_number.h"
-#include "plot/plot_error.h"
+#include "plot/plot_files.h"
 
 namespace gmimp::plot {
 namespace {
@@ -36,13 +35,15 @@ std::string_view leading_field(std::string_view line, const layout::LeadingField
   return line.substr(field.offset, static_cast<std::size_t>(field.width));
 }
 
-// Turns the lines of one file into header and records for the sink.
+// Turns the lines of one file into header and records for the sink, until the first
+// line that is not a result line: then problem() holds why, and no later line is read.
 class LineParser {
  public:
   LineParser(std::string_view display_name, RecordSink& sink) : name_(display_name), sink_(sink) {}
 
   // `last_without_end`: the file ends inside this line, before its line feed.
   void line(std::string_view text, bool last_without_end = false) {
+    if (problem_) return;
     ++line_number_;
     cut_off_ = last_without_end;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -53,14 +54,19 @@ class LineParser {
     }
   }
 
-  void finish() const {
+  // The file has ended: returns the first problem met.
+  PlotProblem finish() {
     if (line_number_ == 0) fail(1, "the file is empty, not a gmimp result file");
+    return problem_;
   }
 
-  [[noreturn]] void fail(std::int64_t line, const std::string& message) const {
-    throw PlotError(exit_data_error,
-                    std::string(name_) + ": line " + std::to_string(line) + ": " + message);
+  void fail(std::int64_t line, const std::string& message) {
+    if (problem_) return;
+    problem_ = PlotError{exit_data_error,
+                         std::string(name_) + ": line " + std::to_string(line) + ": " + message};
   }
+
+  bool failed() const { return problem_.has_value(); }
 
  private:
   void header(std::string_view text) {
@@ -74,20 +80,20 @@ class LineParser {
       expected = layout::sites_header_length;
       first_label = layout::sites_first_label;
     } else {
-      fail(1,
-           "not a gmimp result file: the first line is not a result header (it starts "
-           "neither with \"" +
-               std::string(layout::grid_header_start) + "\" nor with \"" +
-               std::string(layout::sites_header_start) + "\")");
+      return fail(1,
+                  "not a gmimp result file: the first line is not a result header (it starts "
+                  "neither with \"" +
+                      std::string(layout::grid_header_start) + "\" nor with \"" +
+                      std::string(layout::sites_header_start) + "\")");
     }
-    check_length(text, expected, "header");
+    if (!check_length(text, expected, "header")) return;
     for (int i = 0; i < measures_per_block; ++i) {
       const std::string_view label = text.substr(first_label + label_width * i, label_width);
       for (int block = 1; block < 3; ++block) {
         const std::size_t at = first_label + label_width * (i + block * measures_per_block);
         if (text.substr(at, label_width) != label) {
-          fail(1, "not a gmimp result header: label " + std::to_string(i + 1) +
-                      " differs between the three blocks of labels");
+          return fail(1, "not a gmimp result header: label " + std::to_string(i + 1) +
+                             " differs between the three blocks of labels");
         }
       }
       header_.labels[i] = std::string(trim_blanks(label));
@@ -102,13 +108,13 @@ class LineParser {
     std::size_t first_value = 0;
     int first_value_field = 0;
     if (header_.kind == ResultKind::grid) {
-      check_length(text, layout::grid_record_length, "data line");
+      if (!check_length(text, layout::grid_record_length, "data line")) return;
       r.rrup = number(text, 0, value_width, 1);
       r.mw = std::numeric_limits<float>::quiet_NaN();
       first_value = layout::grid_first_value;
       first_value_field = 2;
     } else {
-      check_length(text, layout::sites_record_length, "site record");
+      if (!check_length(text, layout::sites_record_length, "site record")) return;
       r.mw = number(text, layout::sites_mw, 1);
       if (text[layout::sites_gap_offset] != ' ') {
         fail(line_number_, "column 7, between the magnitude and the fault type, is not blank");
@@ -123,35 +129,40 @@ class LineParser {
         r.values[k] = number(text, at, value_width, first_value_field + k);
       }
     }
-    sink_.on_record(r);
+    if (!failed()) sink_.on_record(r);
   }
 
-  float number(std::string_view text, const layout::LeadingField& at, int field) const {
+  float number(std::string_view text, const layout::LeadingField& at, int field) {
     return number(text, at.offset, static_cast<std::size_t>(at.width), field);
   }
 
-  float number(std::string_view text, std::size_t offset, std::size_t width, int field) const {
+  // The field's number; NaN after a failure, which `fail` keeps.
+  float number(std::string_view text, std::size_t offset, std::size_t width, int field) {
     const std::string_view piece = text.substr(offset, width);
     const FieldNumber n = parse_field_number(piece);
     if (!n.ok) {
       fail(line_number_, "field " + std::to_string(field) + " (columns " +
                              std::to_string(offset + 1) + "-" + std::to_string(offset + width) +
                              ") \"" + printable(piece) + "\" is not a number");
+      return std::numeric_limits<float>::quiet_NaN();
     }
     return n.value;
   }
 
-  void check_length(std::string_view text, std::size_t expected, const char* what) const {
-    if (text.size() == expected) return;
+  // False, after the failure, when the line is not as long as it must be.
+  bool check_length(std::string_view text, std::size_t expected, const char* what) {
+    if (text.size() == expected) return true;
     if (cut_off_ && text.size() < expected) {
       fail(line_number_, "the file is cut short: its last line has " + std::to_string(text.size()) +
                              " of the " + std::to_string(expected) + " characters of a " + what +
                              ", and no line end");
+      return false;
     }
     const char* kind = header_.kind == ResultKind::grid ? "a distance-grid result file"
                                                         : "a specific-sites result file";
     fail(line_number_, std::to_string(text.size()) + " characters, but a " + what + " of " + kind +
                            " has " + std::to_string(expected));
+    return false;
   }
 
   // The field as shown in a message: bytes outside printable ASCII as \xNN.
@@ -177,6 +188,7 @@ class LineParser {
   bool cut_off_ = false;
   ResultHeader header_;
   ResultRecord record_;
+  PlotProblem problem_;
 };
 
 // Splits `bytes` at line feeds; returns the bytes of an unfinished last line.
@@ -224,23 +236,23 @@ std::string_view sites_class_text(std::string_view line) {
   return trim_blanks(leading_field(line, layout::sites_site_class));
 }
 
-void read_result_bytes(std::string_view bytes, std::string_view display_name, RecordSink& sink) {
+PlotProblem read_result_bytes(std::string_view bytes, std::string_view display_name,
+                              RecordSink& sink) {
   LineParser parser(display_name, sink);
   std::int64_t lines = 0;
   const std::string_view tail = split_lines(bytes, parser, lines);
   if (!tail.empty()) parser.line(tail, true);
-  parser.finish();
+  return parser.finish();
 }
 
-void read_result_file(const std::filesystem::path& path, std::string_view display_name,
-                      RecordSink& sink, const ReadProgress& progress) {
+PlotProblem read_result_file(const std::filesystem::path& path, std::string_view display_name,
+                             RecordSink& sink, const ReadProgress& progress) {
   const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
   if (!file) {
-    throw PlotError(exit_data_error,
-                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
+    return PlotError{exit_data_error,
+                     std::string(display_name) + ": cannot open: " + std::strerror(errno)};
   }
-  std::error_code size_error;
-  const std::uint64_t total = std::filesystem::file_size(path, size_error);
+  const std::uint64_t total = files::size_of(path);
 
   LineParser parser(display_name, sink);
   const std::unique_ptr<char[]> buffer(new char[block_size + longest_line]);
@@ -251,8 +263,8 @@ void read_result_file(const std::filesystem::path& path, std::string_view displa
     const std::size_t got = std::fread(buffer.get() + carried, 1, block_size, file.get());
     if (got == 0) {
       if (std::ferror(file.get())) {
-        throw PlotError(exit_data_error, std::string(display_name) + ": read error after line " +
-                                             std::to_string(lines) + ": " + std::strerror(errno));
+        return PlotError{exit_data_error, std::string(display_name) + ": read error after line " +
+                                              std::to_string(lines) + ": " + std::strerror(errno)};
       }
       break;
     }
@@ -263,26 +275,28 @@ void read_result_file(const std::filesystem::path& path, std::string_view displa
       parser.fail(lines + 1, "more than " + std::to_string(longest_line) +
                                  " characters without a line end: not a gmimp result file");
     }
+    if (parser.failed()) return parser.finish();
     std::memmove(buffer.get(), tail.data(), tail.size());
     carried = tail.size();
     if (progress) progress(done, total);
   }
   if (carried > 0) parser.line(std::string_view(buffer.get(), carried), true);
-  parser.finish();
+  return parser.finish();
 }
 
-HeaderProbe read_result_header(const std::filesystem::path& path, std::string_view display_name) {
+PlotProblem read_result_header(const std::filesystem::path& path, std::string_view display_name,
+                               HeaderProbe& probe) {
   const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
   if (!file) {
-    throw PlotError(exit_data_error,
-                    std::string(display_name) + ": cannot open: " + std::strerror(errno));
+    return PlotError{exit_data_error,
+                     std::string(display_name) + ": cannot open: " + std::strerror(errno)};
   }
   // The header and its line end, or the file's first bytes when they hold no line end.
   std::string head(longest_line + 1, '\0');
   head.resize(std::fread(head.data(), 1, head.size(), file.get()));
   if (std::ferror(file.get())) {
-    throw PlotError(exit_data_error,
-                    std::string(display_name) + ": read error: " + std::strerror(errno));
+    return PlotError{exit_data_error,
+                     std::string(display_name) + ": read error: " + std::strerror(errno)};
   }
   struct HeaderOnly : RecordSink {
     ResultHeader header;
@@ -290,7 +304,7 @@ HeaderProbe read_result_header(const std::filesystem::path& path, std::string_vi
     void on_record(const ResultRecord&) override {}
   } sink;
   LineParser parser(display_name, sink);
-  HeaderProbe probe;
+  probe = {};
   const std::size_t end = head.find('\n');
   if (end == std::string::npos) {
     if (head.size() > longest_line) {
@@ -304,9 +318,8 @@ HeaderProbe read_result_header(const std::filesystem::path& path, std::string_vi
     probe.header_bytes = end + 1;
     probe.line_end_bytes = end > 0 && head[end - 1] == '\r' ? 2 : 1;
   }
-  parser.finish();
   probe.header = sink.header;
-  return probe;
+  return parser.finish();
 }
 
 }  // namespace gmimp::plot

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "plot/field_text.h"
+#include "plot/plot_error.h"
 
 namespace gmimp::plot {
 
@@ -52,22 +53,26 @@ class RecordSink {
 using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Reads the result file at `path` into `sink`. `display_name` names the file in
-// messages. Throws PlotError (exit_data_error) naming the file and the line when the
-// file cannot be read, a line does not have the layout of a result file, or the file
-// is cut short (it ends inside a line that is shorter than its layout).
-void read_result_file(const std::filesystem::path& path, std::string_view display_name,
-                      RecordSink& sink, const ReadProgress& progress = {});
+// messages. The error (exit_data_error) names the file and the line when the file cannot
+// be read, a line does not have the layout of a result file, or the file is cut short
+// (it ends inside a line that is shorter than its layout); the sink has every line
+// before it.
+PlotProblem read_result_file(const std::filesystem::path& path, std::string_view display_name,
+                             RecordSink& sink, const ReadProgress& progress = {});
 
 // The header line of the result file at `path`, read without the rest of the file,
-// and how many bytes it takes with its line end. Throws as read_result_file does.
+// and how many bytes it takes with its line end, into `probe`. Fails as
+// read_result_file does.
 struct HeaderProbe {
   ResultHeader header;
   std::uint64_t header_bytes = 0;  // up to and with the line feed
   int line_end_bytes = 0;          // 2 for CR LF, 1 for LF, 0 when the file ends in the header
 };
-HeaderProbe read_result_header(const std::filesystem::path& path, std::string_view display_name);
+PlotProblem read_result_header(const std::filesystem::path& path, std::string_view display_name,
+                               HeaderProbe& probe);
 
-// The same for the bytes of a file held in memory.
-void read_result_bytes(std::string_view bytes, std::string_view display_name, RecordSink& sink);
+// The same as read_result_file for the bytes of a file held in memory.
+PlotProblem read_result_bytes(std::string_view bytes, std::string_view display_name,
+                              RecordSink& sink);
 
 }  // namespace gmimp::plot

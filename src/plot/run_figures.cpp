@@ -5,14 +5,13 @@
 #include <cstring>
 #include <optional>
 #include <set>
-#include <system_error>
 
 #include "plot/attenuation_figure.h"
 #include "plot/file_survey.h"
 #include "plot/measure_units.h"
 #include "plot/output_files.h"
 #include "plot/period_figure.h"
-#include "plot/plot_error.h"
+#include "plot/plot_files.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
 #include "plot/svg_text.h"
@@ -23,15 +22,15 @@ namespace {
 
 constexpr int n = layout::measures_per_block;
 
-void write_file(const fs::path& path, const std::string& content) {
+// Why the file cannot be written, or "".
+std::string write_file(const fs::path& path, const std::string& content) {
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) {
-    throw PlotError(exit_data_error, path.string() + ": cannot create: " + std::strerror(errno));
-  }
+  if (file == nullptr) return path.string() + ": cannot create: " + std::strerror(errno);
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   if (std::fclose(file) != 0 || !written) {
-    throw PlotError(exit_data_error, path.string() + ": cannot write: " + std::strerror(errno));
+    return path.string() + ": cannot write: " + std::strerror(errno);
   }
+  return "";
 }
 
 std::string scenario_text(const Scenario& s) {
@@ -154,15 +153,19 @@ FigureWriter::FigureWriter(fs::path folder, RunReport& report)
     : folder_(std::move(folder)), report_(report) {}
 
 bool FigureWriter::write(const std::string& name, const std::string& content) {
+  if (cannot_write_) return false;
   const fs::path path = folder_ / name;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec)) && !written_by_plot(path)) {
+  if (files::own_kind_of(path) != files::Kind::none && !written_by_plot(path)) {
     report_.problem(exit_data_error, path.string() +
                                          " was not written by gmimp-plot and is left alone; "
                                          "its figure is not written");
     return false;
   }
-  write_file(path, content);
+  if (std::string error = write_file(path, content); !error.empty()) {
+    report_.problem(exit_data_error, error + " (no more files are written there)");
+    cannot_write_ = true;
+    return false;
+  }
   ++figures;
   return true;
 }

@@ -34,14 +34,15 @@ struct Collected {
 class FigureWriter {
  public:
   FigureWriter(std::filesystem::path folder, RunReport& report);
-  // False, with a problem reported, when a file of another writer has the name. Throws
-  // PlotError (exit_data_error) when the file cannot be written.
+  // False, with a problem reported, when a file of another writer has the name, and
+  // when the file cannot be written (exit_data_error): then this writer writes no more.
   bool write(const std::string& name, const std::string& content);
   int figures = 0;  // files written
 
  private:
   std::filesystem::path folder_;
   RunReport& report_;
+  bool cannot_write_ = false;
 };
 
 // Writes every figure and returns the page's sections, the newest run first; remarks

@@ -40,16 +40,13 @@ Values ramp(float start) {
   return v;
 }
 
-// The message of the PlotError that reading `bytes` throws, or "" if none.
+// The message of the error that reading `bytes` gives, or "" if none.
 std::string read_error(const std::string& bytes, const char* name = "GMIMPs_6.5-M-SS-I.dat") {
   Collected sink;
-  try {
-    read_result_bytes(bytes, name, sink);
-  } catch (const PlotError& e) {
-    EXPECT_EQ(e.exit_status(), exit_data_error);
-    return e.what();
-  }
-  return "";
+  const PlotProblem problem = read_result_bytes(bytes, name, sink);
+  if (!problem) return "";
+  EXPECT_EQ(problem->exit_status, exit_data_error);
+  return problem->message;
 }
 
 TEST(ResultReader, GridFileGivesLabelsAndEveryValue) {
@@ -215,20 +212,14 @@ TEST(ResultReader, FileWithoutLineEndsOrMissing) {
   const std::filesystem::path file = dir.path() / "GMIMPs_x.dat";
   testing::write_bytes(file, std::string(20000, 'x'));
   Collected sink;
-  try {
-    read_result_file(file, "GMIMPs_x.dat", sink);
-    ADD_FAILURE() << "no error";
-  } catch (const PlotError& e) {
-    EXPECT_STREQ(e.what(),
-                 "GMIMPs_x.dat: line 1: more than 4096 characters without a line end: not a gmimp "
-                 "result file");
-  }
-  try {
-    read_result_file(dir.path() / "none.dat", "none.dat", sink);
-    ADD_FAILURE() << "no error";
-  } catch (const PlotError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("none.dat: cannot open: ", 0), 0u) << e.what();
-  }
+  const PlotProblem long_line = read_result_file(file, "GMIMPs_x.dat", sink);
+  ASSERT_TRUE(long_line);
+  EXPECT_EQ(long_line->message,
+            "GMIMPs_x.dat: line 1: more than 4096 characters without a line end: not a gmimp "
+            "result file");
+  const PlotProblem missing = read_result_file(dir.path() / "none.dat", "none.dat", sink);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->message.rfind("none.dat: cannot open: ", 0), 0u) << missing->message;
 }
 
 }  // namespace
