@@ -23,13 +23,13 @@ struct IndexSection {
 };
 
 struct IndexPage {
-  std::string folder;                    // the result folder as given
+  std::string folder;                   // the result folder as given
   std::vector<std::string> files_drawn;  // plain text lines: the files drawn
-  std::vector<std::string> not_drawn;    // plain text lines: file and reason
-  std::vector<std::string> older;        // plain text lines: file and time of writing
-  std::string older_note;                // plain text: whether the older files are drawn
-  std::vector<std::string> problems;     // plain text lines
-  std::string csv_file;                  // empty when no CSV was written
+  std::vector<std::string> not_drawn;   // plain text lines: file and reason
+  std::vector<std::string> older;       // plain text lines: file and time of writing
+  std::string older_note;               // plain text: whether the older files are drawn
+  std::vector<std::string> problems;    // plain text lines
+  std::string csv_file;                 // empty when no CSV was written
   std::vector<IndexSection> sections;
 };
 
