@@ -10,6 +10,12 @@
 // reports name files by the same full paths as the native program's.
 import { readFile } from 'node:fs/promises';
 import process from 'node:process';
+import v8 from 'node:v8';
+
+// Node 20 calls node:wasi's functions from WebAssembly by V8's fast API calls, which can
+// crash the process once the module's memory has grown (gmimp-plot.wasm on some large
+// files): they are turned off before the module is compiled.
+v8.setFlagsFromString('--no-turbo-fast-api-calls');
 
 // node:wasi announces itself as experimental on standard error, which would add a line to
 // the program's own; that one warning is left out.

@@ -5,13 +5,16 @@
 // sh's complaint on standard error when `output` exists already, which the WASI program,
 // making the folder without a command interpreter, does not print.
 //
+// gmimp-plot.wasm against the native gmimp-plot on the result files of some scenarios:
+// every figure, the page and the CSV.
+//
 // The scenarios span the model's range (every code, every magnitude hinge, distances
 // from 0.01 km to beyond the linear part's start, both modes, a site list of thousands
 // of sites, a grid of 20,000 distances, a table whose intermediates fall below the
 // normal range), the refused runs (each range message, each unknown code) and the
 // failure reports of missing and broken inputs.
 //
-// usage: node same_bytes.mjs <native gmimp> <gmimp.wasm> <example folder>
+// usage: node same_bytes.mjs <native build folder> <WASI build folder> <example folder>
 import { spawnSync } from 'node:child_process';
 import {
   mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync,
@@ -21,12 +24,16 @@ import { join } from 'node:path';
 import process from 'node:process';
 import { fileURLToPath } from 'node:url';
 
-const [native, wasm, example] = process.argv.slice(2);
+const [nativeBuild, wasmBuild, example] = process.argv.slice(2);
 if (!example) {
-  process.stderr.write('usage: node same_bytes.mjs <native gmimp> <gmimp.wasm> <example folder>\n');
+  process.stderr.write('usage: node same_bytes.mjs <native build> <WASI build> <example folder>\n');
   process.exit(2);
 }
-for (const path of [native, wasm]) {
+const native = join(nativeBuild, 'gmimp');
+const nativePlot = join(nativeBuild, 'gmimp-plot');
+const wasm = join(wasmBuild, 'gmimp.wasm');
+const wasmPlot = join(wasmBuild, 'gmimp-plot.wasm');
+for (const path of [native, nativePlot, wasm, wasmPlot]) {
   try {
     statSync(path);
   } catch {
@@ -101,13 +108,14 @@ function subnormalTable() {
 // input (standard input) }.
 
 const scenarios = [];
-const scenario = (name, files, input = '\n') => scenarios.push({ name, files, input });
+const scenario = (name, files, input = '\n', plot = false) =>
+  scenarios.push({ name, files, input, plot });
 const withTable = (control, table = exampleTable) => ({
   'input/Variables.ctl': control,
   'input/Coefficients_Rrup_Siteclass.txt': table,
 });
 
-scenario('example', withTable(exampleControl));
+scenario('example', withTable(exampleControl), '\n', true);
 const faults = ['TF', 'TS', 'SS', 'NS', 'NF', 'U'];
 const magnitudes = ['4.0', '5.49', '5.5', '6.0', '6.5', '7.8'];
 faults.forEach((fault, f) => {
@@ -119,14 +127,16 @@ faults.forEach((fault, f) => {
   }
 });
 scenario('grid falling from 200 to 0.5 km', withTable(gridControl({ RrupMin: '200', RrupMax: '0.5' })));
-scenario('grid of 20,000 distances', withTable(gridControl({ Mw: '7.2', count: '20000' })));
+scenario('grid of 20,000 distances', withTable(gridControl({ Mw: '7.2', count: '20000' })), '\n',
+  true);
 scenario('grid of 2 distances', withTable(gridControl({ count: '2.9' })));
 scenario('site list of 6000 sites', withTable(gridControl({
-  Mw: '7.0', RrupMin: '1', RrupMax: '200', count: '2', flag: '1', sites: siteRecords(6000) })));
+  Mw: '7.0', RrupMin: '1', RrupMax: '200', count: '2', flag: '1', sites: siteRecords(6000) })),
+'\n', true);
 scenario('site list of no sites', withTable(gridControl({ flag: '1', sites: [] })));
 scenario('below the normal range', withTable(gridControl({
   RrupMin: '1e-25', RrupMax: '1e-12', count: '2000', flag: '1', sites: siteRecords(600, 1e-22),
-}), subnormalTable()));
+}), subnormalTable()), '\n', true);
 
 // Refused runs: a message, the pause, exit status 0.
 for (const [name, values] of [
@@ -140,7 +150,8 @@ for (const [name, values] of [
 }
 const badSite = siteRecords(50);
 badSite[30] = '6.5 SS M IV 20';
-scenario('refused: unknown site class at site 31', withTable(gridControl({ flag: '1', sites: badSite })));
+scenario('refused: unknown site class at site 31', withTable(gridControl({ flag: '1', sites: badSite })),
+  '\n', true);
 
 // Failure reports of missing and broken inputs.
 scenario('failure: no input folder', {});
@@ -184,8 +195,17 @@ function runNative(dir, input) {
 }
 
 // One process per run, as a user starts it: node run_wasi.mjs gmimp.wasm.
-function runWasm(dir, input) {
-  const run = spawnSync(process.execPath, [runner, wasm], { cwd: dir, input, maxBuffer: 1 << 28 });
+function runWasm(dir, input, module = wasm, args = []) {
+  const run = spawnSync(process.execPath, [runner, module, ...args],
+    { cwd: dir, input, maxBuffer: 1 << 28 });
+  if (run.error) throw run.error;
+  return { status: run.status ?? `ended by ${run.signal}`, out: run.stdout, err: run.stderr };
+}
+
+// gmimp-plot on the run's output folder, with every file it writes.
+const plotArguments = ['--csv', '--quiet'];
+function runNativePlot(dir) {
+  const run = spawnSync(nativePlot, plotArguments, { cwd: dir, maxBuffer: 1 << 28 });
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
@@ -252,15 +272,26 @@ for (const [k, s] of scenarios.entries()) {
   const nativeDir = `${dir}.native`;
   makeFolder(dir, s.files);
   const nativeRun = runNative(dir, s.input);
+  const nativePlotRun = s.plot ? runNativePlot(dir) : null;
   renameSync(dir, nativeDir);
   makeFolder(dir, s.files);
   const wasmRun = runWasm(dir, s.input);
+  const wasmPlotRun = s.plot ? runWasm(dir, '', wasmPlot, plotArguments) : null;
   const found = differences(nativeRun, wasmRun, nativeDir, dir);
+  if (s.plot) {
+    for (const [what, a, b] of [['gmimp-plot exit status', nativePlotRun.status, wasmPlotRun.status],
+      ['gmimp-plot standard output', nativePlotRun.out.toString(), wasmPlotRun.out.toString()],
+      ['gmimp-plot standard error', nativePlotRun.err.toString(), wasmPlotRun.err.toString()]]) {
+      if (a !== b) found.push(`${what}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`);
+    }
+  }
   const bytes = [...tree(nativeDir).values()].reduce((n, b) => n + (b ? b.length : 0), 0);
   const complaint = mkdirComplaint.test(nativeRun.err.toString('latin1'))
     ? '; the native run also has sh\'s complaint that output exists' : '';
+  const plotted = s.plot ? `, figures, page and CSV of gmimp-plot (exit status ${nativePlotRun.status})` : '';
   if (found.length === 0) {
-    console.log(`${s.name}: identical (exit status ${nativeRun.status}, ${bytes} bytes of files${complaint})`);
+    console.log(`${s.name}: identical (exit status ${nativeRun.status}, ${bytes} bytes of files` +
+      `${plotted}${complaint})`);
   } else {
     ++failed;
     console.log(`${s.name}: DIFFERENT\n  ${found.join('\n  ')}`);
