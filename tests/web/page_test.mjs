@@ -2,16 +2,18 @@
 // playwright-core; no browser is downloaded, and the page needs no network): served from
 // its folder, it runs #example and must offer every result file for download byte for
 // byte as the native program writes it, with the tidy CSV and the figures as the native
-// gmimp-plot writes them; a control file with an unknown code, uploaded, must show the
-// program's message. A screenshot of the example goes to the given file.
+// gmimp-plot writes them; values changed in the form must run as the control file the
+// form writes runs natively; a control file with an unknown code, uploaded, must show
+// the program's message. A screenshot of the example goes to the given file.
 //
 // usage: node page_test.mjs <site folder> <native build folder> <example folder> <screenshot.png>
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import process from 'node:process';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const [site, nativeBuild, example, screenshot] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -31,6 +33,18 @@ const nativeRun = mkdtempSync(join(tmpdir(), 'gmimp-page-'));
 cpSync(join(example, 'input'), join(nativeRun, 'input'), { recursive: true });
 const gmimp = spawnSync(join(nativeBuild, 'gmimp'), [], { cwd: nativeRun, input: '\n' });
 if (gmimp.status !== 0) throw new Error(`the native gmimp ended with ${gmimp.status}`);
+
+// The native program's result files for a control file's text, with the example's table.
+function nativeResults(controlText) {
+  const dir = mkdtempSync(join(tmpdir(), 'gmimp-page-'));
+  cpSync(join(example, 'input'), join(dir, 'input'), { recursive: true });
+  writeFileSync(join(dir, 'input', 'Variables.ctl'), controlText, 'latin1');
+  spawnSync(join(nativeBuild, 'gmimp'), [], { cwd: dir, input: '\n' });
+  const found = new Map(readdirSync(join(dir, 'output'))
+    .map((name) => [name, readFileSync(join(dir, 'output', name))]));
+  rmSync(dir, { recursive: true });
+  return found;
+}
 const units = ['--unit', 'PGA=g', '--unit', 'PGV=cm/s', '--unit', 'SA=g'];
 const plot = spawnSync(join(nativeBuild, 'gmimp-plot'),
   ['output', '--out', 'plots', '--csv', '--quiet', ...units], { cwd: nativeRun });
@@ -130,9 +144,29 @@ try {
     images.map(async (img) => [img.alt, await (await fetch(img.src)).text()])));
   check(figureBytes.every(([name, text]) => nativePlots.get(name)?.toString() === text),
     "every figure is the native gmimp-plot's SVG, byte for byte");
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: screenshot });
   console.log(`screenshot: ${screenshot}; Run to figures in ${
     await page.getAttribute('body', 'data-run-milliseconds')} ms`);
+
+  // Values changed in the form: the run takes the control file the form writes.
+  await page.fill('input[name="Mw"]', '6.8');
+  await page.fill('input[name="count"]', '25');
+  await page.fill('input[name="class2"]', 'I');
+  await page.click('#sites tbody tr:nth-child(6) button');
+  await runPage();
+  const { controlFileText, readControlFile } =
+    await import(pathToFileURL(join(site, 'control_file.js')).href);
+  const edited = readControlFile(readFileSync(join(example, 'input', 'Variables.ctl'), 'latin1')).values;
+  Object.assign(edited, { Mw: '6.8', count: '25', classes: ['I', 'I', 'III'] });
+  edited.sites = edited.sites.slice(0, 5);
+  const expected = nativeResults(controlFileText(edited));
+  const editedOffered = await downloads();
+  check(expected.has('GMIMPs_6.8-M-SS-I.dat') &&
+    [...expected].every(([name, bytes]) => editedOffered.has(name) &&
+      Buffer.compare(editedOffered.get(name), bytes) === 0) &&
+    [...editedOffered.keys()].filter((n) => n.endsWith('.dat')).length === expected.size,
+    'values changed in the form give the native results of the control file the form writes');
 
   // A control file of the user's, with a fault type that the model does not know.
   const control = readFileSync(join(example, 'input', 'Variables.ctl'), 'latin1')
