@@ -3,13 +3,15 @@
 # Two layouts of the same files:
 # - the system layout, for `cmake --install` and the .deb: the programs in bin/, the
 #   README, the CHANGELOG and docs/ in share/doc/gmimp/, the example working directory
-#   in share/doc/gmimp/examples/demo/ (install component `gmimp`);
+#   in share/doc/gmimp/examples/demo/ and the Dask example in .../examples/dask/ (install
+#   component `gmimp`);
 # - the unpack-and-run layout of the .tar.gz and of the Windows .zip: the programs, the
 #   README, the CHANGELOG and docs/ in one folder and the example one level below them,
 #   so that `../gmimp` (`..\gmimp.exe`) runs it from the example folder (component
 #   `portable`; on Linux excluded from a plain `cmake --install`).
-# Only the programs, the Python module when it is built, the documents and the example's
-# input folder are installed: never tests, benchmarks or checking tools.
+# Only the programs, the Python module when it is built, the documents, the example's
+# input folder and the Dask example are installed: never tests, benchmarks or checking
+# tools.
 #
 # Packages (`cmake --workflow --preset release`, or `cpack` in a build folder): the .tar.gz
 # and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
@@ -28,6 +30,9 @@ function(gmimp_install_files component bin_dir doc_dir example_dir)
   # The example's input folder only: an output folder left by a run stays behind.
   install(DIRECTORY examples/demo/input DESTINATION ${example_dir}/demo
     COMPONENT ${component} ${ARGN})
+  # The Dask example of the Python module, beside it (it reads the example's table).
+  install(DIRECTORY examples/dask DESTINATION ${example_dir} COMPONENT ${component} ${ARGN}
+    FILES_MATCHING PATTERN "*.py" PATTERN "*.csv" PATTERN "__pycache__" EXCLUDE)
 endfunction()
 
 if(WIN32)
@@ -38,19 +43,33 @@ else()
   gmimp_install_files(portable . . . EXCLUDE_FROM_ALL)
 endif()
 
-# The Python module, when it is built, where the Python it was built for finds packages
-# under the install prefix (on Debian lib/python3/dist-packages, as for the .deb's /usr).
+# The Python module, when it is built, with its stubs: where the Python it was built for
+# finds packages below the prefix given at install time (cmake/python_site_packages.py
+# asks that interpreter): lib/python3/dist-packages for the .deb's /usr on Debian,
+# lib/python3.X/dist-packages for /usr/local, lib/python3.X/site-packages for ~/.local.
 if(TARGET gmimp_python)
-  set(python_dir lib/python3/dist-packages)
-  if(Python3_EXECUTABLE)
-    execute_process(
-      COMMAND ${Python3_EXECUTABLE} -c
-        "import sysconfig; s = 'deb_system' if 'deb_system' in sysconfig.get_scheme_names() else 'posix_prefix'; print(sysconfig.get_path('platlib', s, vars={'base': '.', 'platbase': '.'})[2:])"
-      OUTPUT_VARIABLE python_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  endif()
-  set(GMIMP_PYTHON_INSTALL_DIR ${python_dir} CACHE STRING
-    "Folder below the install prefix for the Python module")
-  install(TARGETS gmimp_python LIBRARY DESTINATION ${GMIMP_PYTHON_INSTALL_DIR} COMPONENT gmimp)
+  set(GMIMP_PYTHON_PACKAGES_DIR "" CACHE STRING
+    "Folder below the install prefix for the Python module (empty: asked of its Python at install time)")
+  install(CODE "
+    set(python_dir \"${GMIMP_PYTHON_PACKAGES_DIR}\")
+    if(NOT python_dir)
+      execute_process(
+        COMMAND \"${Python3_EXECUTABLE}\" \"${PROJECT_SOURCE_DIR}/cmake/python_site_packages.py\"
+          \"\${CMAKE_INSTALL_PREFIX}\"
+        OUTPUT_VARIABLE python_dir ERROR_VARIABLE python_note
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+      if(python_note)
+        message(STATUS \"\${python_note}\")
+      endif()
+    endif()
+    set(module \"\${CMAKE_INSTALL_PREFIX}/\${python_dir}/$<TARGET_FILE_NAME:gmimp_python>\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${python_dir}\" TYPE MODULE
+      FILES \"$<TARGET_FILE:gmimp_python>\" \"$<TARGET_FILE_DIR:gmimp_python>/gmimp.pyi\")
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${module}\")
+    endif()
+  " COMPONENT gmimp)
 endif()
 
 # The Windows cross-build that the .zip is made from: configured and built after the

@@ -1,5 +1,12 @@
 // gmimp: ground-motion intensity measures predicted by a ground-motion model for west
-// China. Takes no arguments; works in the current directory.
-#include "run/run_sequence.h"
+// China. Without arguments it works in the current directory; gmimp --help lists the
+// options.
+#include <string_view>
+#include <vector>
 
-int main() { return gmimp::run_program(); }
+#include "run/program.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return gmimp::run_command_line(arguments);
+}

@@ -18,7 +18,10 @@
 #   the example under Node (node ../run_wasi.mjs ../gmimp.wasm) with the same bytes as
 #   the Linux programs;
 # - `cmake --install` of the default build (when it exists) installs only the programs,
-#   the documents and the example: no tests and nothing of a test library.
+#   the documents and the examples: no tests and nothing of a test library; its Python
+#   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
+#   /usr/local (below a DESTDIR), lies where the Python it was built for imports it
+#   without PYTHONPATH.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 source_dir=$PWD
@@ -77,8 +80,8 @@ check_tree() {
   for source in README.md CHANGELOG.md docs/*.md docs/*.png; do
     cmp -s "$source" "$root/$doc/$source" || fail "$what: $doc/$source missing or not the source's"
   done
-  for source in examples/demo/input/*; do
-    relative=$example/demo/input/${source##*/}
+  for source in examples/demo/input/* examples/dask/*.py; do
+    relative=$example/${source#examples/}
     cmp -s "$source" "$root/$relative" || fail "$what: $relative missing or not the source's"
   done
   [ -z "$(find "$root" -name output)" ] || fail "$what: holds an output folder"
@@ -169,6 +172,10 @@ check_deb() {
     return
   }
   deb_installed=true
+  if [[ $(dpkg-deb --contents "$deb") == *"/gmimp.cpython"* ]]; then
+    (cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c "import gmimp") >"$work/deb-python.log" 2>&1 ||
+      fail ".deb: /usr/bin/python3 does not import gmimp: $(cat "$work/deb-python.log")"
+  fi
   [ "$(command -v gmimp)" = /usr/bin/gmimp ] && [ "$(command -v gmimp-plot)" = /usr/bin/gmimp-plot ] ||
     fail ".deb: gmimp and gmimp-plot are not /usr/bin/gmimp and /usr/bin/gmimp-plot on PATH"
   value=$(gmimp-plot --version)
@@ -245,18 +252,61 @@ check_web_zip() {
     "$root/gmimp-plot.wasm"
 }
 
+# A few lines of the module, run by `python` in the folder `$work` with no PYTHONPATH;
+# prints where it imported gmimp from.
+import_gmimp() {
+  local python=$1
+  shift
+  (cd "$work" && env -u PYTHONPATH "$@" "$python" -c '
+import gmimp
+p = gmimp.predict(gmimp.load_table(gmimp.__file__.rsplit("/lib/", 1)[0] +
+    "/share/doc/gmimp/examples/demo/input/Coefficients_Rrup_Siteclass.txt"), 7.0, 10.0, "II", "SS", "M")
+assert p.median.shape == (23,)
+print(gmimp.__file__)')
+}
+
+# The module of the default build installed with --prefix /usr/local, below a DESTDIR:
+# where the Python imports it from /usr/local (checked in a mount namespace of its own
+# where /usr/local is that folder, or else by the Python's search path).
+check_install_usr_local() {
+  local build=$1 python=$2 stage=$work/stage module imported
+  DESTDIR=$stage cmake --install "$build" --prefix /usr/local >"$work/install-local.log" 2>&1 ||
+    { fail "cmake --install --prefix /usr/local failed: $(cat "$work/install-local.log")"; return; }
+  module=$(cd "$stage" && find . -name 'gmimp.cpython*' | sed 's|^\.||')
+  [ -n "$module" ] || { fail "--prefix /usr/local: no Python module installed"; return; }
+  if imported=$(import_gmimp "$python" unshare --mount --map-root-user --propagation private \
+    sh -c 'mount --bind "$0/usr/local" /usr/local && exec "$@"' "$stage" 2>"$work/unshare.log"); then
+    [ "$imported" = "$module" ] || fail "--prefix /usr/local: gmimp imported from $imported, not $module"
+  elif "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "${module%/*}"; then
+    note "--prefix /usr/local: no mount namespace here; ${module%/*} is on the search path of $python"
+  else
+    fail "--prefix /usr/local: $python does not search ${module%/*} ($(cat "$work/unshare.log"))"
+  fi
+}
+
 check_install() {
-  local build=build/default prefix=$work/install outside
+  local build=build/default home=$work/home prefix=$work/home/.local outside python imported
   if [ ! -f "$build/cmake_install.cmake" ]; then
     note "SKIPPED cmake --install: no default build (cmake --preset default)"
     return
   fi
-  cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  mkdir -p "$home"
+  HOME=$home cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { fail "cmake --install failed: $(cat "$work/install.log")"; return; }
   check_tree "cmake --install" "$prefix" share/doc/gmimp share/doc/gmimp/examples \
     bin/gmimp bin/gmimp-plot
   outside=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
   [ -z "$outside" ] || fail "cmake --install: files outside bin/ and share/doc/gmimp/: $outside"
+
+  python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  if [ -z "$(find "$prefix" -name 'gmimp.cpython*')" ] || [ -z "$python" ]; then
+    note "SKIPPED the Python module's install: the default build has none"
+    return
+  fi
+  imported=$(import_gmimp "$python" HOME="$home" 2>&1)
+  [[ $imported == "$prefix"/lib/python3*/site-packages/gmimp.cpython* ]] ||
+    fail "--prefix ~/.local: $python does not import gmimp from $prefix: $imported"
+  check_install_usr_local "$build" "$python"
 }
 
 note "packages of version $version in ${packages#"$source_dir"/}"

@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""A scenario set over a large site list with Dask: every magnitude and fault type of the
-set at every site, computed by gmimp.predict partition by partition on the workers of a
-Dask cluster, each partition's results written to a file of its own.
+"""A scenario set over a large site list with Dask: every scenario of the set at every
+site, computed by gmimp.predict partition by partition on the workers of a Dask cluster,
+each partition's results written to a file of its own.
 
     python3 scenario_set.py --sites 5000000 --out results        # a local cluster
+    python3 scenario_set.py --magnitudes 6.0 7.0 --fault-types SS NF --event-types M A
+    python3 scenario_set.py --scenarios-csv scenarios.csv --sites-csv 'sites/*.csv'
     python3 scenario_set.py --scheduler tcp://host:8786 --out /shared/results
 
-The site list is made up (seeded, the same on every run) unless --sites-csv names CSV
-files with the columns site, rrup (km) and site_class. Each partition gives
-OUT/part-NNNNN.npz with the arrays site (n,), and median, median_minus_sigma,
-median_plus_sigma of shape (scenarios, n, 23) in float32, beside mw, fault_type and
-event_type of the scenarios (scenarios,) and the table's labels (23,).
-See docs/python.md."""
+The scenarios are every combination of --magnitudes, --fault-types and --event-types, or
+the rows of --scenarios-csv (columns mw, fault_type, event_type). The site list is made
+up (seeded, the same on every run) unless --sites-csv names CSV files with the columns
+site, rrup (km) and site_class.
+
+Each partition gives OUT/part-NNNNN.npz with the arrays of its n sites: site (n,), rrup
+(n,, float32, km) and site_class (n,, str); median, median_minus_sigma and
+median_plus_sigma of shape (scenarios, n, 23), float32, in the units of the coefficient
+table (the example's: g, PGV in cm/s); mw, fault_type and event_type of the scenarios
+(scenarios,); and the table's labels (23,). Every value is the binary32 number the
+console program writes for the same inputs. See docs/python.md."""
 
 import argparse
+import itertools
 import os
 import pathlib
 
@@ -25,14 +33,28 @@ import gmimp
 HERE = pathlib.Path(__file__).resolve().parent
 EXAMPLE_TABLE = HERE.parent / "demo" / "input" / "Coefficients_Rrup_Siteclass.txt"
 SITE_COLUMNS = {"site": np.int64, "rrup": np.float32, "site_class": object}
+SCENARIO_COLUMNS = {"mw": np.float32, "fault_type": str, "event_type": str}
+FAULT_TYPES = ("TF", "TS", "SS", "NS", "NF", "U")
+EVENT_TYPES = ("M", "A")
 
 
-def scenario_set(magnitudes=(5.5, 6.0, 6.5, 7.0, 7.5),
-                 fault_types=("TF", "TS", "SS", "NS", "NF", "U"), event_type="M"):
-    """Every magnitude with every fault type: three arrays of one entry per scenario."""
-    mw, fault = np.meshgrid(np.float32(magnitudes), np.array(fault_types), indexing="ij")
-    return {"mw": mw.ravel(), "fault_type": fault.ravel(),
-            "event_type": np.full(mw.size, event_type)}
+def scenario_set(magnitudes=(5.5, 6.0, 6.5, 7.0, 7.5), fault_types=FAULT_TYPES,
+                 event_types=("M",)):
+    """Every magnitude with every fault type and every event type: three arrays of one
+    entry per scenario (mw float32, fault_type and event_type str)."""
+    rows = list(itertools.product(magnitudes, fault_types, event_types))
+    return {"mw": np.array([r[0] for r in rows], dtype=np.float32),
+            "fault_type": np.array([r[1] for r in rows]),
+            "event_type": np.array([r[2] for r in rows])}
+
+
+def scenarios_from_csv(path):
+    """The scenarios of a CSV file with the columns mw, fault_type and event_type."""
+    frame = pd.read_csv(path, dtype=SCENARIO_COLUMNS, usecols=list(SCENARIO_COLUMNS),
+                        skipinitialspace=True)
+    return {"mw": frame["mw"].to_numpy(np.float32),
+            "fault_type": frame["fault_type"].to_numpy(str),
+            "event_type": frame["event_type"].to_numpy(str)}
 
 
 def made_up_sites(number, sites_per_partition):
@@ -51,13 +73,14 @@ def predict_partition(sites, table, scenarios, out, partition_info=None):
     """The scenario set at the sites of one partition, written to OUT/part-NNNNN.npz;
     returns one row that says what was written."""
     number = partition_info["number"] if partition_info else 0
-    p = gmimp.predict(table, scenarios["mw"][:, None], sites["rrup"].to_numpy(np.float32)[None, :],
-                      sites["site_class"].to_numpy()[None, :], scenarios["fault_type"][:, None],
-                      scenarios["event_type"][:, None])
+    rrup = sites["rrup"].to_numpy(np.float32)
+    site_class = sites["site_class"].to_numpy(str)
+    p = gmimp.predict(table, scenarios["mw"][:, None], rrup[None, :], site_class[None, :],
+                      scenarios["fault_type"][:, None], scenarios["event_type"][:, None])
     path = pathlib.Path(out) / f"part-{number:05d}.npz"
-    np.savez(path, site=sites["site"].to_numpy(), median=p.median,
-             median_minus_sigma=p.median_minus_sigma, median_plus_sigma=p.median_plus_sigma,
-             labels=np.array(table.labels), **scenarios)
+    np.savez(path, site=sites["site"].to_numpy(), rrup=rrup, site_class=site_class,
+             median=p.median, median_minus_sigma=p.median_minus_sigma,
+             median_plus_sigma=p.median_plus_sigma, labels=np.array(table.labels), **scenarios)
     return pd.DataFrame({"partition": [number], "sites": [len(sites)], "file": [path.name],
                          "largest_median": [float(p.median.max()) if p.median.size else 0.0]})
 
@@ -87,18 +110,78 @@ def run(client, table, out, sites=100_000, partitions=10, sites_csv=None, scenar
     return client.compute(written).result()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--scheduler", help="address of a running dask scheduler "
-                        "(default: a local cluster of worker processes)")
-    parser.add_argument("--workers", type=int, default=os.cpu_count(),
-                        help="worker processes of the local cluster")
-    parser.add_argument("--table", default=str(EXAMPLE_TABLE), help="the coefficient table")
-    parser.add_argument("--sites", type=int, default=100_000, help="made-up sites")
-    parser.add_argument("--partitions", type=int, default=10)
-    parser.add_argument("--sites-csv", help="CSV files of sites (a glob) instead of made-up ones")
-    parser.add_argument("--out", default="dask_results", help="folder of the partition files")
-    args = parser.parse_args()
+def argument_parser():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    cluster = parser.add_argument_group("the cluster")
+    cluster.add_argument("--scheduler", metavar="ADDRESS",
+                         help="address of a running Dask scheduler, such as tcp://host:8786 "
+                         "(default: a local cluster of worker processes)")
+    cluster.add_argument("--workers", metavar="N", type=int, default=os.cpu_count(),
+                         help="worker processes of the local cluster (default: one a core, "
+                         "%(default)s)")
+    scenarios = parser.add_argument_group(
+        "the scenarios", "every combination of the three lists, or the rows of a CSV file")
+    scenarios.add_argument("--magnitudes", metavar="MW", type=float, nargs="+",
+                           default=[5.5, 6.0, 6.5, 7.0, 7.5],
+                           help="moment magnitudes, 4.0 to 7.8 (default: 5.5 6.0 6.5 7.0 7.5)")
+    scenarios.add_argument("--fault-types", metavar="TYPE", nargs="+", choices=FAULT_TYPES,
+                           default=list(FAULT_TYPES),
+                           help="fault types out of " + ", ".join(FAULT_TYPES) + " (default: all)")
+    scenarios.add_argument("--event-types", metavar="TYPE", nargs="+", choices=EVENT_TYPES,
+                           default=["M"],
+                           help="event types, M (mainshock) or A (aftershock) (default: M)")
+    scenarios.add_argument("--scenarios-csv", metavar="FILE",
+                           help="a CSV file of scenarios with the columns mw, fault_type and "
+                           "event_type, one row each, instead of the three lists")
+    files = parser.add_argument_group("the table, the sites and the results")
+    files.add_argument("--table", metavar="FILE", default=str(EXAMPLE_TABLE),
+                       help="the coefficient table (default: the example's, "
+                       "../demo/input/Coefficients_Rrup_Siteclass.txt)")
+    files.add_argument("--sites", metavar="N", type=int, default=100_000,
+                       help="number of made-up sites (default: %(default)s)")
+    files.add_argument("--partitions", metavar="N", type=int, default=10,
+                       help="partitions of the made-up site list, one file each "
+                       "(default: %(default)s)")
+    files.add_argument("--sites-csv", metavar="GLOB",
+                       help="CSV files of sites (columns site, rrup in km, site_class) "
+                       "instead of made-up ones, a partition for each block of a file")
+    files.add_argument("--out", metavar="FOLDER", default="dask_results",
+                       help="folder of the partition files, which every worker can write "
+                       "(default: %(default)s)")
+    return parser
+
+
+def scenarios_of(args, parser):
+    """The scenario set the command line asks for."""
+    lists_given = any(parser.get_default(name) != getattr(args, name)
+                      for name in ("magnitudes", "fault_types", "event_types"))
+    if args.scenarios_csv and lists_given:
+        parser.error("--scenarios-csv replaces --magnitudes, --fault-types and --event-types")
+    if args.scenarios_csv:
+        return scenarios_from_csv(args.scenarios_csv)
+    return scenario_set(args.magnitudes, args.fault_types, args.event_types)
+
+
+def check_scenarios(table, scenarios, parser):
+    """Refuses a scenario set the model refuses, with the module's own message, before any
+    worker starts."""
+    if len(scenarios["mw"]) == 0:
+        parser.error("the scenario set is empty")
+    try:
+        gmimp.predict(table, scenarios["mw"], 10.0, "I", scenarios["fault_type"],
+                      scenarios["event_type"])
+    except ValueError as error:
+        parser.error(f"a scenario the model refuses: {error}")
+
+
+def main(argv=None):
+    parser = argument_parser()
+    args = parser.parse_args(argv)
+    scenarios = scenarios_of(args, parser)
+    # Loaded here and sent to the workers with the tasks: no worker needs the file.
+    table = gmimp.load_table(args.table)
+    check_scenarios(table, scenarios, parser)
 
     from dask.distributed import Client, LocalCluster
     cluster = None
@@ -108,11 +191,10 @@ def main():
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True)
         client = Client(cluster)
     try:
-        # Loaded here and sent to the workers with the tasks: no worker needs the file.
-        table = gmimp.load_table(args.table)
-        written = run(client, table, args.out, args.sites, args.partitions, args.sites_csv)
+        written = run(client, table, args.out, args.sites, args.partitions, args.sites_csv,
+                      scenarios)
         print(written.to_string(index=False))
-        print(f"{written['sites'].sum()} sites x {len(scenario_set()['mw'])} scenarios "
+        print(f"{written['sites'].sum()} sites x {len(scenarios['mw'])} scenarios "
               f"in {len(written)} files in {args.out}")
     finally:
         client.close()

@@ -8,6 +8,7 @@
 
 #include "model/coefficient_table.h"
 #include "textio/free_form.h"
+#include "textio/notes.h"
 #include "textio/outcome.h"
 
 namespace gmimp {
@@ -28,8 +29,9 @@ std::int32_t count_coefficient_lines(RecordSource& file);
 // the caller has reserved for `reserved_lines` lines. The file is counted again first:
 // a file that grew since it was counted is read to its end, but only the reserved rows
 // are kept. A table of fewer than the 21 lines the model reads ends before a line it
-// needs: failure 24.
+// needs: failure 24. A failure carries a note that says where. With `warnings`, a
+// coefficient line that looks written with a decimal comma adds a warning there.
 Outcome read_coefficient_table(RecordSource& file, std::int32_t reserved_lines,
-                               CoefficientTable& table);
+                               CoefficientTable& table, Warnings* warnings = nullptr);
 
 }  // namespace gmimp

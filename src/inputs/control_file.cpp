@@ -2,36 +2,79 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <utility>
 
+#include "inputs/input_warnings.h"
 #include "model/application_range.h"
 #include "textio/endings.h"
 
 namespace gmimp {
 namespace {
 
-// The statements of a file in order, until one of them or a check does not go on; the
-// steps after that are passed over, so a sequence reads like the file's records.
+// What a note says of a value that a check refused: its name, the value read and what
+// is allowed.
+struct Refusal {
+  std::string_view name;
+  std::string value;
+  std::string_view allowed;
+};
+
+constexpr std::string_view Mw_allowed = "the range of application is 4.0 to 7.8";
+constexpr std::string_view Rrup_max_allowed = "the range of application is above 0 up to 200.0";
+constexpr std::string_view Rrup_min_allowed = "the range of application is above 0";
+constexpr std::string_view No_dis1_allowed = "the grid needs at least 2 distances";
+constexpr std::string_view iflag_allowed =
+    "allowed are 0 (the distance grid alone) and 1 (also the specific sites)";
+
+// The value that a failed check of record 15 refused, by the message of the check.
+Refusal grid_refusal(std::string_view message, const ControlValues& values) {
+  if (message == Rrup_max_message) {
+    return {"Rrup_max", number_text(values.Rrup_max), Rrup_max_allowed};
+  }
+  if (message == Rrup_min_message) {
+    return {"Rrup_min", number_text(values.Rrup_min), Rrup_min_allowed};
+  }
+  return {"No.dis1", integer_text(values.No_dis1), No_dis1_allowed};
+}
+
+// The statements of a file in order, numbered as the file's records, until one of them
+// or a check does not go on; the steps after that are passed over, so a sequence reads
+// like the file's records. A failed read or check carries the note that says where.
 class StatementSequence {
  public:
-  explicit StatementSequence(RecordSource& file) : file_(file) {}
+  StatementSequence(RecordSource& file, int first_record, Warnings* warnings)
+      : file_(file), record_(first_record), warnings_(warnings) {}
 
   // `count` skipped records: statements without items.
   StatementSequence& skip(int count) {
-    for (int i = 0; i < count && outcome_.goes_on(); ++i) outcome_ = free_form_read(file_, {});
-    return *this;
-  }
-
-  StatementSequence& read(std::initializer_list<ReadItem> items) {
-    if (outcome_.goes_on()) {
-      outcome_ = free_form_read(file_, std::span<const ReadItem>(items.begin(), items.size()));
+    for (int i = 0; i < count && outcome_.goes_on(); ++i) {
+      const std::string record = record_name();
+      outcome_ = free_form_read(file_, {}, {.record = record});
+      ++record_;
     }
     return *this;
   }
 
-  // A check of the values read so far; its outcome counts only while the sequence goes on.
-  StatementSequence& check(Outcome checked) {
-    if (outcome_.goes_on()) outcome_ = std::move(checked);
+  // One value record; `names` name its items for the notes.
+  StatementSequence& read(std::initializer_list<ReadItem> items,
+                          std::initializer_list<std::string_view> names) {
+    if (!outcome_.goes_on()) return *this;
+    const std::string record = record_name();
+    const std::size_t begin = file_.read_position;
+    outcome_ = free_form_read(file_, std::span<const ReadItem>(items.begin(), items.size()),
+                              {.record = record, .items = {names.begin(), names.size()}});
+    if (warnings_ != nullptr) {
+      warn_decimal_commas(file_, begin, file_.read_position, items.size(), record, *warnings_);
+    }
+    ++record_;
+    return *this;
+  }
+
+  // A check of the values of the record read last: a refusal stops the sequence with
+  // `refused` as its note. Counts only while the sequence goes on.
+  StatementSequence& check(Outcome checked, const Refusal& refused) {
+    if (outcome_.goes_on() && !checked.goes_on()) outcome_ = refusal(std::move(checked), refused);
     return *this;
   }
 
@@ -39,34 +82,74 @@ class StatementSequence {
   Outcome outcome() const { return outcome_; }
 
  private:
+  std::string record_name() const { return "record " + integer_text(record_); }
+
+  Outcome refusal(Outcome checked, const Refusal& refused) const {
+    // The record read last ends on the line before the read position.
+    const std::int64_t line = line_number(file_.bytes, file_.read_position - 1);
+    const std::string where = "record " + integer_text(record_ - 1) + ", line " +
+                              integer_text(line) + " of " + std::string(file_.full_path);
+    return std::move(checked).with_note(
+        refused_value_note(refused.name, refused.value, where, refused.allowed));
+  }
+
   RecordSource& file_;
+  int record_;
+  Warnings* warnings_;
   Outcome outcome_;
 };
 
 }  // namespace
 
-Outcome read_control_values(RecordSource& file, ControlValues& values) {
-  StatementSequence records(file);
-  records.skip(1).read({real_item(values.Mw)}).check(check_Mw(values.Mw));
-  records.skip(1).read({text_item(values.event_type)});
-  records.skip(1).read({text_item(values.fault_type)});
+Outcome read_control_values(RecordSource& file, ControlValues& values, Warnings* warnings) {
+  StatementSequence records(file, 1, warnings);
+  records.skip(1).read({real_item(values.Mw)}, {"Mw"});
+  records.check(check_Mw(values.Mw), {"Mw", number_text(values.Mw), Mw_allowed});
+  records.skip(1).read({text_item(values.event_type)}, {"event type"});
+  records.skip(1).read({text_item(values.fault_type)}, {"fault type"});
   records.skip(1);
-  for (Code& site_class : values.grid_site_class) records.read({text_item(site_class)});
-  records.skip(4)
-      .read({real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)})
-      .check(check_grid(values.Rrup_min, values.Rrup_max, values.No_dis1));
+  for (Code& site_class : values.grid_site_class) {
+    records.read({text_item(site_class)}, {"grid site class"});
+  }
+  records.skip(4).read(
+      {real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)},
+      {"Rrup_min", "Rrup_max", "No.dis1"});
+  if (records.goes_on()) {
+    Outcome grid = check_grid(values.Rrup_min, values.Rrup_max, values.No_dis1);
+    const Refusal refused = grid_refusal(grid.message(), values);
+    records.check(std::move(grid), refused);
+  }
   return records.outcome();
 }
 
-Outcome read_mode(RecordSource& file, RunMode& mode) {
+std::string grid_code_note(const ControlValues& control, std::size_t k,
+                           std::string_view full_path) {
+  const Code& site_class = control.grid_site_class[k];
+  const std::optional<CodeKind> kind =
+      first_unknown_code(code_lines(control.event_type, control.fault_type, site_class));
+  if (!kind) return {};
+  const Code& code = code_of_kind(*kind, control.event_type, control.fault_type, site_class);
+  // Records 4, 6 and 8 to 10 hold the codes.
+  const std::int64_t record = *kind == CodeKind::fault_type   ? 6
+                              : *kind == CodeKind::site_class ? 8 + std::int64_t(k)
+                                                              : 4;
+  return unknown_code_note("record " + integer_text(record) + " of " + std::string(full_path),
+                           "holds", code_kind_name(*kind), code.trimmed(), allowed_literals(*kind));
+}
+
+Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings) {
   mode = {};
   std::int32_t iflag_specific_sites = 0;
-  StatementSequence records(file);
-  records.skip(1).read({integer_item(iflag_specific_sites)});
+  StatementSequence records(file, 16, warnings);
+  records.skip(1).read({integer_item(iflag_specific_sites)}, {"iflag_specific_sites"});
   if (!records.goes_on() || iflag_specific_sites == 0) return records.outcome();
-  if (iflag_specific_sites != 1) return Outcome::stop(iflag_message);
+  if (iflag_specific_sites != 1) {
+    records.check(Outcome::stop(iflag_message),
+                  {"iflag_specific_sites", integer_text(iflag_specific_sites), iflag_allowed});
+    return records.outcome();
+  }
   mode.specific_sites = true;
-  records.skip(1).read({integer_item(mode.n_specific_sites)}).skip(7);
+  records.skip(1).read({integer_item(mode.n_specific_sites)}, {"n_specific_sites"}).skip(7);
   return records.outcome();
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/control_values.h"
 #include "textio/free_form.h"
+#include "textio/notes.h"
 #include "textio/outcome.h"
 
 namespace gmimp {
@@ -16,8 +18,11 @@ inline constexpr std::string_view control_file_path = "./input/Variables.ctl";
 
 // Reads records 1 to 15 into `values` and checks Mw after record 2 (records 3 to 15 are
 // read only when it passes), then Rrup_max, Rrup_min and No.dis1 after record 15, in
-// that order.
-Outcome read_control_values(RecordSource& file, ControlValues& values);
+// that order. A failed read or check carries a note that names the record, its line and
+// the value. With `warnings`, a value record that looks written with a decimal comma
+// adds a warning there.
+Outcome read_control_values(RecordSource& file, ControlValues& values,
+                            Warnings* warnings = nullptr);
 
 // Records 16 and 17, and in specific-sites mode 18 to 26: the mode flag
 // iflag_specific_sites (1: specific sites, 0: distance grid only, anything else stops
@@ -26,7 +31,7 @@ struct RunMode {
   bool specific_sites = false;
   std::int32_t n_specific_sites = 0;  // as read; 0 in distance-grid mode
 };
-Outcome read_mode(RecordSource& file, RunMode& mode);
+Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings = nullptr);
 
 // The site records, one statement per site (Mw, fault type, event type, site class,
 // Rrup), into `sites`, which the caller has reserved with one entry per site to read.
@@ -36,7 +41,17 @@ Outcome read_mode(RecordSource& file, RunMode& mode);
 // ends, so the sites and the failure are always those of one reading front to back. A
 // thread takes at least `smallest_chunk` bytes (tests give small ones).
 inline constexpr std::size_t site_chunk_bytes = std::size_t{1} << 20;
+inline constexpr std::size_t site_record_values = 5;  // the items of one site statement
 Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads = 1,
                           std::size_t smallest_chunk = site_chunk_bytes);
+
+// The notes after a code message, which name the record that holds the first code that
+// matches no literal (in the model's order: fault type, site class, event type), the code
+// as read and the codes allowed: for the distance-grid file of grid site class
+// `k` (0 to 2) of `control` read from `full_path`; and for site `index` (from 0) of
+// `count`, whose code is read again from `first_site`, the read position of the first site
+// record. Empty when the codes all match.
+std::string grid_code_note(const ControlValues& control, std::size_t k, std::string_view full_path);
+std::string site_code_note(RecordSource first_site, std::size_t index, std::size_t count);
 
 }  // namespace gmimp

@@ -8,6 +8,7 @@
 // really end. So the result never depends on the number of threads.
 #include <algorithm>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,18 +18,53 @@
 namespace gmimp {
 namespace {
 
-// One site statement from the read position.
-Outcome read_site(RecordSource& file, Site& site) {
+// The record of the first site.
+constexpr std::size_t first_site_record = 27;
+
+// A site record as read.
+struct SiteTexts {
   float Mw = 0.0f;
   float Rrup = 0.0f;
   Code fault_type;
   Code event_type;
   Code site_class;
-  const ReadItem items[] = {real_item(Mw), text_item(fault_type), text_item(event_type),
-                            text_item(site_class), real_item(Rrup)};
-  Outcome read = free_form_read(file, items);
-  site = {.Mw = Mw, .Rrup = Rrup, .codes = code_lines(event_type, fault_type, site_class)};
+};
+
+// One site statement from the read position; `what` names it for a failure's note.
+Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat& what) {
+  static constexpr std::string_view names[site_record_values] = {"Mw", "fault type", "event type",
+                                                                 "site class", "Rrup"};
+  const ReadItem items[site_record_values] = {real_item(site.Mw), text_item(site.fault_type),
+                                              text_item(site.event_type),
+                                              text_item(site.site_class), real_item(site.Rrup)};
+  return free_form_read(file, items, {.record = what.record, .items = names});
+}
+
+Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what = {}) {
+  SiteTexts texts;
+  Outcome read = read_site_texts(file, texts, what);
+  site = {.Mw = texts.Mw,
+          .Rrup = texts.Rrup,
+          .codes = code_lines(texts.event_type, texts.fault_type, texts.site_class)};
   return read;
+}
+
+// How a note names site `index` (from 0) of `count`: "site 3 of 5, record 29".
+std::string site_name(std::size_t index, std::size_t count) {
+  return "site " + integer_text(std::int64_t(index + 1)) + " of " +
+         integer_text(std::int64_t(count)) + ", record " +
+         integer_text(std::int64_t(first_site_record + index));
+}
+
+// The failure of the statement of site `index` that begins at `position`, read again
+// with the site's name for its note.
+Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t index,
+                     std::size_t count) {
+  RecordSource again = file;
+  again.read_position = position;
+  Site ignored;
+  const std::string name = site_name(index, count);
+  return read_site(again, ignored, {.record = name});
 }
 
 // The statements that begin in [begin, boundary), at most `most` of them.
@@ -36,7 +72,8 @@ struct ChunkReading {
   std::size_t begin = 0;  // where its first statement was taken to begin
   std::size_t end = 0;    // where the statement after its last one begins
   std::vector<Site> sites;
-  Outcome failure;  // of the statement after the sites read, when one failed
+  Outcome failure;            // of the statement after the sites read, when one failed
+  std::size_t failed_at = 0;  // where that statement begins
 };
 
 ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t boundary,
@@ -49,9 +86,11 @@ ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t
   chunk.sites.reserve(std::min(most, (boundary - std::min(begin, boundary)) / 16 + 16));
   while (records.read_position < boundary && chunk.sites.size() < most) {
     Site site;
+    const std::size_t statement = records.read_position;
     Outcome read = read_site(records, site);
     if (!read.goes_on()) {
       chunk.failure = std::move(read);
+      chunk.failed_at = statement;
       break;
     }
     chunk.sites.push_back(site);
@@ -121,13 +160,29 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
     std::copy(chunk.sites.begin(), chunk.sites.end(), sites.begin() + std::ptrdiff_t(count));
     count += chunk.sites.size();
     file.read_position = chunk.end;
-    if (!chunk.failure.goes_on()) return chunk.failure;
+    if (!chunk.failure.goes_on()) return site_failure(file, chunk.failed_at, count, need);
   }
   // Sites that begin after the last record: the statement meets the end of the file.
   for (; count < need; ++count) {
-    if (Outcome read = read_site(file, sites[count]); !read.goes_on()) return read;
+    const std::string name = site_name(count, need);
+    if (Outcome read = read_site(file, sites[count], {.record = name}); !read.goes_on()) {
+      return read;
+    }
   }
   return Outcome::go_on();
+}
+
+std::string site_code_note(RecordSource first_site, std::size_t index, std::size_t count) {
+  SiteTexts site;
+  for (std::size_t j = 0; j <= index; ++j) {
+    if (!read_site_texts(first_site, site, {}).goes_on()) return {};
+  }
+  const std::optional<CodeKind> kind =
+      first_unknown_code(code_lines(site.event_type, site.fault_type, site.site_class));
+  if (!kind) return {};
+  const Code& code = code_of_kind(*kind, site.event_type, site.fault_type, site.site_class);
+  return unknown_code_note(site_name(index, count) + " of " + std::string(first_site.full_path),
+                           "has", code_kind_name(*kind), code.trimmed(), allowed_literals(*kind));
 }
 
 }  // namespace gmimp

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "textio/endings.h"
 #include "textio/outcome.h"
@@ -15,9 +16,21 @@ inline constexpr float smallest_Mw = 4.0f;
 inline constexpr float largest_Mw = 7.8f;
 inline constexpr float largest_Rrup = 200.0f;
 
+// The ranges as notes and warnings state them.
+inline constexpr std::string_view Mw_range = "4.0 to 7.8";
+inline constexpr std::string_view Rrup_range = "above 0 up to 200.0";
+
+// A magnitude from 4.0 to 7.8; not NaN.
+inline bool Mw_in_range(float Mw) {
+  return !(smallest_Mw > Mw || Mw > largest_Mw || std::isnan(Mw));
+}
+
+// A distance above 0, up to 200; not NaN.
+inline bool Rrup_in_range(float R) { return !(R > largest_Rrup) && R > 0.0f; }
+
 // Stops with the Mw message for a magnitude below 4.0, above 7.8 or not a number.
 inline Outcome check_Mw(float Mw) {
-  if (smallest_Mw > Mw || Mw > largest_Mw || std::isnan(Mw)) return Outcome::stop(Mw_message);
+  if (!Mw_in_range(Mw)) return Outcome::stop(Mw_message);
   return Outcome::go_on();
 }
 

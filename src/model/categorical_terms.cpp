@@ -62,6 +62,50 @@ CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code&
           .event_type = event_type_line(event_type)};
 }
 
+std::optional<CodeKind> first_unknown_code(const CodeLines& codes) {
+  if (!codes.fault_type) return CodeKind::fault_type;
+  if (!codes.site_class) return CodeKind::site_class;
+  if (!codes.event_type) return CodeKind::event_type;
+  return std::nullopt;
+}
+
+const Code& code_of_kind(CodeKind kind, const Code& event_type, const Code& fault_type,
+                         const Code& site_class) {
+  switch (kind) {
+    case CodeKind::fault_type:
+      return fault_type;
+    case CodeKind::site_class:
+      return site_class;
+    case CodeKind::event_type:
+      break;
+  }
+  return event_type;
+}
+
+std::string_view code_kind_name(CodeKind kind) {
+  switch (kind) {
+    case CodeKind::fault_type:
+      return "fault type";
+    case CodeKind::site_class:
+      return "site class";
+    case CodeKind::event_type:
+      return "event type";
+  }
+  return {};
+}
+
+std::string allowed_literals(CodeKind kind) {
+  std::span<const CodeLiteral> literals = event_types;
+  if (kind == CodeKind::fault_type) literals = fault_types;
+  if (kind == CodeKind::site_class) literals = site_classes;
+  std::string listed;
+  for (const CodeLiteral& literal : literals) {
+    if (!listed.empty()) listed += ", ";
+    listed += literal.text.trimmed();
+  }
+  return listed;
+}
+
 std::string_view literal_of(CoefficientLine line) {
   for (const auto literals :
        {std::span<const CodeLiteral>(fault_types), std::span<const CodeLiteral>(site_classes),

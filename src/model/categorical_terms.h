@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/coefficient_roles.h"
@@ -32,6 +33,22 @@ struct CodeLines {
   friend bool operator==(const CodeLines&, const CodeLines&) = default;
 };
 CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code& site_class);
+
+// The three kinds of code, in the order the model looks them up.
+enum class CodeKind { fault_type, site_class, event_type };
+
+// The first kind of code whose line is missing from `codes`, in the model's order;
+// nothing when every code selects a line.
+std::optional<CodeKind> first_unknown_code(const CodeLines& codes);
+
+// Of a scenario's three codes, the one of kind `kind`.
+const Code& code_of_kind(CodeKind kind, const Code& event_type, const Code& fault_type,
+                         const Code& site_class);
+
+// What a note calls a kind of code ("fault type", "site class", "event type") and the
+// literals it allows, in the order they are tried ("TF, TS, SS, NS, NF, U").
+std::string_view code_kind_name(CodeKind kind);
+std::string allowed_literals(CodeKind kind);
 
 // The literal that selects `line` ("TF", "II", "M", ...): what a code that selects it
 // holds, without its trailing blanks. REQUIRES: `line` is a categorical line (9 to 19).

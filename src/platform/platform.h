@@ -33,10 +33,16 @@ struct OpenResult {
   OpenError error = OpenError::none;
 };
 
-// Opens `path` for reading and writing, creating it empty when missing; falls back to
-// reading only when read-write is refused because the file or medium is read-only or
-// held by another program. Never truncates.
-OpenResult open_read_write(const std::string& path);
+// Opens `path` for reading and writing, creating it empty when missing (unless
+// `create_missing` is false: then a missing file is not_found); falls back to reading
+// only when read-write is refused because the file or medium is read-only or held by
+// another program. Never truncates.
+OpenResult open_read_write(const std::string& path, bool create_missing = true);
+
+// Makes the folder `path` the current directory of the process, and so of the commands
+// it runs. Returns none, or why the folder cannot be entered (not_found also for a path
+// that is not a folder).
+OpenError change_directory(const std::string& path);
 
 // `path` resolved against the current directory, with the system's separators, for
 // failure reports.

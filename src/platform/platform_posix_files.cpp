@@ -62,9 +62,9 @@ bool write_fully(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-OpenResult open_read_write(const std::string& path) {
+OpenResult open_read_write(const std::string& path, bool create_missing) {
   OpenResult result;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create_missing ? O_CREAT : 0), 0666);
   if (fd >= 0) {
     result.handle.value = fd;
     return result;
@@ -80,6 +80,11 @@ OpenResult open_read_write(const std::string& path) {
   }
   result.error = classify(first_error);
   return result;
+}
+
+OpenError change_directory(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return OpenError::none;
+  return classify(errno);
 }
 
 std::string full_path(const std::string& path) {

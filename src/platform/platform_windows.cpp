@@ -76,9 +76,10 @@ bool is_disk_file(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DIS
 
 }  // namespace
 
-OpenResult open_read_write(const std::string& path) {
+OpenResult open_read_write(const std::string& path, bool create_missing) {
   OpenResult result;
-  HANDLE handle = create_file(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  HANDLE handle =
+      create_file(path, GENERIC_READ | GENERIC_WRITE, create_missing ? OPEN_ALWAYS : OPEN_EXISTING);
   if (handle != INVALID_HANDLE_VALUE) {
     result.handle = file_handle(handle);
     return result;
@@ -97,6 +98,14 @@ OpenResult open_read_write(const std::string& path) {
   }
   result.error = classify(first_error);
   return result;
+}
+
+OpenError change_directory(const std::string& path) {
+  if (::SetCurrentDirectoryA(path.c_str())) return OpenError::none;
+  const DWORD error = ::GetLastError();
+  // A path that names a file, not a folder.
+  if (error == ERROR_DIRECTORY) return OpenError::not_found;
+  return classify(error);
 }
 
 std::string full_path(const std::string& path) {

@@ -6,7 +6,6 @@
 #include "textio/endings.h"
 
 namespace gmimp {
-namespace {
 
 int open_failure_number(platform::OpenError error) {
   switch (error) {
@@ -26,6 +25,8 @@ int open_failure_number(platform::OpenError error) {
   }
   return failure_open;
 }
+
+namespace {
 
 std::string_view without_blanks_around(std::string_view path) {
   while (!path.empty() && path.front() == ' ') path.remove_prefix(1);
@@ -55,7 +56,7 @@ Outcome file_failure(const TextFile& file, int number) {
   return Outcome::failure(number, file.unit, file.full_path);
 }
 
-Outcome open_text_file(TextFile& file, int unit, std::string_view path) {
+Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool create_missing) {
   file.unit = unit;
   file.path = std::string(without_blanks_around(path));
   file.full_path = platform::full_path(file.path);
@@ -63,7 +64,7 @@ Outcome open_text_file(TextFile& file, int unit, std::string_view path) {
   file.content.clear();
   file.pending_size = 0;
   file.any_record_written = false;
-  const platform::OpenResult opened = platform::open_read_write(file.path);
+  const platform::OpenResult opened = platform::open_read_write(file.path, create_missing);
   if (opened.error != platform::OpenError::none) {
     return file_failure(file, open_failure_number(opened.error));
   }

@@ -43,15 +43,20 @@ struct TextFile {
   bool connected() const { return handle.valid(); }
 };
 
+// The failure number for a file or folder that cannot be opened for `error`: 29, 9, 42,
+// 10, 43, or 30 for any other condition.
+int open_failure_number(platform::OpenError error);
+
 // The failure `number` for `file`, naming its unit and full path.
 Outcome file_failure(const TextFile& file, int number);
 
 // Connects `file` as `unit` to the file at `path` for reading and writing; a missing
-// file is created empty; where read-write is refused for a read-only file, it is
-// connected for reading only. Nothing is removed from an existing file. Fails with 29,
-// 9, 42, 10, 43 or 30 (the file is then not connected, but names its full path).
+// file is created empty (unless `create_missing` is false: then it is failure 29); where
+// read-write is refused for a read-only file, it is connected for reading only. Nothing
+// is removed from an existing file. Fails with 29, 9, 42, 10, 43 or 30 (the file is then
+// not connected, but names its full path).
 // REQUIRES: `file` is not connected.
-Outcome open_text_file(TextFile& file, int unit, std::string_view path);
+Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool create_missing = true);
 
 // Reads the whole connected input file into `content` (failure 39 when the system
 // refuses the read).

@@ -96,7 +96,8 @@ class LineParser {
                              " differs between the three blocks of labels");
         }
       }
-      header_.labels[i] = std::string(trim_blanks(label));
+      header_.labels[i] =
+          std::string(trim_blanks(i == 0 ? layout::without_byte_order_mark(label) : label));
     }
     sink_.on_header(header_);
   }

@@ -13,7 +13,8 @@ _Codes = Union[str, bytes, Sequence[str], Sequence[bytes], npt.NDArray[Any]]
 _Float32Array = npt.NDArray[np.float32]
 
 class FailureError(OSError):
-    """A failure of the program's file handling; str() is the program's report line."""
+    """A failure of the program's file handling; str() is the program's report line, and
+    its note (__notes__) the program's line that says where."""
 
     failure_number: int
     unit: int
@@ -61,7 +62,8 @@ class ResultFile:
         """A pandas DataFrame in the columns of gmimp-plot's CSV."""
 
 def load_table(path: _Path) -> CoefficientTable:
-    """Reads a coefficient table; raises FailureError with the program's report."""
+    """Reads a coefficient table (a leading UTF-8 byte-order mark is no part of the first
+    label); raises FailureError with the program's report."""
 
 def predict(
     table: CoefficientTable,

@@ -76,7 +76,8 @@ class ResultParser {
     for (std::size_t i = 0; i < result_.labels.size(); ++i) {
       const std::string_view field =
           line.substr(first_label + i * L::label_width, static_cast<std::size_t>(L::label_width));
-      result_.labels[i] = std::string(trim_blanks(field));
+      result_.labels[i] =
+          std::string(trim_blanks(i == 0 ? L::without_byte_order_mark(field) : field));
     }
   }
 

@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "run/input_files.h"
 #include "textio/endings.h"
+#include "textio/notes.h"
 
 namespace gmimp::python {
 namespace {
@@ -26,7 +27,10 @@ constexpr const char* failure_error_doc =
     "str(error) is the report line the console program prints, such as\n"
     "'gmimp: severe (24): end-of-file during read, unit 100, file /path/table.txt'.\n"
     "Attributes: failure_number (int, the program's exit status for it), unit (int, 100\n"
-    "for an input file, -1 when the failure names no file) and full_path (str).";
+    "for an input file, -1 when the failure names no file) and full_path (str). Where the\n"
+    "console program prints a line that says where after its report (file, line and the\n"
+    "text that could not be read), the error carries that line as its note (add_note),\n"
+    "which a traceback shows after the report.";
 
 py::str decoded(std::string_view bytes) {
   PyObject* text =
@@ -59,11 +63,12 @@ std::shared_ptr<LoadedTable> load_table(py::handle path) {
   {
     py::gil_scoped_release unlocked;
     TextFile file;
-    outcome = load_coefficient_table(file, bytes_path, largest_array_bytes, loaded->table);
+    outcome = load_coefficient_table(file, bytes_path, largest_array_bytes, loaded->table,
+                                     ByteOrderMark::skip);
     loaded->full_path = file.full_path;
   }
   if (outcome.kind() == Outcome::Kind::failure) {
-    raise_failure(outcome.failure_number(), outcome.unit(), outcome.full_path());
+    raise_failure(outcome.failure_number(), outcome.unit(), outcome.full_path(), outcome.note());
   }
   if (!outcome.goes_on()) throw py::value_error(std::string(outcome.message()));
   return loaded;
@@ -111,12 +116,22 @@ std::shared_ptr<LoadedTable> table_from_state(const py::tuple& state) {
 
 }  // namespace
 
-void raise_failure(int number, int unit, const std::string& full_path) {
+void raise_failure(int number, int unit, const std::string& full_path, const std::string& note) {
   const py::object type = py::reinterpret_borrow<py::object>(failure_error);
   py::object error = type(failure_report(number, unit, full_path));
   error.attr("failure_number") = number;
   error.attr("unit") = unit;
   error.attr("full_path") = decoded(full_path);
+  if (!note.empty()) {
+    const py::str text = decoded(note_line(note));
+    if (py::hasattr(error, "add_note")) {
+      error.attr("add_note")(text);
+    } else {
+      py::list notes;  // before Python 3.11, which shows no notes
+      notes.append(text);
+      error.attr("__notes__") = notes;
+    }
+  }
   PyErr_SetObject(failure_error, error.ptr());
   throw py::error_already_set();
 }
@@ -176,7 +191,11 @@ console program's failure report when the program would end with one, such as
 'gmimp: severe (24): end-of-file during read, unit 100, file /path/table.txt' for a
 table of fewer than 21 coefficient lines, 59 or 64 for a value that is not a number.
 A missing file is failure 29 ('file not found'); unlike the console program, which
-creates a missing table empty and then fails with 24, no file is created.)");
+creates a missing table empty and then fails with 24, no file is created. The error's
+note (error.__notes__, shown by a traceback) is the console program's line that says
+where: the file, the line and the text that could not be read. A UTF-8 byte-order mark
+at the start of the file is no part of the first label (the console program keeps it
+there and warns).)");
 }
 
 }  // namespace gmimp::python

@@ -20,7 +20,8 @@ struct LoadedTable {
 };
 
 // Raises gmimp.FailureError with the report line of failure `number`.
-[[noreturn]] void raise_failure(int number, int unit, const std::string& full_path);
+[[noreturn]] void raise_failure(int number, int unit, const std::string& full_path,
+                                const std::string& note = {});
 
 // Adds FailureError, CoefficientTable and load_table to the module.
 void add_table_binding(py::module_& module);

@@ -34,6 +34,15 @@ inline constexpr std::string_view sites_file_name = "GMIMPs_specific_sites_sitec
 inline constexpr std::string_view sites_file_path = "./output/GMIMPs_specific_sites_siteclass.dat";
 static_assert(sites_file_path.size() == result_folder.size() + sites_file_name.size());
 
+// The label field of measure 1 may begin with the UTF-8 byte-order mark that began the
+// coefficient table (the program writes labels byte for byte). A reader takes that label
+// without it: the mark is no part of the label.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view without_byte_order_mark(std::string_view first_label) {
+  return first_label.starts_with(byte_order_mark) ? first_label.substr(byte_order_mark.size())
+                                                  : first_label;
+}
+
 // Distance-grid file.
 inline constexpr std::string_view grid_distance_heading = "Rrup ";
 inline constexpr std::size_t grid_record_length = std::size_t{value_width} + values_length;

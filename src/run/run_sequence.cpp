@@ -1,12 +1,16 @@
 #include "run/run_sequence.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "inputs/control_file.h"
+#include "inputs/input_warnings.h"
 #include "model/control_values.h"
 #include "model/float_environment.h"
 #include "model/prediction.h"
+#include "model/site_survey.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "results/grid_file.h"
@@ -38,24 +42,36 @@ void open_the_run() {
 struct RunState {
   const RunSettings& settings;
   RunFiles& files;
+  Warnings warnings{};  // found by the phase that runs, printed when it has ended
   CoefficientTable table{};
   RecordSource control_file{};  // the records of files.input while it holds the control file
+  std::string control_path{};   // the control file's full path, for the notes
   ControlValues control{};
   std::vector<float> grid{};
   RunMode mode{};
   SiteList sites{};
+  std::string site_code_note{};  // the note for the first site with an unknown code
 };
 
 Outcome load_table(RunState& run) {
-  return load_coefficient_table(run.files.input, run.settings.array_memory_limit, run.table);
+  return load_coefficient_table(run.files.input, run.settings.array_memory_limit, run.table,
+                                &run.warnings);
 }
 
+constexpr std::string_view control_mark_consequence =
+    "it stands in record 1, which is skipped, and changes nothing";
+
 Outcome read_controls(RunState& run) {
-  if (Outcome opened = open_input_file(run.files.input, control_file_path); !opened.goes_on()) {
+  const bool named = !run.settings.control_file.empty();
+  const std::string_view path = named ? run.settings.control_file : control_file_path;
+  // A control file named on the command line is never created.
+  if (Outcome opened = open_input_file(run.files.input, path, !named); !opened.goes_on()) {
     return opened;
   }
   run.control_file = record_source(run.files.input);
-  return read_control_values(run.control_file, run.control);
+  run.control_path = run.files.input.full_path;
+  warn_byte_order_mark(run.control_file, control_mark_consequence, run.warnings);
+  return read_control_values(run.control_file, run.control, &run.warnings);
 }
 
 Outcome make_grid(RunState& run) {
@@ -68,32 +84,52 @@ Outcome make_grid(RunState& run) {
   return Outcome::go_on();
 }
 
+// The site records after records 19 to 26, with what the run says about them: the
+// warnings, and the note for a site whose code will stop the specific-sites file.
+Outcome read_site_list(RunState& run) {
+  // The arrays are reserved once records 19 to 26 have been read.
+  if (Outcome reserved =
+          reserve_array(run.sites, run.mode.n_specific_sites, run.settings.array_memory_limit);
+      !reserved.goes_on()) {
+    return reserved;
+  }
+  const RecordSource first_site = run.control_file;
+  Outcome read = read_site_records(run.control_file, run.sites, platform::available_cores());
+  warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
+                      site_record_values, "a site record", run.warnings);
+  if (!read.goes_on()) return read;
+  const SiteSurvey survey = survey_sites(run.sites);
+  if (survey.outside_range > 0) run.warnings.push_back(outside_range_warning(run.sites, survey));
+  if (survey.first_unknown_code) {
+    run.site_code_note = site_code_note(first_site, *survey.first_unknown_code, run.sites.size());
+  }
+  return Outcome::go_on();
+}
+
 // Records 16 onward, then the control file is closed.
 Outcome read_sites(RunState& run) {
-  if (Outcome read = read_mode(run.control_file, run.mode); !read.goes_on()) return read;
+  if (Outcome read = read_mode(run.control_file, run.mode, &run.warnings); !read.goes_on()) {
+    return read;
+  }
   if (run.mode.specific_sites) {
-    // The arrays are reserved once records 19 to 26 have been read.
-    if (Outcome reserved = reserve_array(run.sites, run.mode.n_specific_sites,
-                                         run.settings.array_memory_limit);
-        !reserved.goes_on()) {
-      return reserved;
-    }
-    if (Outcome read =
-            read_site_records(run.control_file, run.sites, platform::available_cores());
-        !read.goes_on()) {
-      return read;
-    }
+    if (Outcome read = read_site_list(run); !read.goes_on()) return read;
   }
   run.control_file = {};
   return close_text_file(run.files.input);
 }
 
+// A stop with a code message gets the note that names the code; other outcomes stay.
+Outcome with_code_note(Outcome outcome, std::string note) {
+  if (outcome.kind() != Outcome::Kind::stop || note.empty()) return outcome;
+  return std::move(outcome).with_note(std::move(note));
+}
+
 Outcome write_grid_files(RunState& run) {
-  for (const Code& site_class : run.control.grid_site_class) {
-    if (Outcome written =
-            write_grid_file(run.files.result, run.table, run.control, run.grid, site_class);
+  for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
+    if (Outcome written = write_grid_file(run.files.result, run.table, run.control, run.grid,
+                                          run.control.grid_site_class[k]);
         !written.goes_on()) {
-      return written;
+      return with_code_note(std::move(written), grid_code_note(run.control, k, run.control_path));
     }
   }
   run.grid = {};
@@ -104,7 +140,7 @@ Outcome write_sites(RunState& run) {
   if (!run.mode.specific_sites) return Outcome::go_on();
   if (Outcome written = write_sites_file(run.files.result, run.table, run.sites);
       !written.goes_on()) {
-    return written;
+    return with_code_note(std::move(written), run.site_code_note);
   }
   run.sites = {};
   return Outcome::go_on();
@@ -132,9 +168,11 @@ int run_program(const RunSettings& settings) {
   Outcome outcome;
   for (const Phase phase : road) {
     outcome = phase(run);
+    print_warnings(run.warnings);
+    run.warnings.clear();
     if (!outcome.goes_on()) break;
   }
-  return end_run(outcome, files);
+  return end_run(outcome, files, settings.pause);
 }
 
 }  // namespace gmimp

@@ -2,22 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/memory.h"
 
 namespace gmimp {
 
-// What a run may use beyond its inputs. The program runs with the defaults; a test or a
+// How a run goes, beyond its inputs. A run without options has the defaults; the
+// command line (run/command_line.h) sets the control file and the pause, and a test or a
 // fuzz target may give a run less memory for its arrays (a larger array is then failure
 // 41, as when the system refuses it).
 struct RunSettings {
   std::int64_t array_memory_limit = largest_array_bytes;
+  // Empty: ./input/Variables.ctl, created empty when it is missing. Otherwise the control
+  // file at this path, which is never created: a missing one is failure 29.
+  std::string_view control_file = {};
+  // False: the run ends where the pause would begin.
+  bool pause = true;
 };
 
 // Runs the program in the current directory and returns its exit status: 0 after
 // completion, 1 after a refused run (a stop with a message), the failure number after a
-// failure report. Prints every ending, writes out and closes every file, pauses; never calls
-// exit().
+// failure report. Prints every ending, its note and the warnings, writes out and closes
+// every file, pauses; never calls exit(). REQUIRES: settings.control_file outlives the
+// run.
 int run_program(const RunSettings& settings = {});
 
 }  // namespace gmimp

@@ -5,9 +5,6 @@
 namespace gmimp {
 namespace {
 
-// The word that opens every failure report.
-constexpr std::string_view report_word = "gmimp";
-
 struct FailureEntry {
   int number;
   std::string_view text;

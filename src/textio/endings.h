@@ -26,6 +26,9 @@ enum FailureNumber : int {
   failure_array_size = 179,
 };
 
+// The word that opens every failure report, and the notes and warnings on standard error.
+inline constexpr std::string_view report_word = "gmimp";
+
 // Unit numbers shown in failure reports.
 inline constexpr int input_unit = 100;
 inline constexpr int result_unit = 201;

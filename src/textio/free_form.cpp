@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/notes.h"
 #include "textio/number_token.h"
 
 namespace gmimp {
@@ -44,6 +45,7 @@ struct Statement {
   std::size_t next_record = 0;
   std::size_t position = 0;
   Passed passed = Passed::statement_start;
+  std::size_t value_start = 0;  // where the value of the item being filled begins
 
   // The repeat count still to be handed out, and the value it repeats (none for null).
   std::uint64_t repeats_left = 0;
@@ -129,6 +131,7 @@ int scan_quoted(Statement& s, Value& value) {
 // Reads the value at the position, for an item of kind `kind`. Returns 0 or the
 // failure number.
 int scan_value(Statement& s, ReadItem::Kind kind, Value& value) {
+  s.value_start = s.position;
   const char first = s.bytes[s.position];
   const bool number = kind != ReadItem::Kind::text;
   if (is_quote(first)) {
@@ -218,6 +221,7 @@ int fill_item(Statement& s, const ReadItem& item, bool& ended) {
     return 0;  // a null value
   }
   s.passed = Passed::value;
+  s.value_start = s.position;
 
   std::uint64_t count = 0;
   if (take_repeat_count(s, count)) {
@@ -235,21 +239,89 @@ int fill_item(Statement& s, const ReadItem& item, bool& ended) {
   return assign(item, value);
 }
 
+// The bytes from `position` to the end of its record.
+std::string_view rest_of_record(std::string_view bytes, std::size_t position) {
+  std::string_view rest = bytes.substr(std::min(position, bytes.size()));
+  rest = rest.substr(0, rest.find('\n'));
+  while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  return rest;
+}
+
+// The value that could not be read, from where it begins: a quoted text with its quotes
+// (as far as its record holds it), a number token, or the rest of the record.
+std::string_view failed_value(std::string_view rest, ReadItem::Kind kind) {
+  if (!rest.empty() && is_quote(rest.front())) {
+    const std::size_t closing = rest.find(rest.front(), 1);
+    return closing == std::string_view::npos ? rest : rest.substr(0, closing + 1);
+  }
+  if (kind == ReadItem::Kind::text) return rest;
+  return rest.substr(0, std::max<std::size_t>(1, number_token_length(rest)));
+}
+
+// The note of a statement on `source` that stopped at `stop` with `status`.
+std::string failure_note(const RecordSource& source, std::span<const ReadItem> items,
+                         const StatementWhat& what, int status, const ReadStop& stop) {
+  std::string expected(what.record);
+  // A statement that found none of its values misses its whole record; otherwise the
+  // note names the item.
+  const bool whole_record = status < 0 && stop.item == 0;
+  if (!whole_record && stop.item < what.items.size()) {
+    expected += ": ";
+    expected += what.items[stop.item];
+  } else if (!whole_record && items.size() > 1) {
+    expected += ": item " + integer_text(static_cast<std::int64_t>(stop.item + 1)) + " of " +
+                integer_text(static_cast<std::int64_t>(items.size()));
+  }
+  ReadFailure failure{
+      .kind = ReadFailure::Kind::end_of_file, .full_path = source.full_path, .expected = expected};
+  const std::string_view bytes = source.bytes;
+  if (status < 0) {
+    // The statement stopped where the missing record would begin: after the last line,
+    // or at a line that holds only the end-of-file mark.
+    failure.end_mark = stop.position < bytes.size() && bytes[stop.position] == end_of_file_mark;
+    if (failure.end_mark) {
+      failure.line = line_number(bytes, stop.position);
+    } else if (stop.position > 0) {
+      failure.line = line_number(bytes, stop.position - 1);
+    }
+    return read_failure_note(failure);
+  }
+  const ReadItem::Kind kind = items[std::min(stop.item, items.size() - 1)].kind;
+  const std::string_view rest = rest_of_record(bytes, stop.position);
+  failure.line = line_number(bytes, stop.position);
+  failure.excerpt = failed_value(rest, kind);
+  if (kind != ReadItem::Kind::text) {
+    failure.kind = ReadFailure::Kind::not_a_number;
+    failure.number_kind = kind == ReadItem::Kind::real ? "a real number" : "a 32-bit integer";
+  } else if (!rest.empty() && is_quote(rest.front())) {
+    failure.kind = ReadFailure::Kind::unclosed_quote;
+  } else {
+    failure.kind = ReadFailure::Kind::text_too_long;
+  }
+  return read_failure_note(failure);
+}
+
 }  // namespace
 
-int free_form_read_status(RecordSource& source, std::span<const ReadItem> items) {
+int free_form_read_status(RecordSource& source, std::span<const ReadItem> items, ReadStop* stop) {
   Statement s;
   s.bytes = source.bytes;
   s.next_record = source.read_position;
   if (!read_record(s)) {
     source.read_position = s.next_record;
+    if (stop != nullptr) *stop = {.item = 0, .position = s.next_record};
     return -1;
   }
   int status = 0;
+  std::size_t filled = 0;
   for (const ReadItem& item : items) {
     bool ended = false;
     status = fill_item(s, item, ended);
     if (status != 0 || ended) break;
+    ++filled;
+  }
+  if (status != 0 && stop != nullptr) {
+    *stop = {.item = filled, .position = status < 0 ? s.next_record : s.value_start};
   }
   // The rest of the last record read is discarded (at end of file, the position is
   // where the missing record would begin).
@@ -257,11 +329,14 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items)
   return status;
 }
 
-Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items) {
-  const int status = free_form_read_status(source, items);
+Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items,
+                       const StatementWhat& what) {
+  ReadStop stop;
+  const int status = free_form_read_status(source, items, &stop);
   if (status == 0) return Outcome::go_on();
   return Outcome::failure(status < 0 ? failure_end_of_file : status, source.unit,
-                          std::string(source.full_path));
+                          std::string(source.full_path))
+      .with_note(failure_note(source, items, what, status, stop));
 }
 
 bool at_end_of_file(const RecordSource& source) {

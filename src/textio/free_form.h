@@ -39,15 +39,35 @@ ReadItem text_item(FixedText<N>& text) {
   return {ReadItem::Kind::text, text.chars.data(), N};
 }
 
+// Where a statement that did not succeed stopped: the item that still needed a value,
+// and the byte where that value begins (at the end of the file: where the record that
+// is missing would begin).
+struct ReadStop {
+  std::size_t item = 0;
+  std::size_t position = 0;
+};
+
 // Executes one statement on `source` in status form: reads the next record and fills
 // `items` in order (a null value leaves its item unchanged); the rest of the last record
 // read is discarded. Returns 0 on success, -1 at end of file, or the failure number (59,
-// 64); items filled before a failure keep their new values.
-int free_form_read_status(RecordSource& source, std::span<const ReadItem> items);
+// 64); items filled before a failure keep their new values. When the statement does not
+// succeed and `stop` is given, it says where the statement stopped.
+int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
+                          ReadStop* stop = nullptr);
+
+// What a statement reads, as the note after a failed read names it: the record in the
+// terms of its file ("record 15", "coefficient line 5") and its items ("Mw", ...; an item
+// without a name is named by its number).
+struct StatementWhat {
+  std::string_view record;
+  std::span<const std::string_view> items = {};
+};
 
 // The same statement where any status but 0 ends the run: the end of the file is
-// failure 24, a failure keeps its number; both name the source's unit and file.
-Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items);
+// failure 24, a failure keeps its number; both name the source's unit and file, and carry
+// the note that says where the statement stopped and what it was reading (`what`).
+Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items,
+                       const StatementWhat& what = {});
 
 // True when no byte remains after the read position, or when the next three bytes are
 // 0x1A CR LF.

@@ -8,6 +8,9 @@
 //     message is a console line, then the pause;
 //   - a failure report with its number and, where the failure names them, the unit and
 //     the full path of the file.
+// Either may carry a note: one more line that says where and what (the file, line and
+// text that could not be read, the value and its range, the code and the codes allowed),
+// printed on standard error after the message or the report.
 #pragma once
 
 #include <string>
@@ -52,6 +55,13 @@ class [[nodiscard]] Outcome {
   int failure_number() const { return failure_number_; }  // for Kind::failure
   int unit() const { return unit_; }                      // for Kind::failure
   const std::string& full_path() const { return full_path_; }
+  const std::string& note() const { return note_; }  // empty: no note
+
+  // This outcome with `note` as its note, replacing any earlier one.
+  Outcome with_note(std::string note) && {
+    note_ = std::move(note);
+    return std::move(*this);
+  }
 
   // The unit of a failure that names no file.
   static constexpr int no_unit = -1;
@@ -62,6 +72,7 @@ class [[nodiscard]] Outcome {
   int failure_number_ = 0;
   int unit_ = no_unit;
   std::string full_path_;
+  std::string note_;
 };
 
 }  // namespace gmimp

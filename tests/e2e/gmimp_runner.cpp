@@ -111,6 +111,16 @@ bool WorkDir::exists(std::string_view relative) const { return fs::exists(path_ 
 
 RunResult WorkDir::run(std::string_view input) const { return run(RunOptions{}, input); }
 
+std::vector<std::string> WorkDir::tree() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string name = entry.path().lexically_relative(path_).generic_string();
+    if (name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void WorkDir::open_to_everyone() const { fs::permissions(path_, fs::perms::all); }
 
 std::vector<std::string> unprivileged_prefix() {
@@ -142,6 +152,7 @@ RunResult WorkDir::run(const RunOptions& options, std::string_view input) const 
   std::vector<std::string> arguments = options.prefix;
   if (!launcher().empty()) arguments.push_back(launcher());
   arguments.push_back(program());
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

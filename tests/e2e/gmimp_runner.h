@@ -31,9 +31,11 @@ struct RunResult {
 // How to start the program, beyond the defaults of WorkDir::run.
 struct RunOptions {
   // A command that starts the program with its arguments, such as {"taskset", "-c", "0"}.
-  std::vector<std::string> prefix;
+  std::vector<std::string> prefix = {};
   // Standard input closed instead of a pipe.
   bool close_standard_input = false;
+  // The program's command line after its name.
+  std::vector<std::string> arguments = {};
 };
 
 // The prefix that runs the program as an unprivileged user (nobody) when the tests run
@@ -58,6 +60,10 @@ class WorkDir {
   // Runs gmimp here with `input` on standard input (through a pipe, closed after it).
   RunResult run(std::string_view input = "\n") const;
   RunResult run(const RunOptions& options, std::string_view input = "\n") const;
+
+  // The names of the files and folders below this folder ("input", "input/Variables.ctl",
+  // ...), sorted, the runner's own files left out.
+  std::vector<std::string> tree() const;
 
   // Lets every user create and remove files in this folder (for unprivileged runs).
   void open_to_everyone() const;

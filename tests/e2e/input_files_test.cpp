@@ -25,6 +25,14 @@ std::string report(const WorkDir& dir, int number, std::string_view text, std::s
          ", unit 100, file " + expected_full_path(dir, file) + "\r\n";
 }
 
+// The line on standard error after a report or a message: "gmimp: " and `text`, where
+// "FILE" stands for the full path of `file`.
+std::string note(const WorkDir& dir, std::string text, std::string_view file = control_path) {
+  const std::size_t at = text.find("FILE");
+  if (at != std::string::npos) text.replace(at, 4, expected_full_path(dir, file));
+  return "gmimp: " + text + "\r\n";
+}
+
 // No result file in the folder output. (Whether the command interpreter made the folder
 // is not what these cases are about; under a loaded Wine it now and then has not.)
 bool output_is_empty(const WorkDir& dir) {
@@ -52,20 +60,46 @@ TEST(InputFiles, BoundariesOfTheRangeAreAccepted) {
   }
 }
 
-TEST(InputFiles, ValuesOutsideTheRangeStopWithTheirMessage) {
+// The message on standard output stays as it is; the line after it on standard error
+// names the value read, where, and what is allowed.
+TEST(InputFiles, ValuesOutsideTheRangeStopWithTheirMessageAndTheValueRead) {
+  constexpr const char* range = "the range of application is";
   const struct {
     GridControl control;
     const char* rejected;
+    std::string note;
   } cases[] = {
-      {{.Mw = "3.99"}, "Mw"},
-      {{.Mw = "7.81"}, "Mw"},
-      {{.Rrup_max = "200.1"}, "Rrup_max"},
-      {{.Rrup_max = "250", .No_dis1 = "1"}, "Rrup_max"},
-      {{.Rrup_min = "-0.1", .No_dis1 = "1"}, "Rrup_min"},
-      {{.Rrup_min = "0.0"}, "Rrup_min"},
-      {{.No_dis1 = "1"}, "No.dis1"},
-      {{.iflag_specific_sites = "2"}, "iflag_specific_sites"},
-      {{.iflag_specific_sites = "-1"}, "iflag_specific_sites"},
+      {{.Mw = "3.99"},
+       "Mw",
+       "Mw read as 3.99 (record 2, line 2 of FILE); " + std::string(range) + " 4.0 to 7.8"},
+      {{.Mw = "7.81"},
+       "Mw",
+       "Mw read as 7.81 (record 2, line 2 of FILE); " + std::string(range) + " 4.0 to 7.8"},
+      {{.Rrup_max = "200.1"},
+       "Rrup_max",
+       "Rrup_max read as 200.1 (record 15, line 15 of FILE); " + std::string(range) +
+           " above 0 up to 200.0"},
+      {{.Rrup_max = "2.5e2", .No_dis1 = "1"},
+       "Rrup_max",
+       "Rrup_max read as 250 (record 15, line 15 of FILE); " + std::string(range) +
+           " above 0 up to 200.0"},
+      {{.Rrup_min = "-0.1", .No_dis1 = "1"},
+       "Rrup_min",
+       "Rrup_min read as -0.1 (record 15, line 15 of FILE); " + std::string(range) + " above 0"},
+      {{.Rrup_min = "0.0"},
+       "Rrup_min",
+       "Rrup_min read as 0 (record 15, line 15 of FILE); " + std::string(range) + " above 0"},
+      {{.No_dis1 = "1.9"},
+       "No.dis1",
+       "No.dis1 read as 1 (record 15, line 15 of FILE); the grid needs at least 2 distances"},
+      {{.iflag_specific_sites = "2"},
+       "iflag_specific_sites",
+       "iflag_specific_sites read as 2 (record 17, line 17 of FILE); allowed are 0 (the distance"
+       " grid alone) and 1 (also the specific sites)"},
+      {{.iflag_specific_sites = "-1"},
+       "iflag_specific_sites",
+       "iflag_specific_sites read as -1 (record 17, line 17 of FILE); allowed are 0 (the distance"
+       " grid alone) and 1 (also the specific sites)"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -73,9 +107,21 @@ TEST(InputFiles, ValuesOutsideTheRangeStopWithTheirMessage) {
     const RunResult run = dir.run();
     EXPECT_EQ(run.exit_status, refused_run_status) << c.rejected;
     EXPECT_EQ(run.out, stopped_with(c.rejected));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, note(dir, c.note));
     EXPECT_TRUE(output_is_empty(dir)) << "no result file after a failed check: " << c.rejected;
   }
+}
+
+TEST(InputFiles, TheValueNoteCountsTheLinesOfTheFile) {
+  // Two blank lines before the value of record 2: record 2 is read from line 4.
+  WorkDir dir;
+  write_inputs(dir);
+  dir.write(control_path, "Mw:\n\n  \n9.5\n");
+  const RunResult run = dir.run();
+  EXPECT_EQ(run.out, stopped_with("Mw"));
+  EXPECT_EQ(run.err, note(dir,
+                          "Mw read as 9.5 (record 2, line 4 of FILE); the range of"
+                          " application is 4.0 to 7.8"));
 }
 
 TEST(InputFiles, MwIsCheckedBeforeTheLaterRecordsAreRead) {
@@ -93,7 +139,8 @@ TEST(InputFiles, MissingControlFileIsCreatedEmptyAndEndsWith24) {
   const RunResult run = dir.run();
   EXPECT_EQ(run.exit_status, 24);
   EXPECT_EQ(run.out, opening_lines());
-  EXPECT_EQ(run.err, report(dir, 24, "end-of-file during read", control_path));
+  EXPECT_EQ(run.err, report(dir, 24, "end-of-file during read", control_path) +
+                         note(dir, "FILE is empty; expected record 1"));
   ASSERT_TRUE(dir.exists(control_path));
   EXPECT_EQ(dir.read(control_path), "");
 }
@@ -104,20 +151,42 @@ TEST(InputFiles, MalformedControlFilesEndWithTheirFailure) {
   GridControl grid_only;
   grid_only.iflag_specific_sites = "1";
 
+  const std::string sites = site_list(3, {"7.0 SS M II 12.0", "7.0 SS M II 12km"});
+  std::string cut_in_a_quote = control_file({});
+  cut_in_a_quote.replace(cut_in_a_quote.find("\nSS\n"), 4, "\n'SS\n");
+
+  // Each report is followed by the line that names the file, the line and the text that
+  // could not be read, or what was expected where the file ends.
   const struct {
     const char* what;
     std::string control;
     int number;
     const char* text;
+    const char* note;
   } cases[] = {
       {"a missing skipped record shifts the rest", without_caption, 59,
-       "list-directed I/O syntax error"},
-      {"a letter for Mw", control_file({.Mw = "six"}), 59, "list-directed I/O syntax error"},
-      {"a logical for No.dis1", control_file({.No_dis1 = "T"}), 64, "input conversion error"},
+       "list-directed I/O syntax error",
+       "FILE, line 15: \"Specific\" is not a real number (record 15: Rrup_min)"},
+      {"a letter for Mw", control_file({.Mw = "six"}), 59, "list-directed I/O syntax error",
+       "FILE, line 2: \"six\" is not a real number (record 2: Mw)"},
+      {"a logical for No.dis1", control_file({.No_dis1 = "T"}), 64, "input conversion error",
+       "FILE, line 15: \"T\" is not a 32-bit integer (record 15: No.dis1)"},
       {"No.dis1 beyond 32 bits", control_file({.No_dis1 = "2147483648"}), 64,
-       "input conversion error"},
+       "input conversion error",
+       "FILE, line 15: \"2147483648\" is not a 32-bit integer (record 15: No.dis1)"},
+      {"a quoted text never closed", cut_in_a_quote, 59, "list-directed I/O syntax error",
+       "FILE, line 6: \"'SS\" opens a quoted text that the file ends in (record 6: fault type)"},
+      {"a word for a site's distance", control_file(grid_only, sites), 59,
+       "list-directed I/O syntax error",
+       "FILE, line 28: \"12km\" is not a real number (site 2 of 3, record 28: Rrup)"},
       {"fewer site records than announced",
-       control_file(grid_only, site_list(3, {"7.0 SS M II 12.0"})), 24, "end-of-file during read"},
+       control_file(grid_only, site_list(3, {"7.0 SS M II 12.0"})), 24, "end-of-file during read",
+       "FILE ends after line 27; expected site 2 of 3, record 28"},
+      {"a site record cut short", control_file(grid_only, site_list(1, {"7.0 SS M"})), 24,
+       "end-of-file during read",
+       "FILE ends after line 27; expected site 1 of 1, record 27: site class"},
+      {"the mode flag missing", control_file({}).substr(0, control_file({}).rfind("0\n")), 24,
+       "end-of-file during read", "FILE ends after line 16; expected record 17"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -126,7 +195,7 @@ TEST(InputFiles, MalformedControlFilesEndWithTheirFailure) {
     const RunResult run = dir.run();
     EXPECT_EQ(run.exit_status, c.number) << c.what;
     EXPECT_EQ(run.out, opening_lines()) << c.what;
-    EXPECT_EQ(run.err, report(dir, c.number, c.text, control_path)) << c.what;
+    EXPECT_EQ(run.err, report(dir, c.number, c.text, control_path) + note(dir, c.note)) << c.what;
     EXPECT_TRUE(output_is_empty(dir)) << c.what;
   }
 }
@@ -137,15 +206,28 @@ TEST(InputFiles, MalformedCoefficientTablesEndWithTheirFailure) {
   std::string not_a_number = table;
   not_a_number.replace(not_a_number.find(" 0.0"), 4, " zero");
 
+  std::string name_of_two_words = table;
+  name_of_two_words.replace(name_of_two_words.find("c3 "), 3, "c3 line ");
+
   const struct {
     const char* what;
     std::string table;
     int number;
     const char* text;
+    const char* note;
   } cases[] = {
-      {"an empty table", "", 24, "end-of-file during read"},
-      {"20 coefficient lines", twenty_lines, 24, "end-of-file during read"},
-      {"a word for a value", not_a_number, 59, "list-directed I/O syntax error"},
+      {"an empty table", "", 24, "end-of-file during read",
+       "FILE is empty; expected the header line of 23 labels"},
+      {"20 coefficient lines", twenty_lines, 24, "end-of-file during read",
+       "FILE ends after line 21; expected coefficient line 21 (the model reads lines 1 to 21)"},
+      {"a word for a value", not_a_number, 59, "list-directed I/O syntax error",
+       "FILE, line 2: \"zero\" is not a real number (coefficient line 1: the value for IM1)"},
+      {"a name of two words", name_of_two_words, 59, "list-directed I/O syntax error",
+       "FILE, line 4: \"line\" is not a real number (coefficient line 3: the value for IM1)"},
+      {"a line of only the end-of-file mark", table.substr(0, table.find("c5")) + "\x1A\n", 24,
+       "end-of-file during read",
+       "FILE ends at line 6, which holds only the end-of-file mark 0x1A; expected coefficient"
+       " line 5 (the model reads lines 1 to 21)"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -154,7 +236,8 @@ TEST(InputFiles, MalformedCoefficientTablesEndWithTheirFailure) {
     const RunResult run = dir.run();
     EXPECT_EQ(run.exit_status, c.number) << c.what;
     EXPECT_EQ(run.out, opening_lines()) << c.what;
-    EXPECT_EQ(run.err, report(dir, c.number, c.text, table_path)) << c.what;
+    EXPECT_EQ(run.err, report(dir, c.number, c.text, table_path) + note(dir, c.note, table_path))
+        << c.what;
     EXPECT_TRUE(output_is_empty(dir)) << c.what;
   }
 }

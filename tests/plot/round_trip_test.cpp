@@ -175,6 +175,29 @@ TEST(RoundTrip, TheBundledExample) {
   check_round_trip(dir.path() / "demo", 4);
 }
 
+// gmimp keeps a byte-order mark that begins the table as the first bytes of the first
+// label; gmimp-plot takes the label without it.
+TEST(RoundTrip, AByteOrderMarkIsNoPartOfTheFirstLabel) {
+  testing::TempDir dir;
+  const fs::path demo = dir.path() / "demo";
+  fs::copy(GMIMP_EXAMPLE_DIR, demo, fs::copy_options::recursive);
+  fs::remove_all(demo / "output");
+  const fs::path table = demo / "input" / "Coefficients_Rrup_Siteclass.txt";
+  testing::write_bytes(table, "\xEF\xBB\xBF" + testing::read_bytes(table));
+  const testing::ProgramRun gmimp = testing::run_program(GMIMP_EXECUTABLE, {}, demo);
+  ASSERT_EQ(gmimp.exit_status, 0) << gmimp.err;
+  const std::string header = testing::read_bytes(demo / "output" / "GMIMPs_7.0-M-SS-I.dat");
+  ASSERT_EQ(header.substr(15, 6), "\xEF\xBB\xBFPGA");
+
+  const testing::ProgramRun plot =
+      testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--csv", "-q", "--measure", "PGA"}, demo);
+  ASSERT_EQ(plot.exit_status, 0) << plot.err;
+  const std::string csv = testing::read_bytes(demo / "output" / "plots" / "gmimp_results.csv");
+  EXPECT_NE(csv.find(",PGA,"), std::string::npos);
+  EXPECT_EQ(csv.find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_TRUE(fs::exists(demo / "output" / "plots" / "specific_sites_01_PGA.svg"));
+}
+
 TEST(RoundTrip, AScenarioOfItsOwn) {
   // Site classes out of order, an aftershock on a normal fault, a short grid, and sites
   // of magnitudes and distances the control checks do not limit.

@@ -150,3 +150,14 @@ def test_units_are_chosen_as_gmimp_plot_chooses_them(run_folder):
     unit = dict(zip(frame["measure"], frame["unit"]))
     assert unit["PGA"] is None and unit["PGV"] == "cm/s"
     assert unit["SA(0.1s)"] == "g" and unit["SA(1s)"] == "m/s2"
+
+
+def test_a_byte_order_mark_the_program_wrote_is_no_part_of_the_first_label(tmp_path):
+    work = support.demo_copy(tmp_path)
+    table = work / "input" / support.TABLE_NAME
+    table.write_bytes(b"\xef\xbb\xbf" + table.read_bytes())
+    assert support.run_gmimp(work).returncode == 0
+    path = work / "output" / "GMIMPs_7.0-M-SS-I.dat"
+    assert path.read_bytes()[15:21] == b"\xef\xbb\xbfPGA"  # the program keeps the bytes
+    result = gmimp.read_results(path)
+    assert result.labels[:2] == ["PGA", "PGV"]

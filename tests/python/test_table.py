@@ -45,6 +45,14 @@ def test_a_table_survives_pickling_for_worker_processes():
     assert np.array_equal(a.view(np.uint32), b.view(np.uint32))
 
 
+def test_a_byte_order_mark_is_no_part_of_the_first_label(tmp_path):
+    text = support.table_text(["x" * 49 + "y"] + LABELS[1:], rows(21))
+    (tmp_path / "t.txt").write_bytes(b"\xef\xbb\xbf" + text.encode())
+    table = gmimp.load_table(tmp_path / "t.txt")
+    assert table.labels[:2] == ["x" * 49 + "y", "IM2"]  # its 50 bytes after the mark
+    assert np.array_equal(table.coefficients, np.float32(rows(21)))
+
+
 # Tables the program refuses, each with the failure number it ends with.
 BAD_TABLES = {
     "empty": ("", 24),
@@ -63,11 +71,12 @@ def test_a_table_the_program_refuses_raises_the_programs_report(tmp_path, monkey
     (work / "input" / support.TABLE_NAME).write_text(text)
     run = support.run_gmimp(work)
     assert run.returncode == number
-    report = run.stderr.decode().strip()
+    report, where = run.stderr.decode().strip().split("\r\n")
     monkeypatch.chdir(work)
     with pytest.raises(gmimp.FailureError) as raised:
         gmimp.load_table("input/" + support.TABLE_NAME)
     assert str(raised.value) == report
+    assert raised.value.__notes__ == [where]
     assert raised.value.failure_number == number and raised.value.unit == 100
     assert raised.value.full_path == str(work / "input" / support.TABLE_NAME)
     assert isinstance(raised.value, OSError)

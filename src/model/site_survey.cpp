@@ -1,0 +1,42 @@
+#include "model/site_survey.h"
+
+#include "model/application_range.h"
+#include "model/categorical_terms.h"
+#include "textio/notes.h"
+
+namespace gmimp {
+
+SiteSurvey survey_sites(const SiteList& sites, std::size_t most) {
+  SiteSurvey survey;
+  for (std::size_t j = 0; j < sites.size(); ++j) {
+    const Site& site = sites[j];
+    if (!Mw_in_range(site.Mw) || !Rrup_in_range(site.Rrup)) {
+      if (survey.first_outside.size() < most) survey.first_outside.push_back(j);
+      ++survey.outside_range;
+    }
+    if (!survey.first_unknown_code && first_unknown_code(site.codes)) {
+      survey.first_unknown_code = j;
+    }
+  }
+  return survey;
+}
+
+std::string outside_range_warning(const SiteList& sites, const SiteSurvey& survey) {
+  std::string listed;
+  for (const std::size_t j : survey.first_outside) {
+    const Site& site = sites[j];
+    const bool Mw_outside = !Mw_in_range(site.Mw);
+    const bool Rrup_outside = !Rrup_in_range(site.Rrup);
+    if (!listed.empty()) listed += ", ";
+    listed += "site " + integer_text(std::int64_t(j + 1)) + " (";
+    if (Mw_outside) listed += "Mw " + number_text(site.Mw);
+    if (Mw_outside && Rrup_outside) listed += ", ";
+    if (Rrup_outside) listed += "Rrup " + number_text(site.Rrup);
+    listed += ')';
+  }
+  if (survey.outside_range > survey.first_outside.size()) listed += ", ...";
+  const std::string range = "Mw " + std::string(Mw_range) + ", Rrup " + std::string(Rrup_range);
+  return sites_outside_range_warning(survey.outside_range, sites.size(), range, listed);
+}
+
+}  // namespace gmimp

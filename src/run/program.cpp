@@ -1,0 +1,74 @@
+#include "run/program.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_file.h"
+#include "run/command_line.h"
+#include "run/run_sequence.h"
+#include "textio/endings.h"
+#include "textio/notes.h"
+
+namespace gmimp {
+namespace {
+
+// The report for a folder that cannot be entered, with its note; the failure's number.
+int report_folder_failure(const std::string& full_path, platform::OpenError error) {
+  const int number = open_failure_number(error);
+  std::string lines = failure_report(number, input_unit, full_path) + "\r\n";
+  lines += note_line(full_path +
+                     " is named on the command line and is no folder that can be"
+                     " entered; nothing was run there") +
+           "\r\n";
+  platform::write_standard_error(lines);
+  return number;
+}
+
+// One run in the folder at `full_path`, which becomes the current directory.
+int run_in_folder(const std::string& full_path, const RunSettings& settings) {
+  if (const platform::OpenError error = platform::change_directory(full_path);
+      error != platform::OpenError::none) {
+    return report_folder_failure(full_path, error);
+  }
+  return run_program(settings);
+}
+
+int run_all(const CommandLine& command) {
+  // Every path of the command line is taken from the directory the program started in,
+  // before the first run changes it.
+  const std::string control_file =
+      command.control_file.empty() ? std::string() : platform::full_path(command.control_file);
+  std::vector<std::string> folders;
+  for (const std::string& folder : command.folders) folders.push_back(platform::full_path(folder));
+  const RunSettings settings{.control_file = control_file, .pause = command.pause};
+  if (folders.empty()) return run_program(settings);
+  int status = 0;
+  for (const std::string& folder : folders) {
+    const int ended = run_in_folder(folder, settings);
+    if (status == 0) status = ended;
+  }
+  return status;
+}
+
+}  // namespace
+
+int run_command_line(std::span<const std::string_view> arguments) {
+  const CommandLine command = parse_command_line(arguments);
+  switch (command.action) {
+    case CommandLine::Action::help:
+      platform::write_standard_output(help_text());
+      return 0;
+    case CommandLine::Action::version:
+      platform::write_standard_output(version_text());
+      return 0;
+    case CommandLine::Action::usage_error:
+      platform::write_standard_error(usage_error_text(command.error));
+      return usage_error_status;
+    case CommandLine::Action::run:
+      break;
+  }
+  return run_all(command);
+}
+
+}  // namespace gmimp

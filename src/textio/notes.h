@@ -1,0 +1,87 @@
+// The lines a run adds on standard error, in one place: the notes that say where and
+// what after a failure report or a refused run's message, and the warnings of a run that
+// goes on. Pure text: the top of the run prints them, each after "gmimp: " (a warning
+// after "gmimp: warning: ").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gmimp {
+
+// The warnings a phase of the run found, in the order found.
+using Warnings = std::vector<std::string>;
+
+// The bytes an editor may put at the start of a UTF-8 file.
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+// A note and a warning as the lines printed on standard error, without their CR LF:
+// "gmimp: " + note, "gmimp: warning: " + warning.
+std::string note_line(std::string_view note);
+std::string warning_line(std::string_view warning);
+
+// Bytes of an input file as a note shows them: in double quotes, at most 40 of them
+// (then "..."), bytes below 0x20 and 0x7F as \xHH; other bytes as they stand.
+std::string quoted_excerpt(std::string_view bytes);
+
+// A value as its shortest decimal text that reads back as the same binary32 number
+// ("8.5", "250", "1e-05", "inf", "nan").
+std::string number_text(float value);
+std::string integer_text(std::int64_t value);
+
+// The line, counted from 1, that holds byte `position` of `bytes`.
+std::int64_t line_number(std::string_view bytes, std::size_t position);
+
+// Where a statement that failed stopped, for read_failure_note.
+struct ReadFailure {
+  enum class Kind {
+    end_of_file,     // no record where a value was needed
+    not_a_number,    // a token that is not a number of the item's kind
+    unclosed_quote,  // a quoted text that the file ends in
+    text_too_long,   // a text value longer than the reader takes
+  };
+  Kind kind = Kind::end_of_file;
+  std::string_view full_path = {};
+  std::int64_t line = 0;              // the value's line; at the end of the file, the last line
+  bool end_mark = false;              // the file ends at a line that holds only 0x1A
+  std::string_view excerpt = {};      // the value that could not be read
+  std::string_view number_kind = {};  // "a real number" or "a 32-bit integer"
+  std::string_view expected = {};     // what the statement reads: "record 2 (Mw)"
+};
+
+// "FILE, line 2: "6.5Mw" is not a real number (record 2: Mw)", "FILE ends after line 16;
+// expected record 17 (iflag_specific_sites)", "FILE is empty; expected record 1".
+std::string read_failure_note(const ReadFailure& failure);
+
+// "Mw read as 8.5 (record 2, line 2 of FILE); the range of application is 4.0 to 7.8".
+std::string refused_value_note(std::string_view name, std::string_view value,
+                               std::string_view where, std::string_view allowed);
+
+// "site 3 (record 29) has the site class "IV"; the site classes allowed are I, II, III".
+std::string unknown_code_note(std::string_view where, std::string_view verb,
+                              std::string_view code_name, std::string_view code,
+                              std::string_view allowed);
+
+// The warning for an input file that begins with a UTF-8 byte-order mark, with what the
+// reading then makes of it.
+std::string byte_order_mark_warning(std::string_view full_path, std::string_view consequence);
+
+// The warning for a line that holds a number with what looks like a decimal comma
+// (`token`, such as "6,2") and `values` values where `taken` are read from it.
+std::string decimal_comma_warning(std::string_view full_path, std::int64_t line,
+                                  std::string_view token, std::size_t values, std::string_view what,
+                                  std::size_t taken);
+
+// The warning after the listed lines of decimal_comma_warning when `more` lines of the
+// same kind were not listed.
+std::string more_decimal_commas_warning(std::string_view full_path, std::size_t more);
+
+// The warning for the specific sites outside the model's range of application: `count`
+// of `total`, the first of them `listed` ("site 3 (Mw 8), site 9 (Rrup 250)").
+std::string sites_outside_range_warning(std::size_t count, std::size_t total,
+                                        std::string_view range, std::string_view listed);
+
+}  // namespace gmimp
