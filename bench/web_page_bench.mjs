@@ -53,7 +53,7 @@ try {
       await page.click('#run');
       await page.waitForSelector('body[data-run-state="done"]', { timeout: 120000 });
       times.push(Number(await page.getAttribute('body', 'data-run-milliseconds')));
-      figures = await page.$$eval('#figures img', (images) => images.length);
+      figures = await page.$$eval('#figures figure', (shown) => shown.length);
     }
     const [first, ...rest] = times;
     console.log(`  ${String(distances).padStart(6)} distances: ${(median(rest) / 1000).toFixed(3)} s ` +

@@ -185,24 +185,65 @@ function sizeText(n) {
   return `${(n / 1e6).toFixed(0)} MB`;
 }
 
-function showDownloads(results, csv) {
-  const list = document.getElementById('downloads');
-  list.replaceChildren();
-  const add = (name, bytes, type, what) => {
-    const item = document.createElement('li');
-    const link = document.createElement('a');
-    link.href = blobUrl(bytes, type);
-    link.download = name;
-    link.textContent = name;
-    item.append(link, ` ${what}, ${sizeText(bytes.length)}`);
-    list.append(item);
-  };
-  for (const r of results) add(r.name, r.bytes, 'text/plain', 'result file');
-  if (csv) add('gmimp_results.csv', csv, 'text/csv', 'every value as one tidy table');
-  if (list.childElementCount === 0) list.innerHTML = '<li>None: the run wrote no result file.</li>';
+function addDownload(name, bytes, type, what) {
+  const item = document.createElement('li');
+  const link = document.createElement('a');
+  link.href = blobUrl(bytes, type);
+  link.download = name;
+  link.textContent = name;
+  item.append(link, ` ${what}, ${sizeText(bytes.length)}`);
+  document.getElementById('downloads').append(item);
 }
 
-// Shows the figures; resolves when every one is drawn.
+function showDownloads(results) {
+  const list = document.getElementById('downloads');
+  list.replaceChildren();
+  for (const r of results) addDownload(r.name, r.bytes, 'text/plain', 'result file');
+  if (results.length === 0) list.innerHTML = '<li>None: the run wrote no result file.</li>';
+}
+
+// A figure as SVG elements of the page, which the browser draws in a fraction of the
+// time it takes to decode the same file as an image; only for a drawing of the elements
+// gmimp-plot writes, with no handler and no reference outside itself, else null.
+const drawingElements = new Set(['svg', 'g', 'path', 'line', 'polyline', 'polygon', 'rect',
+  'circle', 'ellipse', 'text', 'tspan', 'title', 'desc', 'defs', 'clipPath', 'pattern',
+  'marker', 'linearGradient', 'stop']);
+const referenceOutside = /url\(\s*['"]?(?!#)|^\s*javascript:/i;
+
+// `prefix` makes the figure's ids its own: the figures share one page, and a reference
+// such as url(#plot-area) must find the element of its own figure.
+function inlineFigure(bytes, prefix) {
+  // Parsed into an inert template, where nothing runs or loads; checked before it is shown.
+  const template = document.createElement('template');
+  template.innerHTML = new TextDecoder().decode(bytes).replace(/^<\?xml[^>]*>\s*/, '');
+  const svg = template.content.firstElementChild;
+  if (svg === null || svg.localName !== 'svg' || template.content.childElementCount !== 1) return null;
+  const elements = [svg, ...svg.querySelectorAll('*')];
+  for (const element of elements) {
+    if (!drawingElements.has(element.localName)) return null;
+    for (const { name, value } of element.attributes) {
+      if (name.startsWith('on') || (name.endsWith('href') && !value.startsWith('#'))) return null;
+      if (name !== 'd' && name !== 'points' && referenceOutside.test(value)) return null;
+    }
+  }
+  const ids = new Set(elements.filter((e) => e.id).map((e) => e.id));
+  const own = (id) => (ids.has(id) ? `${prefix}-${id}` : id);
+  for (const element of elements) {
+    if (element.id) element.id = own(element.id);
+    for (const attribute of element.attributes) {
+      if (attribute.name.endsWith('href')) {
+        attribute.value = `#${own(attribute.value.slice(1))}`;
+      } else if (attribute.name !== 'd' && attribute.value.includes('url(#')) {
+        attribute.value = attribute.value.replace(/url\(#([^)]+)\)/g, (_, id) => `url(#${own(id)})`);
+      }
+    }
+  }
+  svg.removeAttribute('width');
+  svg.removeAttribute('height');
+  return svg;
+}
+
+// Shows the figures; resolves once every one is drawn.
 function showFigures(plot) {
   const box = document.getElementById('figures');
   box.replaceChildren();
@@ -210,44 +251,56 @@ function showFigures(plot) {
     note('figure-note', 'No figures: the run wrote no result file.');
     return Promise.resolve();
   }
-  const told = new TextDecoder().decode(
-    plot.transcript.filter((p) => p.stream === 2).map((p) => p.bytes).reduce(
-      (all, b) => { const j = new Uint8Array(all.length + b.length); j.set(all); j.set(b, all.length); return j; },
-      new Uint8Array(0)));
   if (plot.failed) {
     note('figure-note', `No figures: gmimp-plot could not run (${plot.failed}).`);
     return Promise.resolve();
   }
+  const told = plot.transcript.filter((p) => p.stream === 2)
+    .map((p) => new TextDecoder().decode(p.bytes)).join('');
   note('figure-note', `${plot.figures.length} figures by gmimp-plot` +
     (plot.status !== 0 ? ` (exit status ${plot.status}): ${told.trim()}` : '.'));
-  const drawn = [];
-  for (const f of plot.figures) {
+  const decoded = [];
+  for (const [k, f] of plot.figures.entries()) {
     const figure = document.createElement('figure');
+    figure.dataset.name = f.name;
     const link = document.createElement('a');
-    const url = blobUrl(f.bytes, 'image/svg+xml');
-    link.href = url;
+    link.href = blobUrl(f.bytes, 'image/svg+xml');
     link.target = '_blank';
-    const image = document.createElement('img');
-    image.src = url;
-    image.alt = f.name;
-    image.loading = 'eager';
-    link.append(image);
+    link.title = `${f.name}: open at full size`;
+    let drawing = inlineFigure(f.bytes, `figure${k + 1}`);
+    if (drawing === null) {
+      drawing = document.createElement('img');
+      drawing.src = link.href;
+      drawing.alt = f.name;
+      decoded.push(drawing.decode().catch(() => {}));
+    }
+    link.append(drawing);
     const caption = document.createElement('figcaption');
     caption.textContent = f.name;
     figure.append(link, caption);
     box.append(figure);
-    drawn.push(image.decode().catch(() => {}));
   }
-  return Promise.all(drawn);
+  // Drawn once the next frame after the last figure is on the screen.
+  return Promise.all(decoded).then(() => new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+  }));
 }
 
-function runOnce(request) {
+// Runs the request in the worker, handing each message to `take` as it comes; resolves
+// at the last one.
+function runInWorker(request, take) {
   return new Promise((resolve) => {
-    worker.onmessage = (event) => resolve(event.data);
+    worker.onmessage = (event) => {
+      take(event.data);
+      if (event.data.kind === 'done' || event.data.kind === 'failed') resolve(event.data);
+    };
     worker.postMessage(request);
   });
 }
 
+// Run: the console and the result files as soon as gmimp has ended, then the figures
+// (the time from the click to the last one drawn is the run's time on the page), then
+// the CSV.
 async function run() {
   const start = performance.now();
   document.body.dataset.runState = 'running';
@@ -255,17 +308,32 @@ async function run() {
   button.disabled = true;
   for (const url of blobUrls) URL.revokeObjectURL(url);
   blobUrls = [];
+  note('timing', 'Running…');
+  let figuresDrawn = Promise.resolve();
+  const times = {};
+  let status = null;
   try {
     const control = inputs.control ?? new TextEncoder().encode(controlFileText(formValues()));
-    const answer = await runOnce({ control, table: inputs.table, plotArguments: plotArguments() });
-    if (answer.failed) throw new Error(answer.failed);
-    showConsole(document.getElementById('console'), answer.gmimp.transcript);
-    showDownloads(answer.results, answer.plot?.csv);
-    await showFigures(answer.plot);
-    const total = performance.now() - start;
-    document.body.dataset.runMilliseconds = total.toFixed(1);
-    note('timing', `Exit status ${answer.gmimp.status}. gmimp ${answer.milliseconds.gmimp.toFixed(0)} ms, ` +
-      `gmimp-plot ${answer.milliseconds.plot.toFixed(0)} ms, ${total.toFixed(0)} ms in all.`);
+    const request = { control, table: inputs.table, plotArguments: plotArguments() };
+    const last = await runInWorker(request, (message) => {
+      times[message.kind] = message.milliseconds;
+      if (message.kind === 'results') {
+        status = message.gmimp.status;
+        showConsole(document.getElementById('console'), message.gmimp.transcript);
+        showDownloads(message.results);
+      } else if (message.kind === 'figures') {
+        figuresDrawn = showFigures(message.plot).then(() => {
+          const total = performance.now() - start;
+          document.body.dataset.runMilliseconds = total.toFixed(1);
+          note('timing', `Exit status ${status}. gmimp ${times.results.toFixed(0)} ms, ` +
+            `gmimp-plot ${times.figures.toFixed(0)} ms, ${total.toFixed(0)} ms to the figures.`);
+        });
+      } else if (message.kind === 'csv' && message.csv) {
+        addDownload('gmimp_results.csv', message.csv, 'text/csv', 'every value as one tidy table');
+      }
+    });
+    if (last.kind === 'failed') throw new Error(last.message);
+    await figuresDrawn;
   } catch (e) {
     document.getElementById('console').textContent = `The page could not run gmimp: ${e.message}`;
   } finally {

@@ -172,9 +172,9 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
     for (let i = 0; i < count; ++i) {
       const buf = v.getUint32(iovs + 8 * i, true);
       const len = v.getUint32(iovs + 8 * i + 4, true);
-      const piece = bytes().slice(buf, buf + len);
+      const piece = bytes().subarray(buf, buf + len);
       if (entry.kind === 'stream') {
-        transcript.push({ stream: entry.stream, bytes: piece });
+        transcript.push({ stream: entry.stream, bytes: piece.slice() });
       } else {
         const file = entry.node;
         if (entry.append) entry.position = file.size;

@@ -134,14 +134,23 @@ try {
     Buffer.compare(offered.get('gmimp_results.csv'), csv) === 0,
     "the tidy CSV is the native gmimp-plot's, byte for byte");
 
-  const figures = await page.$$eval('#figures img', (images) => images.map((img) => ({
-    name: img.alt, drawn: img.complete && img.naturalWidth > 0, src: img.src,
+  // Each figure drawn on the page (an SVG of its own with its curves), and linked to its file.
+  const figures = await page.$$eval('#figures figure', (shown) => shown.map((f) => ({
+    name: f.dataset.name,
+    drawn: f.querySelector('svg path') !== null && f.querySelector('svg').getBoundingClientRect().width > 100,
+    href: f.querySelector('a').href,
   })));
   const nativeFigures = [...nativePlots.keys()].filter((n) => n.endsWith('.svg'));
   check(figures.length === nativeFigures.length && figures.every((f) => f.drawn),
     `the page draws the ${nativeFigures.length} figures of the native gmimp-plot`);
-  const figureBytes = await page.$$eval('#figures img', async (images) => Promise.all(
-    images.map(async (img) => [img.alt, await (await fetch(img.src)).text()])));
+  const ownReferences = await page.$$eval('#figures figure', (shown) => shown.every((f) =>
+    [...f.querySelectorAll('[clip-path], [fill^="url("]')].every((e) => {
+      const value = e.getAttribute('clip-path') ?? e.getAttribute('fill');
+      return f.contains(document.getElementById(value.slice(5, -1)));
+    })));
+  check(ownReferences, "every figure's clip paths and patterns are its own, on a page of many");
+  const figureBytes = await page.$$eval('#figures figure', async (shown) => Promise.all(
+    shown.map(async (f) => [f.dataset.name, await (await fetch(f.querySelector('a').href)).text()])));
   check(figureBytes.every(([name, text]) => nativePlots.get(name)?.toString() === text),
     "every figure is the native gmimp-plot's SVG, byte for byte");
   await page.evaluate(() => window.scrollTo(0, 0));
