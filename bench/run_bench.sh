@@ -50,9 +50,7 @@ cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/inpu
   }'
 } >"$work/sites/input/Variables.ctl"
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$root/bench/timing.sh"
 
 # Runs gmimp in working directory $1 on the first $2 cores; prints seconds.
 time_gmimp() {

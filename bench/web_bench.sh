@@ -40,9 +40,7 @@ for side in native wasm; do
     "$distances" >>"$work/$side/input/Variables.ctl"
 done
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$root/bench/timing.sh"
 
 # time_run <side> <command>...: one run in the side's folder, on the one core; seconds.
 time_run() {

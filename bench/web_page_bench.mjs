@@ -5,31 +5,20 @@
 // also compiles the two modules, is reported apart.
 //
 // usage: node web_page_bench.mjs <site folder> <folder holding node_modules> [runs]
-import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { extname, join, normalize } from 'node:path';
+import { resolve } from 'node:path';
 import process from 'node:process';
+import { serveFolder } from '../tests/web/serve_folder.mjs';
 
 const [site, driverFolder, runsText = '3'] = process.argv.slice(2);
+if (!driverFolder) {
+  process.stderr.write('usage: node web_page_bench.mjs <site folder> <folder holding node_modules> [runs]\n');
+  process.exit(2);
+}
 const runs = Number(runsText);
-const { chromium } = createRequire(join(driverFolder, 'package.json'))('playwright-core');
+const { chromium } = createRequire(resolve(driverFolder, 'package.json'))('playwright-core');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.css': 'text/css', '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  try {
-    const file = join(site, path.endsWith('/') ? `${path}index.html` : path);
-    const bytes = readFileSync(file);
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'text/plain' });
-    response.end(bytes);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serveFolder(site);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   chromiumSandbox: process.getuid() !== 0,
@@ -42,7 +31,7 @@ try {
   console.log(`the page, Run to figures drawn (${runs} runs, median; the first run of the page apart):`);
   for (const distances of [1000, 10000]) {
     const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(server.address);
     await page.waitForSelector('body[data-ready="true"]');
     await page.fill('input[name="count"]', String(distances));
     await page.uncheck('input[name="specificSites"]');

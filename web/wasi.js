@@ -132,6 +132,20 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
     return entry.node;
   };
 
+  // Removes the entry at the path below the folder of `fd` when `refusal(node)` is 0.
+  function removeEntry(fd, pathPtr, pathLen, refusal) {
+    const folder = dirOf(fd);
+    if (typeof folder === 'number') return folder;
+    const place = parentOf(folder, text(pathPtr, pathLen));
+    if (typeof place === 'number') return place;
+    const node = place.parent.entries.get(place.name);
+    if (!node) return ERRNO.NOENT;
+    const refused = refusal(node);
+    if (refused !== 0) return refused;
+    place.parent.entries.delete(place.name);
+    return ERRNO.SUCCESS;
+  }
+
   function writeFilestat(ptr, node, isStream) {
     const v = view();
     for (let i = 0; i < 64; i += 8) v.setBigUint64(ptr + i, 0n, true);
@@ -180,7 +194,7 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
         if (entry.append) entry.position = file.size;
         const end = entry.position + len;
         if (end > file.data.length) {
-          const grown = new Uint8Array(Math.max(end, 2 * file.data.length));
+          const grown = new Uint8Array(Math.max(end, 4 * file.data.length, 1 << 20));
           grown.set(file.data.subarray(0, file.size));
           file.data = grown;
         }
@@ -398,27 +412,13 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
       return ERRNO.SUCCESS;
     },
     path_unlink_file(fd, pathPtr, pathLen) {
-      const folder = dirOf(fd);
-      if (typeof folder === 'number') return folder;
-      const place = parentOf(folder, text(pathPtr, pathLen));
-      if (typeof place === 'number') return place;
-      const node = place.parent.entries.get(place.name);
-      if (!node) return ERRNO.NOENT;
-      if (node.kind === 'dir') return ERRNO.ISDIR;
-      place.parent.entries.delete(place.name);
-      return ERRNO.SUCCESS;
+      return removeEntry(fd, pathPtr, pathLen, (node) => (node.kind === 'dir' ? ERRNO.ISDIR : 0));
     },
     path_remove_directory(fd, pathPtr, pathLen) {
-      const folder = dirOf(fd);
-      if (typeof folder === 'number') return folder;
-      const place = parentOf(folder, text(pathPtr, pathLen));
-      if (typeof place === 'number') return place;
-      const node = place.parent.entries.get(place.name);
-      if (!node) return ERRNO.NOENT;
-      if (node.kind !== 'dir') return ERRNO.NOTDIR;
-      if (node.entries.size > 0) return ERRNO.NOTEMPTY;
-      place.parent.entries.delete(place.name);
-      return ERRNO.SUCCESS;
+      return removeEntry(fd, pathPtr, pathLen, (node) => {
+        if (node.kind !== 'dir') return ERRNO.NOTDIR;
+        return node.entries.size > 0 ? ERRNO.NOTEMPTY : 0;
+      });
     },
     proc_exit(status) {
       throw new ProcessExit(status);

@@ -9,12 +9,12 @@
 // usage: node page_test.mjs <site folder> <native build folder> <example folder> <screenshot.png>
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { serveFolder } from './serve_folder.mjs';
 
 const [site, nativeBuild, example, screenshot] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!screenshot) {
@@ -57,24 +57,8 @@ const nativeConsole = new TextDecoder('gbk').decode(gmimp.stdout).replaceAll('\r
 
 // ---- The page, served from its folder.
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.txt': 'text/plain', '.ctl': 'text/plain',
-};
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(site, path.endsWith('/') ? `${path}index.html` : path);
-  try {
-    const bytes = readFileSync(file);
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    response.end(bytes);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
+const server = await serveFolder(site);
+const { address } = server;
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',

@@ -1,0 +1,5 @@
+# Timing helpers of the shell benchmarks (sourced): now, elapsed <start> <end> in seconds
+# with three decimals, and the median of the numbers on standard input.
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
