@@ -1,4 +1,4 @@
-// gmimp-plot's reading of result files: parsing and thinning a distance-grid file into
+// Reading result files for gmimp-plot: parsing and thinning a distance-grid file into
 // the curves of its figures, and copying it into the tidy CSV. Reports bytes per second.
 #include <benchmark/benchmark.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "plot/result_collectors.h"
-#include "plot/result_reader.h"
 #include "plot/tidy_csv.h"
+#include "results/result_reading.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_ReadAndThinGridFile(benchmark::State& state) {
   const std::string& file = sample();
   for (auto _ : state) {
     gmimp::plot::GridCollector grid("GMIMPs_7.0-M-TF-II.dat", {"7.0", "M", "TF", "II"});
-    gmimp::plot::read_result_bytes(file, "GMIMPs_7.0-M-TF-II.dat", grid);
+    gmimp::read_result_bytes(file, grid);
     benchmark::DoNotOptimize(grid.lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -62,7 +62,7 @@ void BM_CopyGridFileIntoCsv(benchmark::State& state) {
   for (auto _ : state) {
     gmimp::plot::TidyCsv csv("/dev/null");
     csv.begin_file("GMIMPs_7.0-M-TF-II.dat", {"7.0", "M", "TF", "II"});
-    gmimp::plot::read_result_bytes(file, "GMIMPs_7.0-M-TF-II.dat", csv);
+    gmimp::read_result_bytes(file, csv);
     csv.close();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

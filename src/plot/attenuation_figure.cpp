@@ -1,9 +1,9 @@
 #include "plot/attenuation_figure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/chart_frame.h"
-#include "plot/field_text.h"
 #include "plot/figure_style.h"
 #include "plot/measure_units.h"
 #include "plot/svg_text.h"
@@ -11,9 +11,9 @@
 namespace gmimp::plot {
 namespace {
 
-constexpr int width = 880, height = 560;
+constexpr int width = 920, height = 560;
 constexpr PlotBox box{84, 70, 580, 410};
-constexpr double legend_x = 690, sample_width = 40;
+constexpr double legend_left = 690, sample_width = 40;
 constexpr int n = layout::measures_per_block;
 
 void widen(ValueRange& into, const ValueRange& r) {
@@ -34,6 +34,22 @@ struct Extent {
   std::int64_t not_shown = 0;  // values that cannot go on log axes
 };
 
+// The widest sigma of a measure over the bins, in log10, from the bins' extremes.
+double widest_log_sigma(const CurveBins& bins, int measure) {
+  double widest = 0;
+  for (std::size_t at = 0; at + static_cast<std::size_t>(bins.series_count) <= bins.slots.size();
+       at += static_cast<std::size_t>(bins.series_count)) {
+    const SeriesBin& median = bins.slots[at + static_cast<std::size_t>(measure)];
+    const SeriesBin& low = bins.slots[at + static_cast<std::size_t>(measure + n)];
+    const SeriesBin& high = bins.slots[at + static_cast<std::size_t>(measure + 2 * n)];
+    for (const double width :
+         {std::log10(high.max_y / median.max_y), std::log10(median.min_y / low.min_y)}) {
+      if (std::isfinite(width)) widest = std::max(widest, width);
+    }
+  }
+  return widest;
+}
+
 Extent figure_extent(const AttenuationFigure& figure) {
   const auto m = static_cast<std::size_t>(figure.measure);
   Extent e;
@@ -46,12 +62,21 @@ Extent figure_extent(const AttenuationFigure& figure) {
       widen(e.ys, y_range(*c.bins, static_cast<int>(m + block * n)));
       e.not_shown += c.bins->values_not_shown[m + block * n];
     }
+    if (figure.epsilon > 1) {
+      // The epsilon band reaches (epsilon - 1) sigma beyond the one-sigma band.
+      const double beyond =
+          std::pow(10.0, (figure.epsilon - 1) * widest_log_sigma(*c.bins, figure.measure));
+      const ValueRange low = y_range(*c.bins, figure.measure + n);
+      const ValueRange high = y_range(*c.bins, figure.measure + 2 * n);
+      widen(e.ys, {low.min / beyond, high.max * beyond});
+    }
   }
   return e;
 }
 
 void append_band(std::string& svg, const std::vector<std::vector<BandPoint>>& bands,
-                 const SeriesStyle& style, const LogAxis& x, const LogAxis& y) {
+                 const SeriesStyle& style, std::string_view hatch_id, const LogAxis& x,
+                 const LogAxis& y) {
   for (const auto& band : bands) {
     svg += "<path class=\"band\" d=\"M";
     for (std::size_t i = 0; i < band.size(); ++i) {
@@ -62,10 +87,8 @@ void append_band(std::string& svg, const std::vector<std::vector<BandPoint>>& ba
       svg += 'L';
       append_point(svg, x, y, band[i].lx, band[i].low_ly);
     }
-    svg += "Z\" fill=\"";
-    svg += style.colour;
-    svg += '"';
-    append_attribute(svg, "fill-opacity", band_fill_opacity);
+    svg += "Z\"";
+    append_band_fill(svg, hatch_id, style);
     svg += " stroke=\"none\"/>\n";
   }
   if (bands.empty()) return;
@@ -107,42 +130,123 @@ void append_median(std::string& svg, const std::vector<std::vector<LogPoint>>& l
   }
 }
 
-void append_curve(std::string& svg, const AttenuationCurve& curve, int measure,
-                  const SeriesStyle& style, const LogAxis& x, const LogAxis& y) {
-  svg += "<g class=\"site-class\" data-site-class=\"";
-  append_xml_text(svg, curve.site_class);
+// The edges of median x e^(+/- epsilon sigma): at each pixel column from the median
+// and the bound there, ln edge = ln median +/- epsilon (ln bound - ln median).
+void append_epsilon_edges(std::string& svg, const CurveBins& bins, int measure, double epsilon,
+                          const SeriesStyle& style, const LogAxis& x, const LogAxis& y) {
+  svg += "<path class=\"epsilon\" d=\"";
+  const auto edge = [&](int from, int to, bool upper) {
+    for (const auto& band : band_segments(bins, from, to, x)) {
+      for (std::size_t i = 0; i < band.size(); ++i) {
+        const BandPoint& p = band[i];
+        const double ly = upper ? p.low_ly + epsilon * (p.high_ly - p.low_ly)
+                                : p.high_ly - epsilon * (p.high_ly - p.low_ly);
+        svg += i == 0 ? 'M' : 'L';
+        append_point(svg, x, y, p.lx, ly);
+      }
+    }
+  };
+  edge(measure, measure + 2 * n, true);  // median to upper bound
+  edge(measure + n, measure, false);     // lower bound to median
+  svg += '"';
+  append_stroke(svg, {style.colour, epsilon_dash, style.marker, style.hatch_angle},
+                epsilon_edge_stroke_width);
+  svg += "/>\n";
+}
+
+void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t k,
+                  const LogAxis& x, const LogAxis& y) {
+  const AttenuationCurve& curve = figure.curves[k];
+  const int measure = figure.measure;
+  const std::string hatch = "band-" + std::to_string(k);
+  svg += figure.legend_title == "Scenario" ? "<g class=\"scenario\" data-scenario=\""
+                                           : "<g class=\"site-class\" data-site-class=\"";
+  append_xml_text(svg, curve.legend);
   svg += "\">\n";
-  append_band(svg, band_segments(*curve.bins, measure + n, measure + 2 * n, x), style, x, y);
-  append_median(svg, series_lines(*curve.bins, measure, x), style, x, y);
+  append_band(svg, band_segments(*curve.bins, measure + n, measure + 2 * n, x), curve.style, hatch,
+              x, y);
+  if (figure.epsilon > 0) {
+    append_epsilon_edges(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y);
+  }
+  append_median(svg, series_lines(*curve.bins, measure, x), curve.style, x, y);
   svg += "</g>\n";
 }
 
-// One entry per site class, drawn as its curve is, then what thick and thin lines mean.
-void append_legend(std::string& svg, const AttenuationFigure& figure) {
-  double top = box.top + 8;
-  append_text(svg, legend_x, top, "Site class", "start", 13, "font-weight=\"bold\"");
+// One entry per curve, drawn as the curve is, then what thick, thin and dotted lines mean.
+void append_legend_at(std::string& svg, const AttenuationFigure& figure, double legend_x,
+                      double top) {
+  append_text(svg, legend_x, top, xml_text(figure.legend_title), "start", 13,
+              "font-weight=\"bold\"");
   top += 26;
   for (std::size_t k = 0; k < figure.curves.size(); ++k) {
     const AttenuationCurve& c = figure.curves[k];
-    append_band_sample(svg, legend_x, top, sample_width, series_style(static_cast<int>(k)));
-    std::string text = c.site_class.empty() ? std::string("(blank)") : xml_text(c.site_class);
+    append_band_sample(svg, legend_x, top, sample_width, c.style, "band-" + std::to_string(k));
+    std::string text = c.legend.empty() ? std::string("(blank)") : xml_text(c.legend);
     if (std::isnan(y_range(*c.bins, figure.measure).min)) text += " (no values)";
     append_text(svg, legend_x + sample_width + 8, top + 4, text, "start", 13);
     top += 28;
   }
   top += 12;
-  const SeriesStyle grey{"#555555", "", MarkerShape::circle};
-  append_band_sample(svg, legend_x, top, sample_width, grey, false, true);
+  const SeriesStyle grey{neutral_colour, "", MarkerShape::circle, 45};
+  append_band_sample(svg, legend_x, top, sample_width, grey, "band-grey", false, true);
   append_text(svg, legend_x + sample_width + 8, top + 4, "median", "start", 12, "fill=\"#333333\"");
   top += 28;
-  append_band_sample(svg, legend_x, top, sample_width, grey, true, false);
-  append_text(svg, legend_x + sample_width + 8, top + 4, "median \u00B1 1\u03C3", "start", 12,
-              "fill=\"#333333\"");
+  append_band_sample(svg, legend_x, top, sample_width, grey, "band-grey", true, false);
+  append_text(svg, legend_x + sample_width + 8, top,
+              "median \u00D7 e<tspan dy=\"-0.4em\" "
+              "font-size=\"0.8em\">\u00B1\u03C3</tspan>",
+              "start", 12, "fill=\"#333333\"");
+  append_text(svg, legend_x + sample_width + 8, top + 14, "16th and 84th percentiles", "start", 11,
+              "fill=\"#555555\"");
+  if (figure.epsilon <= 0) return;
+  top += 34;
+  append_epsilon_sample(svg, legend_x, top, sample_width, grey);
+  append_text(svg, legend_x + sample_width + 8, top,
+              "median \u00D7 e<tspan dy=\"-0.4em\" font-size=\"0.8em\">\u00B1" +
+                  short_number(figure.epsilon) + "\u03C3</tspan>",
+              "start", 12, "fill=\"#333333\"");
+  append_text(svg, legend_x + sample_width + 8, top + 14,
+              percentile_text(figure.epsilon) + " percentiles", "start", 11, "fill=\"#555555\"");
+}
+
+void append_legend(std::string& svg, const AttenuationFigure& figure) {
+  append_legend_at(svg, figure, legend_left, box.top + 8);
+}
+
+// The hatch patterns of the curves' bands and of the legend's grey sample.
+void append_patterns(std::string& svg, const AttenuationFigure& figure) {
+  svg += "<defs>\n";
+  for (std::size_t k = 0; k < figure.curves.size(); ++k) {
+    append_hatch_pattern(svg, "band-" + std::to_string(k), figure.curves[k].style);
+  }
+  append_hatch_pattern(svg, "band-grey", {neutral_colour, "", MarkerShape::circle, 45});
+  svg += "</defs>\n";
+}
+
+// The frame, the clip path and the curves of a figure in `panel`; returns what it shows.
+Extent append_panel(std::string& svg, const AttenuationFigure& figure, const PlotBox& panel,
+                    const std::string& clip_id, bool y_title) {
+  const Extent e = figure_extent(figure);
+  // Curves of a few points are shown by their markers too: then the axes end a little
+  // inside the frame, so that no marker sits on it.
+  const double inset = e.lines <= 12 ? 9 : 0;
+  const LogAxis x = make_log_axis(e.xs.min, e.xs.max, panel.left + inset, panel.right() - inset);
+  const LogAxis y = make_log_axis(e.ys.min, e.ys.max, panel.bottom() - inset, panel.top + inset);
+  const std::string title = xml_text(with_unit(figure.measure_label, figure.unit));
+  append_log_frame(svg, panel, x, y,
+                   {"Rupture distance R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
+                    "<tspan dy=\"-0.3em\"> (km)</tspan>",
+                    y_title ? std::string_view(title) : std::string_view(), true});
+  append_clip_path(svg, clip_id, panel);
+  svg += "<g clip-path=\"url(#" + clip_id + ")\">\n";
+  for (std::size_t k = 0; k < figure.curves.size(); ++k) append_curve(svg, figure, k, x, y);
+  svg += "</g>\n";
+  return e;
 }
 
 std::string figure_note(const AttenuationFigure& figure, const Extent& e) {
   std::string note;
-  if (figure.curves.empty()) note = "No site class of this scenario has values.";
+  if (figure.curves.empty()) note = "No curve of this figure has values.";
   if (e.lines > 4 * static_cast<std::int64_t>(box.width)) {
     note += "Curves from " + grouped_count(e.lines) +
             " grid distances per site class, drawn at the resolution of the figure. ";
@@ -156,32 +260,58 @@ std::string figure_note(const AttenuationFigure& figure, const Extent& e) {
 
 }  // namespace
 
-std::string attenuation_svg(const AttenuationFigure& figure) {
-  const Extent e = figure_extent(figure);
-  const LogAxis x = x_axis_in(box, e.xs.min, e.xs.max);
-  const LogAxis y = y_axis_in(box, e.ys.min, e.ys.max);
-  const std::string label = xml_text(figure.measure_label);
+AttenuationCurve site_class_curve(const std::string& site_class, int position,
+                                  const CurveBins& bins) {
+  return {site_class, site_class_style(site_class, position), &bins};
+}
 
+std::string attenuation_svg(const AttenuationFigure& figure) {
+  const std::string label = xml_text(figure.measure_label);
   std::string svg = svg_start(width, height);
   svg +=
-      "<title>" + label + " against rupture distance, " + xml_text(figure.scenario) + "</title>\n";
+      "<title>" + label + " against rupture distance, " + xml_text(figure.subtitle) + "</title>\n";
   append_text(svg, box.left, 28, label + " against rupture distance", "start", 17,
               "font-weight=\"bold\" fill=\"#111111\"");
-  append_text(svg, box.left, 50, xml_text(figure.scenario) + " \u00B7 median and \u00B11\u03C3",
+  append_text(svg, box.left, 50,
+              xml_text(figure.subtitle) + " \u00B7 median and \u00B11\u03C3" +
+                  (figure.epsilon > 0 ? " and \u00B1" + short_number(figure.epsilon) + "\u03C3"
+                                      : std::string()),
               "start", 13, "fill=\"#333333\"");
-  const std::string y_title = xml_text(with_unit(figure.measure_label, figure.unit));
-  append_log_frame(svg, box, x, y,
-                   {"Rupture distance R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan>"
-                    "<tspan dy=\"-0.3em\"> (km)</tspan>",
-                    y_title, true});
-  append_clip_path(svg, "plot-area", box);
-  svg += "<g clip-path=\"url(#plot-area)\">\n";
-  for (std::size_t k = 0; k < figure.curves.size(); ++k) {
-    append_curve(svg, figure.curves[k], figure.measure, series_style(static_cast<int>(k)), x, y);
-  }
-  svg += "</g>\n";
+  append_patterns(svg, figure);
+  const Extent e = append_panel(svg, figure, box, "plot-area", true);
   append_legend(svg, figure);
   append_figure_note(svg, box.left, height - 12, figure_note(figure, e));
+  svg += svg_end;
+  return svg;
+}
+
+std::string trellis_svg(const std::vector<AttenuationFigure>& panels, const std::string& title,
+                        const std::string& subtitle) {
+  constexpr int columns = 3;
+  constexpr double panel_width = 270, panel_height = 210, gap_x = 78, gap_y = 74;
+  constexpr double left = 84, top = 96;
+  const int rows = std::max<int>(1, (static_cast<int>(panels.size()) + columns - 1) / columns);
+  const int total_width =
+      static_cast<int>(left + columns * panel_width + (columns - 1) * gap_x + 250);
+  const int total_height = static_cast<int>(top + rows * (panel_height + gap_y) + 20);
+  std::string svg = svg_start(total_width, total_height);
+  svg += "<title>" + xml_text(title) + "</title>\n";
+  append_text(svg, left, 28, xml_text(title), "start", 17, "font-weight=\"bold\" fill=\"#111111\"");
+  append_text(svg, left, 50, xml_text(subtitle), "start", 13, "fill=\"#333333\"");
+  if (panels.empty()) return svg + std::string(svg_end);
+  append_patterns(svg, panels.front());
+  for (std::size_t k = 0; k < panels.size(); ++k) {
+    const int row = static_cast<int>(k) / columns, column = static_cast<int>(k) % columns;
+    const PlotBox panel_box{left + column * (panel_width + gap_x),
+                            top + row * (panel_height + gap_y), panel_width, panel_height};
+    append_text(svg, panel_box.left + panel_width / 2, panel_box.top - 10,
+                xml_text(with_unit(panels[k].measure_label, panels[k].unit)), "middle", 13,
+                "font-weight=\"bold\"");
+    append_panel(svg, panels[k], panel_box, "panel-" + std::to_string(k), false);
+  }
+  // One legend for all panels, right of them.
+  append_legend_at(svg, panels.front(), left + columns * panel_width + (columns - 1) * gap_x + 24,
+                   top);
   svg += svg_end;
   return svg;
 }

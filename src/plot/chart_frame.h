@@ -31,6 +31,21 @@ struct FrameLabels {
 void append_log_frame(std::string& svg, const PlotBox& box, const LogAxis& x, const LogAxis& y,
                       const FrameLabels& labels);
 
+// A linear axis from `low` at pixel_low to `high` at pixel_high, ticked every `step`
+// (whole numbers drawn as major ticks).
+struct LinearAxis {
+  double low = 0, high = 1, step = 1;
+  double pixel_low = 0, pixel_high = 1;
+};
+double linear_to_pixel(const LinearAxis& axis, double value);
+
+// The same frame with a linear x axis, such as magnitude.
+void append_linear_log_frame(std::string& svg, const PlotBox& box, const LinearAxis& x,
+                             const LogAxis& y, const FrameLabels& labels);
+
+// The size of tick labels, in the figure's pixels.
+inline constexpr double tick_label_size = 12;
+
 // Appends a clipPath with the given id that covers `box`.
 void append_clip_path(std::string& svg, std::string_view id, const PlotBox& box);
 

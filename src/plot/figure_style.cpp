@@ -1,5 +1,9 @@
 #include "plot/figure_style.h"
 
+#include <cmath>
+#include <string>
+
+#include "plot/site_class_order.h"
 #include "plot/svg_text.h"
 
 namespace gmimp::plot {
@@ -7,16 +11,41 @@ namespace gmimp::plot {
 SeriesStyle series_style(int index) {
   // Okabe-Ito without the yellow, which is too faint on white.
   static constexpr SeriesStyle styles[] = {
-      {"#0072B2", "", MarkerShape::circle},             // blue
-      {"#D55E00", "8 4", MarkerShape::square},          // vermillion
-      {"#009E73", "2 3", MarkerShape::triangle},        // bluish green
-      {"#CC79A7", "10 3 2 3", MarkerShape::diamond},    // reddish purple
-      {"#E69F00", "4 2", MarkerShape::triangle_down},   // orange
-      {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross},  // sky blue
-      {"#000000", "1 2", MarkerShape::circle},          // black
+      {"#0072B2", "", MarkerShape::circle, 45},              // blue
+      {"#D55E00", "8 4", MarkerShape::square, -45},          // vermillion
+      {"#009E73", "2 3", MarkerShape::triangle, 90},         // bluish green
+      {"#CC79A7", "10 3 2 3", MarkerShape::diamond, 0},      // reddish purple
+      {"#E69F00", "4 2", MarkerShape::triangle_down, 20},    // orange
+      {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross, -70},  // sky blue
+      {"#000000", "1 2", MarkerShape::circle, 65},           // black
   };
   constexpr int count = static_cast<int>(std::size(styles));
   return styles[((index % count) + count) % count];
+}
+
+SeriesStyle site_class_style(std::string_view site_class, int position) {
+  constexpr int known = 6;  // I to VI keep the first six styles
+  const int rank = site_class_rank(site_class);
+  return series_style(rank >= 1 && rank <= known ? rank - 1 : known + position);
+}
+
+SeriesStyle distance_style(int slot, std::string_view colour) {
+  static constexpr std::string_view dashes[] = {"", "7 4", "2 3"};
+  static constexpr MarkerShape markers[] = {MarkerShape::circle, MarkerShape::square,
+                                            MarkerShape::triangle};
+  static constexpr int hatches[] = {45, -45, 90};
+  const int s = ((slot % 3) + 3) % 3;
+  return {colour, dashes[s], markers[s], hatches[s]};
+}
+
+SeriesStyle scenario_style(int index, std::string_view colour) {
+  // Dashes unlike the round dots of an epsilon band's edges.
+  static constexpr std::string_view dashes[] = {
+      "", "9 4", "14 4 3 4", "5 3", "18 4 3 4 3 4", "12 2 2 2 2 2", "20 6"};
+  SeriesStyle style = series_style(index);
+  style.colour = colour;
+  style.dash = dashes[static_cast<std::size_t>(((index % 7) + 7) % 7)];
+  return style;
 }
 
 void append_dash(std::string& svg, std::string_view dash) {
@@ -32,38 +61,96 @@ void append_stroke(std::string& svg, const SeriesStyle& style, double width) {
   svg += '"';
   append_attribute(svg, "stroke-width", width);
   svg += " stroke-linejoin=\"round\"";
+  if (style.dash == epsilon_dash) svg += " stroke-linecap=\"round\"";
   append_dash(svg, style.dash);
 }
 
+void append_hatch_pattern(std::string& svg, std::string_view id, const SeriesStyle& style) {
+  svg += "<pattern id=\"";
+  svg += id;
+  svg +=
+      "\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
+      "patternTransform=\"rotate(";
+  svg += std::to_string(style.hatch_angle);
+  svg += ")\"><path d=\"M0,0V6\" stroke=\"";
+  svg += style.colour;
+  svg += "\" stroke-width=\"1\" stroke-opacity=\"0.5\"/></pattern>\n";
+}
+
+void append_band_fill(std::string& svg, std::string_view id, const SeriesStyle& style) {
+  if (id.empty()) {
+    svg += " fill=\"";
+    svg += style.colour;
+    svg += "\" fill-opacity=\"0.08\"";
+    return;
+  }
+  svg += " fill=\"url(#";
+  svg += id;
+  svg += ")\"";
+}
+
+namespace {
+
+void append_horizontal(std::string& svg, double x, double at, double width,
+                       const SeriesStyle& style, double stroke_width) {
+  svg += "<path d=\"M";
+  append_number(svg, x);
+  svg += ',';
+  append_number(svg, at);
+  svg += 'h';
+  append_number(svg, width);
+  svg += '"';
+  append_stroke(svg, style, stroke_width);
+  svg += "/>\n";
+}
+
+}  // namespace
+
 void append_band_sample(std::string& svg, double x, double y, double width,
-                        const SeriesStyle& style, bool band, bool median) {
+                        const SeriesStyle& style, std::string_view hatch_id, bool band,
+                        bool median) {
   constexpr double half_height = 8;
-  const auto horizontal = [&](double at, double stroke_width) {
-    svg += "<path d=\"M";
-    append_number(svg, x);
-    svg += ',';
-    append_number(svg, at);
-    svg += 'h';
-    append_number(svg, width);
-    svg += '"';
-    append_stroke(svg, style, stroke_width);
-    svg += "/>\n";
-  };
   if (band) {
     svg += "<rect";
     append_attribute(svg, "x", x);
     append_attribute(svg, "y", y - half_height);
     append_attribute(svg, "width", width);
     append_attribute(svg, "height", 2 * half_height);
-    svg += " fill=\"";
-    svg += style.colour;
-    svg += '"';
-    append_attribute(svg, "fill-opacity", band_fill_opacity);
+    append_band_fill(svg, hatch_id, style);
     svg += "/>\n";
-    horizontal(y - half_height, band_edge_stroke_width);
-    horizontal(y + half_height, band_edge_stroke_width);
+    append_horizontal(svg, x, y - half_height, width, style, band_edge_stroke_width);
+    append_horizontal(svg, x, y + half_height, width, style, band_edge_stroke_width);
   }
-  if (median) horizontal(y, median_stroke_width);
+  if (median) append_horizontal(svg, x, y, width, style, median_stroke_width);
+}
+
+void append_epsilon_sample(std::string& svg, double x, double y, double width,
+                           const SeriesStyle& style) {
+  const SeriesStyle dotted{style.colour, epsilon_dash, style.marker, style.hatch_angle};
+  append_horizontal(svg, x, y - 8, width, dotted, epsilon_edge_stroke_width);
+  append_horizontal(svg, x, y + 8, width, dotted, epsilon_edge_stroke_width);
+}
+
+namespace {
+
+std::string percent_text(double p, int decimals) {
+  std::string text = fixed_text(p, decimals);
+  const char last = text.back();
+  const bool teen =
+      text.size() >= 2 && text[text.size() - 2] == '1' && text.find('.') == std::string::npos;
+  const char* suffix = "th";
+  if (!teen && last == '1') suffix = "st";
+  if (!teen && last == '2') suffix = "nd";
+  if (!teen && last == '3') suffix = "rd";
+  return text + suffix;
+}
+
+}  // namespace
+
+std::string percentile_text(double epsilon) {
+  const double lower = 50 * std::erfc(std::abs(epsilon) / std::sqrt(2.0));
+  const int decimals = lower >= 10 ? 0 : lower >= 1 ? 1 : 2;
+  return percent_text(lower, decimals) + " and " + percent_text(100 - lower, decimals);
 }
 
 void append_marker(std::string& svg, MarkerShape shape, double x, double y, double r,
@@ -181,6 +268,17 @@ void append_text(std::string& svg, double x, double y, std::string_view content,
 
 void append_figure_note(std::string& svg, double x, double y, const std::string& note) {
   if (!note.empty()) append_text(svg, x, y, xml_text(note), "start", 11, "fill=\"#555555\"");
+}
+
+std::string band_caption(double epsilon) {
+  std::string text =
+      "median (thick line) and median \u00D7 e^\u00B1\u03C3, the 16th and 84th percentiles of "
+      "the model's lognormal distribution (thin lines, hatched between)";
+  if (epsilon > 0) {
+    text += "; dotted: median \u00D7 e^\u00B1" + short_number(epsilon) + "\u03C3, the " +
+            percentile_text(epsilon) + " percentiles";
+  }
+  return text + ".";
 }
 
 }  // namespace gmimp::plot

@@ -12,10 +12,6 @@ namespace gmimp::plot {
 namespace fs = std::filesystem;
 namespace {
 
-std::uint64_t record_length(ResultKind kind) {
-  return kind == ResultKind::grid ? layout::grid_record_length : layout::sites_record_length;
-}
-
 // The number of data lines when the bytes after the header are whole records with the
 // header's line end; -1 otherwise (the reader then judges every line).
 std::int64_t data_lines_from_size(const SurveyedFile& f) {
@@ -27,8 +23,8 @@ std::int64_t data_lines_from_size(const SurveyedFile& f) {
 }
 
 void survey_header(SurveyedFile& f) {
-  if (const PlotProblem problem = read_result_header(f.path, f.name, f.probe)) {
-    f.not_drawn = problem->message;
+  if (const ReadProblem problem = read_result_header(f.path, f.probe); !problem.ok()) {
+    f.not_drawn = problem.text(f.name);
     return;
   }
   f.has_header = true;
@@ -47,9 +43,9 @@ void survey_header(SurveyedFile& f) {
 // cannot be read.
 std::string distance_text(const SurveyedFile& f, std::int64_t index) {
   const std::uint64_t record = layout::grid_record_length + f.probe.line_end_bytes;
-  const std::string text =
-      files::file_bytes(f.path, f.probe.header_bytes + static_cast<std::uint64_t>(index) * record,
-                        layout::value_width);
+  const std::string text = files::file_bytes(
+      f.path, f.probe.header_bytes + static_cast<std::uint64_t>(index) * record,
+      layout::value_width);
   return text.size() == layout::value_width ? text : "";
 }
 

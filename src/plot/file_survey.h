@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plot/file_name.h"
-#include "plot/result_reader.h"
+#include "results/result_reading.h"
 
 namespace gmimp::plot {
 

@@ -10,13 +10,13 @@ constexpr std::string_view style =
 h1{font-size:22px;margin:0 0 6px}
 h2{font-size:18px;margin:28px 0 8px;border-bottom:1px solid #ccc;padding-bottom:4px}
 p,li{font-size:14px;line-height:1.45}
+p.note{color:#444}
 .problems li{color:#a33}
 .older li{color:#555}
-.figures{display:grid;grid-template-columns:repeat(auto-fill,minmax(560px,1fr));gap:20px}
+.figures{display:grid;grid-template-columns:repeat(auto-fill,minmax(820px,1fr));gap:20px}
 figure{margin:0;border:1px solid #ddd;border-radius:4px;padding:8px;background:#fff}
 figure.wide{grid-column:1/-1}
-figure img{display:block;width:100%;height:auto}
-figure.wide img{max-width:1000px}
+figure img{display:block;max-width:100%;height:auto}
 figcaption{font-size:13px;color:#444;margin-top:6px}
 )";
 
@@ -76,6 +76,13 @@ std::string index_html(const IndexPage& page) {
   html += "</style>\n</head>\n<body>\n<h1>gmimp results: ";
   append_xml_text(html, page.folder);
   html += "</h1>\n";
+  html +=
+      "<p class=\"note\">In the model the natural logarithm of each measure is normal with "
+      "mean ln(median) and standard deviation \u03C3, so median \u00D7 e<sup>\u2212\u03C3</sup> "
+      "and median \u00D7 e<sup>+\u03C3</sup>, the bands of every figure, are the 16th and "
+      "84th percentiles (15.9 and 84.1 %); median \u00D7 e<sup>\u00B1\u03B5\u03C3</sup> "
+      "(gmimp-plot --epsilon) the percentiles of \u00B1\u03B5 standard deviations. Figures are "
+      "shown at their own size where the window has room for them.</p>\n";
   append_list(html, "Files drawn:", "", page.files_drawn);
   append_list(html, "Files not drawn:", "problems", page.not_drawn);
   append_list(html,

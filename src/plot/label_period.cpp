@@ -1,6 +1,8 @@
 #include "plot/label_period.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <string>
@@ -68,6 +70,43 @@ SpectraContent spectra_content(const MeasureLabels& labels) {
     content.periodic.push_back(i);
   }
   return content;
+}
+
+std::optional<PeriodNeighbours> period_neighbours(const std::vector<double>& periods,
+                                                  double period) {
+  if (periods.empty() || !(period >= periods.front() && period <= periods.back())) {
+    return std::nullopt;
+  }
+  const auto at = std::lower_bound(periods.begin(), periods.end(), period);
+  const auto upper = static_cast<std::size_t>(at - periods.begin());
+  if (*at == period) return PeriodNeighbours{upper, upper};
+  return PeriodNeighbours{upper - 1, upper};
+}
+
+double log_log_between(double period, double period_lower, double value_lower, double period_upper,
+                       double value_upper) {
+  const auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+  if (!usable(value_lower) || !usable(value_upper)) return NAN;
+  const double w = std::log(period / period_lower) / std::log(period_upper / period_lower);
+  return std::exp(std::log(value_lower) + w * (std::log(value_upper) - std::log(value_lower)));
+}
+
+std::string verification_column(std::string_view label) {
+  for (const std::string_view peak : {"pga", "pgv", "pgd"}) {
+    if (label.size() >= 3 && lower(label[0]) == peak[0] && lower(label[1]) == peak[1] &&
+        lower(label[2]) == peak[2]) {
+      return std::string(peak);
+    }
+  }
+  if (const std::optional<double> period = label_period(label)) {
+    char text[32];
+    std::string column(text, std::to_chars(text, text + sizeof text, *period).ptr);
+    if (column.find_first_of(".e") == std::string::npos) column += ".0";
+    return column;
+  }
+  std::string column(label);
+  for (char& c : column) c = lower(c);
+  return column;
 }
 
 }  // namespace gmimp::plot

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/field_text.h"
+#include "results/result_lines.h"
 
 namespace gmimp::plot {
 
@@ -30,5 +30,24 @@ struct SpectraContent {
   std::vector<int> left_out;           // neither: not shown
 };
 SpectraContent spectra_content(const MeasureLabels& labels);
+
+// Where a period lies among increasing periods: between ranks `lower` and `upper`, or on
+// rank `lower` itself (lower == upper); nothing outside them (or for NaN).
+struct PeriodNeighbours {
+  std::size_t lower = 0, upper = 0;
+};
+std::optional<PeriodNeighbours> period_neighbours(const std::vector<double>& periods,
+                                                  double period);
+
+// The value at `period` between the values at the neighbouring periods, linear in
+// ln(value) against ln(period): the interpolation of spectra. NaN when either value is
+// not positive and finite. REQUIRES: period_lower < period < period_upper.
+double log_log_between(double period, double period_lower, double value_lower, double period_upper,
+                       double value_upper);
+
+// The column of a measure in a verification table: "pga", "pgv" or "pgd" for labels that
+// begin with those letters, the period in seconds as a bare number ("0.04", "1.0") for a
+// spectral label, else the label in lower case.
+std::string verification_column(std::string_view label);
 
 }  // namespace gmimp::plot

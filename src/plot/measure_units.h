@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/field_text.h"
+#include "results/result_lines.h"
 
 namespace gmimp::plot {
 

@@ -1,8 +1,13 @@
 #include "plot/output_files.h"
 
+#include <algorithm>
+
+#include "plot/compare_figures.h"
 #include "plot/figure_style.h"
 #include "plot/index_page.h"
+#include "plot/period_figure.h"
 #include "plot/plot_files.h"
+#include "plot/scaling_figure.h"
 #include "plot/svg_text.h"
 #include "plot/tidy_csv.h"
 #include "results/result_layout.h"
@@ -14,6 +19,13 @@ namespace {
 constexpr std::string_view svg_suffix = ".svg";
 constexpr std::string_view spectra_suffix = "_spectra";
 constexpr std::string_view sites_prefix = "specific_sites";
+constexpr std::string_view trellis_suffix = "_trellis";
+constexpr std::string_view scaling_prefix = "magnitude_scaling_";
+constexpr std::string_view csv_suffix = ".csv";
+
+// How the tables beside the figures begin.
+constexpr std::string_view table_headers[] = {comparison_csv_header, spectra_csv_header,
+                                              scaling_csv_header};
 
 std::string numbered(std::string name, int measure, std::string_view label) {
   name += '_';
@@ -43,9 +55,7 @@ bool holds_measure_number(std::string_view stem) {
   return false;
 }
 
-std::string first_bytes(const fs::path& file, std::size_t n) {
-  return files::file_bytes(file, 0, n);
-}
+std::string first_bytes(const fs::path& file, std::size_t n) { return files::file_bytes(file, 0, n); }
 
 }  // namespace
 
@@ -61,6 +71,19 @@ std::string sites_figure_name(int measure, std::string_view label) {
   return numbered(std::string(sites_prefix), measure, label);
 }
 
+std::string trellis_figure_name(std::string_view slug) {
+  return std::string(slug) + std::string(trellis_suffix) + std::string(svg_suffix);
+}
+
+std::string scaling_figure_name(std::string_view slug) {
+  return std::string(scaling_prefix) + std::string(slug) + std::string(svg_suffix);
+}
+
+std::string table_name(std::string_view figure_name) {
+  return std::string(figure_name.substr(0, figure_name.size() - svg_suffix.size())) +
+         std::string(csv_suffix);
+}
+
 bool is_figure_name(std::string_view name) {
   if (!name.ends_with(svg_suffix)) return false;
   const std::string_view stem = name.substr(0, name.size() - svg_suffix.size());
@@ -68,8 +91,18 @@ bool is_figure_name(std::string_view name) {
   for (const char c : stem) {
     if (!allowed_in_name(c)) return false;
   }
-  return (stem.size() > spectra_suffix.size() && stem.ends_with(spectra_suffix)) ||
+  const auto ends_with = [&](std::string_view suffix) {
+    return stem.size() > suffix.size() && stem.ends_with(suffix);
+  };
+  return ends_with(spectra_suffix) || ends_with(trellis_suffix) ||
+         (stem.size() > scaling_prefix.size() && stem.starts_with(scaling_prefix)) ||
          holds_measure_number(stem);
+}
+
+bool is_table_name(std::string_view name) {
+  if (!name.ends_with(csv_suffix)) return false;
+  return is_figure_name(std::string(name.substr(0, name.size() - csv_suffix.size())) +
+                        std::string(svg_suffix));
 }
 
 bool written_by_plot(const fs::path& file) {
@@ -77,6 +110,11 @@ bool written_by_plot(const fs::path& file) {
   const std::string name = file.filename().string();
   if (is_figure_name(name)) return begins_like_own_svg(first_bytes(file, 400));
   if (name == index_file_name) return first_bytes(file, 200).starts_with(index_page_opening);
+  if (is_table_name(name)) {
+    const std::string head = first_bytes(file, 200);
+    return std::any_of(std::begin(table_headers), std::end(table_headers),
+                       [&](std::string_view header) { return head.starts_with(header); });
+  }
   if (name == csv_file_name) {
     const std::string head = first_bytes(file, 400);
     return head.starts_with(csv_header) || head.starts_with(earlier_csv_header);

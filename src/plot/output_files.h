@@ -19,8 +19,17 @@ std::string measure_figure_name(std::string_view slug, int measure, std::string_
 std::string spectra_figure_name(std::string_view slug);              // "<slug>_spectra.svg"
 std::string sites_figure_name(int measure, std::string_view label);  // "specific_sites_01_PGA.svg"
 
+// "<slug>_trellis.svg": several measures of a comparison side by side;
+// "magnitude_scaling_<slug>.svg": the median against Mw.
+std::string trellis_figure_name(std::string_view slug);
+std::string scaling_figure_name(std::string_view slug);
+
+// The table of a figure's numbers beside it: "<figure stem>.csv".
+std::string table_name(std::string_view figure_name);
+
 // True for names the functions above can give.
 bool is_figure_name(std::string_view name);
+bool is_table_name(std::string_view name);
 
 // True when `file` is a regular file (not a link) that gmimp-plot wrote: a figure, the
 // page or the CSV, by its name and its first bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "plot/chart_frame.h"
@@ -21,14 +22,13 @@ constexpr std::string_view rrup_text =
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
 
-// Distance slots keep their look in every panel: colour, dash and marker by slot.
-SeriesStyle slot_style(int slot) {
-  static constexpr SeriesStyle styles[] = {
-      {"#D55E00", "", MarkerShape::circle},
-      {"#0072B2", "7 4", MarkerShape::square},
-      {"#009E73", "2 3", MarkerShape::triangle},
-  };
-  return styles[slot % 3];
+// The colour of a panel: its site class's.
+std::string_view panel_colour(const SpectraFigure& figure, std::size_t p) {
+  return site_class_style(figure.panels[p].site_class, static_cast<int>(p)).colour;
+}
+
+std::string hatch_id(std::size_t panel, int slot) {
+  return "band-" + std::to_string(panel) + "-" + std::to_string(slot);
 }
 
 // "SA" when every spectral label starts with the same letters, else "spectral value".
@@ -170,48 +170,44 @@ ValueRange value_range(const SpectraFigure& figure, const SpectraContent& conten
   return r;
 }
 
-// The band of one spectrum: filled between its bounds, edged by thin lines, broken
-// where a bound or the median cannot go on the axes.
-void append_band(std::string& svg, const SpectrumLine& line, const SpectraContent& content,
-                 const LogAxis& x, const LogAxis& y, const SeriesStyle& style) {
+// The band of one spectrum: hatched between its bounds, edged by thin lines, broken
+// where a bound cannot go on the axes.
+void append_band(std::string& svg, const std::vector<SpectrumPoint>& points, const LogAxis& x,
+                 const LogAxis& y, const SeriesStyle& style, std::string_view hatch) {
   std::vector<std::vector<std::size_t>> stretches(1);
-  for (std::size_t k = 0; k < content.periodic.size(); ++k) {
-    const int i = content.periodic[k];
-    if (usable(line.values[i + n]) && usable(line.values[i + 2 * n])) {
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (usable(points[k].low) && usable(points[k].high)) {
       stretches.back().push_back(k);
     } else if (!stretches.back().empty()) {
       stretches.emplace_back();
     }
   }
-  const auto point = [&](std::size_t k, int block) {
-    append_number(svg, to_pixel(x, content.periods[k]));
+  const auto point = [&](std::size_t k, bool high) {
+    append_number(svg, to_pixel(x, points[k].period));
     svg += ',';
-    append_number(svg, to_pixel(y, line.values[content.periodic[k] + block * n]));
+    append_number(svg, to_pixel(y, high ? points[k].high : points[k].low));
   };
-  std::string edges;
   for (const auto& stretch : stretches) {
     if (stretch.empty()) continue;
     svg += "<path class=\"band\" d=\"M";
     for (std::size_t j = 0; j < stretch.size(); ++j) {
       if (j > 0) svg += 'L';
-      point(stretch[j], 2);
+      point(stretch[j], true);
     }
     for (std::size_t j = stretch.size(); j-- > 0;) {
       svg += 'L';
-      point(stretch[j], 1);
+      point(stretch[j], false);
     }
-    svg += "Z\" fill=\"";
-    svg += style.colour;
-    svg += '"';
-    append_attribute(svg, "fill-opacity", band_fill_opacity);
+    svg += "Z\"";
+    append_band_fill(svg, hatch, style);
     svg += " stroke=\"none\"/>\n";
   }
   svg += "<path class=\"sigma\" d=\"";
   for (const auto& stretch : stretches) {
-    for (int block = 1; block <= 2; ++block) {
+    for (const bool high : {true, false}) {
       for (std::size_t j = 0; j < stretch.size(); ++j) {
         svg += j == 0 ? 'M' : 'L';
-        point(stretch[j], block);
+        point(stretch[j], high);
       }
     }
   }
@@ -243,21 +239,22 @@ void append_peak(std::string& svg, const SpectrumLine& line, int i, double peak_
   append_marker(svg, style.marker, peak_x, to_pixel(y, median), 4.2, style.colour, false);
 }
 
-void append_spectrum(std::string& svg, const SpectrumLine& line, const SpectraContent& content,
-                     const LogAxis& x, const LogAxis& y, double peak_x) {
-  const SeriesStyle style = slot_style(line.slot);
+void append_spectrum(std::string& svg, const SpectrumLine& line, const SpectraFigure& figure,
+                     const SpectraContent& content, const LogAxis& x, const LogAxis& y,
+                     double peak_x, std::size_t panel) {
+  const SeriesStyle style = distance_style(line.slot, panel_colour(figure, panel));
+  const std::vector<SpectrumPoint> points = spectrum_points(line, content, figure.periods);
   svg += "<g class=\"distance\">\n";
-  append_band(svg, line, content, x, y, style);
+  append_band(svg, points, x, y, style, hatch_id(panel, line.slot));
   svg += "<path class=\"spectrum\" d=\"";
   bool pen_down = false;
   std::string markers;
-  for (std::size_t k = 0; k < content.periodic.size(); ++k) {
-    const double v = line.values[content.periodic[k]];
-    if (!usable(v)) {
+  for (const SpectrumPoint& p : points) {
+    if (!usable(p.median)) {
       pen_down = false;
       continue;
     }
-    const double px = to_pixel(x, content.periods[k]), py = to_pixel(y, v);
+    const double px = to_pixel(x, p.period), py = to_pixel(y, p.median);
     svg += pen_down ? 'L' : 'M';
     append_number(svg, px);
     svg += ',';
@@ -314,7 +311,8 @@ void append_panel(std::string& svg, const SpectraFigure& figure, const SpectraCo
                     panel_height};
   const double axis_left = box.left + (has_peak ? peak_zone : 0) + 10;
   const LogAxis x = make_log_axis(axes.periods.min, axes.periods.max, axis_left, box.right() - 8);
-  const LogAxis y = y_axis_in(box, axes.values.min, axes.values.max);
+  // Inset a little, so that a marker on the axis's end stays inside the frame.
+  const LogAxis y = make_log_axis(axes.values.min, axes.values.max, box.bottom() - 6, box.top + 6);
   FrameLabels frame{"Period (s)", p == 0 ? std::string_view(axes.value_title) : std::string_view(),
                     p == 0};
   // The first period label must leave the "PGA" label its room.
@@ -333,11 +331,13 @@ void append_panel(std::string& svg, const SpectraFigure& figure, const SpectraCo
                 "fill=\"#555555\"");
   }
   for (const SpectrumLine& line : panel.lines) {
-    append_spectrum(svg, line, content, x, y, box.left + peak_zone / 2);
+    append_spectrum(svg, line, figure, content, x, y, box.left + peak_zone / 2,
+                    static_cast<std::size_t>(p));
   }
 }
 
-// Under the panels: one entry per distance slot drawn, then what line and band mean.
+// Under the panels: one entry per distance slot drawn, in the neutral colour (the
+// panels' colours are their site classes'), then what line and band mean.
 void append_legend(std::string& svg, const SpectraFigure& figure, const Geometry& g,
                    const SharedDistances& shared) {
   double lx = left_margin;
@@ -348,8 +348,8 @@ void append_legend(std::string& svg, const SpectraFigure& figure, const Geometry
       for (const SpectrumLine& line : panel.lines) drawn = drawn || line.slot == s;
     }
     if (!drawn) continue;
-    const SeriesStyle style = slot_style(s);
-    append_band_sample(svg, lx, ly, 40, style);
+    const SeriesStyle style = distance_style(s, neutral_colour);
+    append_band_sample(svg, lx, ly, 40, style, "band-grey-" + std::to_string(s));
     append_marker(svg, style.marker, lx + 20, ly, 3.2, style.colour, true);
     const double rrup = shared.rrup[static_cast<std::size_t>(s)];
     const std::string text =
@@ -359,9 +359,28 @@ void append_legend(std::string& svg, const SpectraFigure& figure, const Geometry
     append_text(svg, lx + 48, ly + 4, text, "start", 13);
     lx += shared.panels_differ ? 230 : 170;
   }
-  const SeriesStyle grey{"#555555", "", MarkerShape::circle};
-  append_band_sample(svg, lx + 10, ly, 40, grey, true, false);
-  append_text(svg, lx + 58, ly + 4, "median \u00B1 1\u03C3", "start", 12, "fill=\"#333333\"");
+  append_text(svg, lx + 10, ly - 2,
+              "band: median \u00D7 e<tspan dy=\"-0.4em\" font-size=\"0.8em\">\u00B1\u03C3</tspan>",
+              "start", 12, "fill=\"#333333\"");
+  append_text(svg, lx + 10, ly + 13, "16th and 84th percentiles", "start", 11, "fill=\"#555555\"");
+  append_text(svg, left_margin, ly + 30,
+              "Colour: the site class of the panel; line style and marker: the distance.", "start",
+              11, "fill=\"#555555\"");
+}
+
+// The hatch patterns of every panel's bands and of the legend's samples.
+void append_patterns(std::string& svg, const SpectraFigure& figure) {
+  svg += "<defs>\n";
+  for (std::size_t p = 0; p < figure.panels.size(); ++p) {
+    for (int slot = 0; slot < 3; ++slot) {
+      append_hatch_pattern(svg, hatch_id(p, slot), distance_style(slot, panel_colour(figure, p)));
+    }
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    append_hatch_pattern(svg, "band-grey-" + std::to_string(slot),
+                         distance_style(slot, neutral_colour));
+  }
+  svg += "</defs>\n";
 }
 
 std::string figure_note(const SpectraFigure& figure, const SpectraContent& content) {
@@ -394,19 +413,66 @@ std::string shared_distances_text(const SpectraFigure& figure) {
 std::string spectra_caption(const SpectraFigure& figure) {
   const SpectraContent content = spectra_content(figure.labels);
   const std::string shared = shared_distances_text(figure);
-  std::string text = "Median and median \u00B1 1\u03C3 of " +
-                     quantity_name(figure.labels, content) + " (" + value_unit(figure, content) +
-                     ") against period at " +
+  std::string text = "Median of " + quantity_name(figure.labels, content) + " (" +
+                     value_unit(figure, content) + ") against period at " +
                      (shared.empty() ? "the grid distances nearest to 10, 30 and 100 km"
                                      : "Rrup = " + shared + " km");
+  if (!figure.periods.empty()) {
+    text += "; drawn at the " + std::to_string(figure.periods.size()) +
+            " periods of --periods, interpolated between the files' periods (ln value linear "
+            "in ln period)";
+  }
   if (!content.peak_acceleration.empty()) {
     text += "; " + label_list(figure.labels, content.peak_acceleration) +
             " drawn as a marker at the left, apart from the period axis";
   }
+  text += "; the bands are median \u00D7 e^\u00B1\u03C3, the 16th and 84th percentiles";
   if (!content.left_out.empty()) {
     text += "; not shown (no period in the label): " + label_list(figure.labels, content.left_out);
   }
   return text + ".";
+}
+
+std::vector<SpectrumPoint> spectrum_points(const SpectrumLine& line, const SpectraContent& content,
+                                           const std::vector<double>& periods) {
+  std::vector<SpectrumPoint> points;
+  const auto value = [&](std::size_t rank, int block) {
+    return static_cast<double>(line.values[content.periodic[rank] + block * n]);
+  };
+  if (periods.empty()) {
+    for (std::size_t k = 0; k < content.periodic.size(); ++k) {
+      points.push_back({content.periods[k], value(k, 0), value(k, 1), value(k, 2)});
+    }
+    return points;
+  }
+  for (const double period : periods) {
+    const std::optional<PeriodNeighbours> at = period_neighbours(content.periods, period);
+    if (!at) continue;  // the periods are checked against the files before drawing
+    SpectrumPoint p{period, value(at->lower, 0), value(at->lower, 1), value(at->lower, 2)};
+    if (at->lower != at->upper) {
+      const double t1 = content.periods[at->lower], t2 = content.periods[at->upper];
+      p.median = log_log_between(period, t1, value(at->lower, 0), t2, value(at->upper, 0));
+      p.low = log_log_between(period, t1, value(at->lower, 1), t2, value(at->upper, 1));
+      p.high = log_log_between(period, t1, value(at->lower, 2), t2, value(at->upper, 2));
+    }
+    points.push_back(p);
+  }
+  return points;
+}
+
+std::string spectra_csv(const SpectraFigure& figure) {
+  const SpectraContent content = spectra_content(figure.labels);
+  std::string csv(spectra_csv_header);
+  for (const SpectraPanel& panel : figure.panels) {
+    for (const SpectrumLine& line : panel.lines) {
+      for (const SpectrumPoint& p : spectrum_points(line, content, figure.periods)) {
+        csv += panel.site_class + "," + short_number(line.rrup, 7) + "," +
+               short_number(p.period, 7) + "," + short_number(p.median, 7) + "," +
+               short_number(p.low, 7) + "," + short_number(p.high, 7) + "\n";
+      }
+    }
+  }
+  return csv;
 }
 
 std::string spectra_svg(const SpectraFigure& figure) {
@@ -415,7 +481,12 @@ std::string spectra_svg(const SpectraFigure& figure) {
   const Geometry g = geometry_of(figure, !shared.panels_differ);
   Axes axes;
   axes.periods = {NAN, NAN};
-  if (!content.periods.empty()) axes.periods = {content.periods.front(), content.periods.back()};
+  if (!figure.periods.empty()) {
+    axes.periods = {*std::min_element(figure.periods.begin(), figure.periods.end()),
+                    *std::max_element(figure.periods.begin(), figure.periods.end())};
+  } else if (!content.periods.empty()) {
+    axes.periods = {content.periods.front(), content.periods.back()};
+  }
   axes.values = value_range(figure, content);
   const std::string quantity = xml_text(quantity_name(figure.labels, content));
   axes.value_title = xml_text(
@@ -428,6 +499,7 @@ std::string spectra_svg(const SpectraFigure& figure) {
   append_text(svg, left_margin, 50,
               xml_text(figure.scenario) + " \u00B7 median " + quantity + " and \u00B11\u03C3",
               "start", 13, "fill=\"#333333\"");
+  append_patterns(svg, figure);
   for (int p = 0; p < g.panels; ++p) append_panel(svg, figure, content, g, shared, axes, p);
   append_legend(svg, figure, g, shared);
   append_figure_note(svg, left_margin, g.total_height - 14, figure_note(figure, content));

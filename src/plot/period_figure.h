@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/field_text.h"
 #include "plot/label_period.h"
+#include "results/result_lines.h"
 
 namespace gmimp::plot {
 
@@ -32,13 +32,15 @@ struct SpectraPanel {
 
 struct SpectraFigure {
   MeasureLabels labels;
+  std::vector<double> periods;  // the periods to draw at (s), interpolated; empty: the labels'
   std::array<std::string, layout::measures_per_block> units;  // per measure; empty: not known
   std::string scenario;                                       // plain text for the subtitle
   std::vector<SpectraPanel> panels;                           // in legend order of the site classes
 };
 
 // The SVG document; every spectrum is a path of class "spectrum", its band of class
-// "band" and the band's edges of class "sigma".
+// "band" and the band's edges of class "sigma". Each panel is drawn in its site class's
+// colour, the distances told apart by dash and marker.
 std::string spectra_svg(const SpectraFigure& figure);
 
 // The distances of the spectra when every panel has the same ones, in slot order, with
@@ -49,5 +51,19 @@ std::string shared_distances_text(const SpectraFigure& figure);
 // One sentence for a caption: what is drawn and at which distances, where PGA is, what is
 // left out.
 std::string spectra_caption(const SpectraFigure& figure);
+
+// A spectrum at the points it is drawn at: the labels' periods, or the figure's periods
+// interpolated between them (ln value linear in ln period).
+struct SpectrumPoint {
+  double period, median, low, high;
+};
+std::vector<SpectrumPoint> spectrum_points(const SpectrumLine& line, const SpectraContent& content,
+                                           const std::vector<double>& periods);
+
+// The table of what a figure with --periods shows: one row per panel, distance and
+// period ("site_class,rrup,period_s,median,median_minus_sigma,median_plus_sigma").
+inline constexpr std::string_view spectra_csv_header =
+    "site_class,rrup,period_s,median,median_minus_sigma,median_plus_sigma\n";
+std::string spectra_csv(const SpectraFigure& figure);
 
 }  // namespace gmimp::plot

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "plot/compare_figures.h"
 #include "plot/file_survey.h"
 #include "plot/index_page.h"
 #include "plot/output_files.h"
 #include "plot/plot_error.h"
 #include "plot/plot_files.h"
-#include "plot/result_reader.h"
 #include "plot/run_figures.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
 #include "plot/tidy_csv.h"
+#include "plot/verification_tables.h"
+#include "results/result_reading.h"
 
 namespace gmimp::plot {
 namespace fs = std::filesystem;
@@ -79,27 +81,39 @@ PlotProblem prepare_output(const PlotOptions& options, const fs::path& folder, R
   return std::nullopt;
 }
 
-// Reads one file into `sink` and the CSV; false (reported) when it cannot be drawn.
-bool read_one(const SurveyedFile& f, RecordSink& collector, TidyCsv* csv,
+// The tables written while the files stream past: the tidy CSV and the verification
+// tables, each when asked for.
+struct Tables {
+  std::unique_ptr<TidyCsv> csv;
+  std::unique_ptr<VerificationTables> verification;
+};
+
+// Reads one file into `sink` and the tables; false (reported) when it cannot be drawn.
+bool read_one(const SurveyedFile& f, RecordSink& collector, Tables& tables,
               const PlotOptions& options, RunReport& report) {
   RecordTee sinks;
   sinks.add(&collector);
-  if (csv != nullptr) {
-    csv->begin_file(f.name, f.scenario.value_or(GridScenario{}));
-    sinks.add(csv);
+  if (tables.csv) {
+    tables.csv->begin_file(f.name, f.scenario.value_or(GridScenario{}));
+    sinks.add(tables.csv.get());
+  }
+  const bool verified = tables.verification && f.scenario;
+  if (verified) {
+    tables.verification->begin_file(*f.scenario);
+    sinks.add(tables.verification.get());
   }
   ProgressNote progress(report.err, f.name, options.quiet);
-  if (const PlotProblem problem = read_result_file(f.path, f.name, sinks, std::ref(progress))) {
-    if (csv != nullptr) csv->discard_file();
-    report.file_not_drawn(problem->message);
-    return false;
-  }
-  return true;
+  const ReadProblem problem = read_result_file(f.path, sinks, std::ref(progress));
+  if (problem.ok()) return true;
+  if (tables.csv) tables.csv->discard_file();
+  if (verified) tables.verification->discard_file();
+  report.file_not_drawn(problem.text(f.name));
+  return false;
 }
 
-// Every file to draw, streamed once into its collector and the CSV.
+// Every file to draw, streamed once into its collector and the tables.
 Collected read_files(const std::vector<SurveyedFile>& files, const PlotOptions& options,
-                     TidyCsv* csv, RunReport& report) {
+                     Tables& tables, RunReport& report) {
   Collected c;
   for (const SurveyedFile& f : files) {
     if (!to_draw(f, options)) continue;
@@ -107,14 +121,15 @@ Collected read_files(const std::vector<SurveyedFile>& files, const PlotOptions& 
     if (!added) it->second = std::max(it->second, f.written);
     if (f.probe.header.kind == ResultKind::grid) {
       auto grid = std::make_unique<GridCollector>(f.name, *f.scenario);
-      if (!read_one(f, *grid, csv, options, report)) continue;
+      grid->path = f.path;
+      if (!read_one(f, *grid, tables, options, report)) continue;
       report.files_drawn.push_back(f.name + ": " +
                                    count_text(grid->lines, "grid distance", "grid distances"));
       const Scenario key{f.run, f.scenario->mw, f.scenario->event_type, f.scenario->fault_type};
       c.scenarios[key].push_back(std::move(grid));
     } else {
       auto sites = std::make_unique<SitesCollector>(f.name, options.measure);
-      if (!read_one(f, *sites, csv, options, report)) continue;
+      if (!read_one(f, *sites, tables, options, report)) continue;
       report.files_drawn.push_back(f.name + ": " + count_text(sites->sites, "site", "sites"));
       c.sites = std::move(sites);
     }
@@ -133,9 +148,16 @@ std::string page_folder_name(const PlotOptions& options) {
 
 std::string summary(const FigureWriter& writer, const PlotOptions& options, const RunReport& report,
                     const fs::path& out_dir) {
-  std::string text = "gmimp-plot: " + std::to_string(writer.figures) + " figures, index.html" +
-                     (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
-                     out_dir.string();
+  std::string text =
+      "gmimp-plot: " + std::to_string(writer.figures) + " figures, " +
+      (writer.tables > 0 ? std::to_string(writer.tables) + " tables of their numbers, "
+                         : std::string()) +
+      "index.html" + (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
+      out_dir.string();
+  if (!options.verification.empty()) {
+    text += "; verification tables " + options.verification.string() +
+            "_MEAN.csv and _TOTAL_STDDEV.csv";
+  }
   if (!report.not_drawn.empty()) {
     text += "; " +
             count_text(static_cast<std::int64_t>(report.not_drawn.size()), "result file",
@@ -152,8 +174,9 @@ IndexPage page_of(const RunReport& report, const PlotOptions& options) {
   page.files_drawn = report.files_drawn;
   page.not_drawn = report.not_drawn;
   page.older = report.older;
-  page.older_note =
-      options.all ? "drawn below, as --all asks" : "not drawn; gmimp-plot --all draws them";
+  page.older_note = options.compare ? "compared below with the others, as --compare does"
+                    : options.all   ? "drawn below, as --all asks"
+                                    : "not drawn; gmimp-plot --all draws them";
   page.problems = report.problems;
   if (options.csv) page.csv_file = std::string(csv_file_name);
   return page;
@@ -180,18 +203,26 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   }
   report_selection(files, options, report);
 
-  std::unique_ptr<TidyCsv> csv;
+  Tables tables;
   if (options.csv) {
-    csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
-    if (csv->problem()) return ended_by(*csv->problem(), err);
+    tables.csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
+    if (tables.csv->problem()) return ended_by(*tables.csv->problem(), err);
   }
-  Collected collected = read_files(files, options, csv.get(), report);
+  if (!options.verification.empty()) {
+    tables.verification = std::make_unique<VerificationTables>(options.verification);
+    if (tables.verification->problem()) return ended_by(*tables.verification->problem(), err);
+  }
+  Collected collected = read_files(files, options, tables, report);
   FigureWriter writer(out_dir, report);
-  std::vector<IndexSection> sections = draw_all(collected, options, writer, report);
-  if (csv) {
-    if (const PlotProblem problem = csv->close())
-      report.problem(problem->exit_status, problem->message);
-  }
+  std::vector<IndexSection> sections = options.compare
+                                           ? draw_comparison(collected, options, writer, report)
+                                           : draw_all(collected, options, writer, report);
+  // A table that could not be written all is named on the page and makes the status.
+  const auto report_problem = [&report](const PlotProblem& problem) {
+    if (problem) report.problem(problem->exit_status, problem->message);
+  };
+  if (tables.csv) report_problem(tables.csv->close());
+  if (tables.verification) report_problem(tables.verification->close());
   IndexPage page = page_of(report, options);
   page.sections = std::move(sections);
   FigureWriter(out_dir, report).write(std::string(index_file_name), index_html(page));

@@ -11,6 +11,7 @@
 #include "plot/measure_units.h"
 #include "plot/output_files.h"
 #include "plot/period_figure.h"
+#include "plot/plot_error.h"
 #include "plot/plot_files.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
@@ -33,11 +34,15 @@ std::string write_file(const fs::path& path, const std::string& content) {
   return "";
 }
 
+}  // namespace
+
 std::string scenario_text(const Scenario& s) {
   const auto code = [](const std::string& c) { return c.empty() ? std::string("(blank)") : c; };
   return "Mw " + code(s.mw) + " \u00B7 event type " + code(s.event_type) + " \u00B7 fault type " +
          code(s.fault_type);
 }
+
+namespace {
 
 // The scenario's piece of its figures' names; scenarios whose codes differ only in bytes
 // a file name cannot hold, or that come from different runs, get names of their own.
@@ -67,11 +72,14 @@ void draw_spectra(const Scenario& scenario,
   const std::vector<std::string> units = units_of(spectra.labels, options.units);
   std::copy(units.begin(), units.end(), spectra.units.begin());
   spectra.scenario = scenario_text(scenario);
+  spectra.periods = options.periods;
   for (const auto& g : grids) spectra.panels.push_back(spectra_panel(*g));
   const std::string file = spectra_figure_name(slug);
   if (writer.write(file, spectra_svg(spectra))) {
     section.figures.push_back({file, "Response spectra", spectra_caption(spectra), true});
   }
+  // Interpolated values are not in the files: their numbers beside the figure.
+  if (!options.periods.empty()) writer.write(table_name(file), spectra_csv(spectra));
 }
 
 void draw_measures(const Scenario& scenario,
@@ -84,15 +92,18 @@ void draw_measures(const Scenario& scenario,
     figure.measure = m;
     figure.measure_label = labels[m];
     figure.unit = unit_of(labels[m], options.units);
-    figure.scenario = scenario_text(scenario);
-    for (const auto& g : grids) figure.curves.push_back({g->scenario.site_class, &g->bins});
+    figure.subtitle = scenario_text(scenario);
+    figure.epsilon = options.epsilon;
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+      figure.curves.push_back(
+          site_class_curve(grids[k]->scenario.site_class, static_cast<int>(k), grids[k]->bins));
+    }
     const std::string file = measure_figure_name(slug, m, labels[m]);
     if (!writer.write(file, attenuation_svg(figure))) continue;
     section.figures.push_back(
         {file, labels[m] + " against distance",
          with_unit(labels[m], figure.unit) +
-             " against rupture distance: median (thick line) and median \u00B1 1\u03C3 (thin "
-             "lines, shaded between) per site class.",
+             " against rupture distance per site class: " + band_caption(options.epsilon),
          false});
   }
 }
@@ -152,21 +163,27 @@ std::optional<IndexSection> draw_sites(const SitesCollector& sites, const PlotOp
 FigureWriter::FigureWriter(fs::path folder, RunReport& report)
     : folder_(std::move(folder)), report_(report) {}
 
-bool FigureWriter::write(const std::string& name, const std::string& content) {
+bool FigureWriter::may_write(const std::string& name) {
   if (cannot_write_) return false;
   const fs::path path = folder_ / name;
   if (files::own_kind_of(path) != files::Kind::none && !written_by_plot(path)) {
     report_.problem(exit_data_error, path.string() +
                                          " was not written by gmimp-plot and is left alone; "
-                                         "its figure is not written");
+                                         "it is not written");
     return false;
   }
-  if (std::string error = write_file(path, content); !error.empty()) {
+  ++(name.ends_with(".svg") ? figures : tables);
+  return true;
+}
+
+bool FigureWriter::write(const std::string& name, const std::string& content) {
+  if (!may_write(name)) return false;
+  if (std::string error = write_file(folder_ / name, content); !error.empty()) {
     report_.problem(exit_data_error, error + " (no more files are written there)");
     cannot_write_ = true;
+    --(name.ends_with(".svg") ? figures : tables);
     return false;
   }
-  ++figures;
   return true;
 }
 

@@ -37,13 +37,21 @@ class FigureWriter {
   // False, with a problem reported, when a file of another writer has the name, and
   // when the file cannot be written (exit_data_error): then this writer writes no more.
   bool write(const std::string& name, const std::string& content);
-  int figures = 0;  // files written
+  // False, with a problem reported, when a file of another writer has the name;
+  // otherwise the path to write it at, counted as written.
+  bool may_write(const std::string& name);
+  std::filesystem::path path_of(const std::string& name) const { return folder_ / name; }
+  int figures = 0;  // SVG files written
+  int tables = 0;   // CSV files written beside them
 
  private:
   std::filesystem::path folder_;
   RunReport& report_;
   bool cannot_write_ = false;
 };
+
+// The scenario as a caption says it: "Mw 7.0 · event type M · fault type SS".
+std::string scenario_text(const Scenario& s);
 
 // Writes every figure and returns the page's sections, the newest run first; remarks
 // (measures named otherwise in one scenario, a --measure with no sites drawn) go to

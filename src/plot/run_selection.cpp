@@ -5,8 +5,11 @@
 #include <string>
 
 #include "plot/file_name.h"
+#include "plot/label_period.h"
+#include "plot/plot_error.h"
 #include "plot/plot_files.h"
 #include "plot/result_collectors.h"
+#include "plot/svg_text.h"
 
 namespace gmimp::plot {
 namespace fs = std::filesystem;
@@ -18,6 +21,25 @@ std::string label_list(const MeasureLabels& labels) {
   return text;
 }
 
+// Every --periods period within the spectral periods of every file to draw.
+PlotProblem check_periods(const std::vector<const MeasureLabels*>& labels,
+                          const std::vector<double>& periods) {
+  for (const MeasureLabels* l : labels) {
+    const SpectraContent content = spectra_content(*l);
+    for (const double period : periods) {
+      if (period_neighbours(content.periods, period)) continue;
+      return PlotError{
+          exit_usage_error,
+          "--periods " + short_number(period, 6) + " s: " +
+              (content.periods.empty() ? std::string("the files have no measure with a period")
+                                       : "outside the spectral periods of the files, " +
+                                             short_number(content.periods.front(), 6) + " to " +
+                                             short_number(content.periods.back(), 6) + " s")};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PlotProblem find_result_files(const PlotOptions& options, ResultFolder& found) {
@@ -25,9 +47,20 @@ PlotProblem find_result_files(const PlotOptions& options, ResultFolder& found) {
   const files::Kind input_kind = files::kind_of(options.input);
   if (input_kind == files::Kind::regular) {
     found.files.push_back(options.input);
+    for (const fs::path& file : options.more_files) {
+      if (files::kind_of(file) != files::Kind::regular) {
+        return PlotError{exit_usage_error, "no result file \"" + file.string() + "\""};
+      }
+      found.files.push_back(file);
+    }
     found.folder = options.input.parent_path();
     if (found.folder.empty()) found.folder = ".";
     return std::nullopt;
+  }
+  if (!options.more_files.empty()) {
+    return PlotError{exit_usage_error, "\"" + options.input.string() +
+                                           "\" is not a result file: --compare takes one folder "
+                                           "or several result files"};
   }
   if (input_kind != files::Kind::folder) {
     return PlotError{
@@ -55,7 +88,9 @@ PlotProblem find_result_files(const PlotOptions& options, ResultFolder& found) {
 }
 
 bool to_draw(const SurveyedFile& f, const PlotOptions& options) {
-  return f.has_header && f.not_drawn.empty() && (f.run == 0 || options.all);
+  if (!f.has_header || !f.not_drawn.empty()) return false;
+  if (options.compare) return f.probe.header.kind == ResultKind::grid;
+  return f.run == 0 || options.all;
 }
 
 // Surveys the files and marks the incomplete ones, and every specific-sites file after
@@ -90,6 +125,7 @@ PlotProblem check_choices(const std::vector<SurveyedFile>& files, const PlotOpti
     }
   }
   if (labels.empty()) return std::nullopt;
+  if (PlotProblem problem = check_periods(labels, options.periods)) return problem;
   for (const UnitChoice& choice : options.units) {
     const bool applies = std::any_of(labels.begin(), labels.end(), [&](const MeasureLabels* l) {
       return std::any_of(l->begin(), l->end(), [&](const std::string& label) {
@@ -114,11 +150,17 @@ void report_selection(const std::vector<SurveyedFile>& files, const PlotOptions&
   }
   int older_skipped = 0;
   for (const SurveyedFile& f : files) {
+    if (options.compare && f.has_header && f.probe.header.kind == ResultKind::sites) {
+      report.problem(exit_success, f.name +
+                                       " is not compared: --compare draws the scenarios "
+                                       "of the distance-grid files");
+      continue;
+    }
     if (f.has_header && f.run > 0) {
       const auto age = std::chrono::duration_cast<std::chrono::seconds>(newest - f.written);
       report.older.push_back(f.name + ": written " + written_text(f.written) + ", " +
                              age_text(age) + " before the newest result file");
-      if (!options.all) {
+      if (!options.all && !options.compare) {
         ++older_skipped;
         continue;
       }

@@ -1,10 +1,8 @@
 #include "plot/site_class_order.h"
 
 namespace gmimp::plot {
-namespace {
 
-// The value of a Roman numeral of I, V and X (subtractive form allowed), 0 if not one.
-int roman_value(std::string_view code) {
+int site_class_rank(std::string_view code) {
   if (code.empty()) return 0;
   int total = 0;
   for (std::size_t i = 0; i < code.size(); ++i) {
@@ -31,10 +29,8 @@ int roman_value(std::string_view code) {
   return total > 0 ? total : 0;
 }
 
-}  // namespace
-
 bool site_class_before(std::string_view a, std::string_view b) {
-  const int ra = roman_value(a), rb = roman_value(b);
+  const int ra = site_class_rank(a), rb = site_class_rank(b);
   if (ra != 0 && rb != 0 && ra != rb) return ra < rb;
   if ((ra != 0) != (rb != 0)) return ra != 0;
   return a < b;

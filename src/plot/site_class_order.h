@@ -6,6 +6,10 @@
 
 namespace gmimp::plot {
 
+// The value of a site class written as a Roman numeral of I, V and X (IV = 4); 0 for
+// any other code.
+int site_class_rank(std::string_view code);
+
 // True when site class `a` is listed before `b`.
 bool site_class_before(std::string_view a, std::string_view b);
 

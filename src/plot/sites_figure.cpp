@@ -21,6 +21,14 @@ constexpr std::size_t most_titles = 3000;
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
 
+// Site class number `c` of the figure in its site class's look.
+SeriesStyle class_style(const SitesFigure& figure, std::uint32_t c) {
+  return site_class_style(figure.site_classes[c], static_cast<int>(c));
+}
+
+// Markers and whiskers stay inside the frame: the axes end this far inside it.
+constexpr double inset = 9;
+
 bool drawable(const SitePoint& p) { return usable(p.rrup) && usable(p.median); }
 
 void widen(double& lo, double& hi, double v) {
@@ -47,8 +55,8 @@ Axes axes_of(const SitesFigure& figure) {
     widen(y_lo, y_hi, p.low);
     widen(y_lo, y_hi, p.high);
   }
-  axes.x = x_axis_in(box, x_lo, x_hi);
-  axes.y = y_axis_in(box, y_lo, y_hi);
+  axes.x = make_log_axis(x_lo, x_hi, box.left + inset, box.right() - inset);
+  axes.y = make_log_axis(y_lo, y_hi, box.bottom() - inset, box.top + inset);
   return axes;
 }
 
@@ -88,7 +96,7 @@ void append_whiskers(std::string& svg, const SitesFigure& figure,
     svg += ',';
     append_number(svg, to_pixel(axes.y, p.low));
     svg += "h8\" stroke=\"";
-    svg += series_style(static_cast<int>(p.site_class)).colour;
+    svg += class_style(figure, p.site_class).colour;
     svg += "\"/>\n";
   }
   svg += "</g>\n";
@@ -105,7 +113,7 @@ void append_sites(std::string& svg, const SitesFigure& figure,
                   const std::vector<std::size_t>& drawn, const Axes& axes, bool numbered) {
   for (const std::size_t k : drawn) {
     const SitePoint& p = figure.points[k];
-    const SeriesStyle style = series_style(static_cast<int>(p.site_class));
+    const SeriesStyle style = class_style(figure, p.site_class);
     const double px = to_pixel(axes.x, p.rrup), py = to_pixel(axes.y, p.median);
     svg += "<g class=\"site\">";
     if (drawn.size() <= most_titles)
@@ -125,7 +133,7 @@ double append_legend(std::string& svg, const SitesFigure& figure) {
   append_text(svg, legend_x, top, "Site class", "start", 13, "font-weight=\"bold\"");
   top += 24;
   for (std::size_t c = 0; c < figure.site_classes.size(); ++c) {
-    const SeriesStyle style = series_style(static_cast<int>(c));
+    const SeriesStyle style = class_style(figure, static_cast<std::uint32_t>(c));
     append_marker(svg, style.marker, legend_x + 12, top, 4.5, style.colour, true);
     const std::string& name = figure.site_classes[c];
     append_text(svg, legend_x + 30, top + 4, name.empty() ? "(blank)" : xml_text(name), "start",
@@ -156,7 +164,7 @@ void append_site_row(std::string& svg, const SitesFigure& figure, const SitePoin
   cell(1, std::isnan(p.mw) ? "*" : fixed_text(p.mw, 2));
   cell(2, xml_text(figure.fault_types[p.fault_type]));
   cell(3, "\u2013");
-  const SeriesStyle style = series_style(static_cast<int>(p.site_class));
+  const SeriesStyle style = class_style(figure, p.site_class);
   append_marker(svg, style.marker, legend_x + site_columns[4].x + 4, y - 4, 3.5, style.colour,
                 true);
   append_text(svg, legend_x + site_columns[4].x + 12, y,

@@ -226,9 +226,9 @@ void TidyCsv::on_record(const ResultRecord& record) {
     row_start_ += ',';
     append_csv_field(row_start_, magnitude_text(sites_mw_text(line)));
     row_start_ += ",,";
-    append_csv_field(row_start_, sites_fault_text(line));
+    append_csv_field(row_start_, record.fault_type);
     row_start_ += ',';
-    append_csv_field(row_start_, sites_class_text(line));
+    append_csv_field(row_start_, record.site_class);
     row_start_ += ',';
     prefix = row_start_;
   }

@@ -22,7 +22,7 @@
 #include "plot/file_name.h"
 #include "plot/measure_units.h"
 #include "plot/plot_error.h"
-#include "plot/result_reader.h"
+#include "results/result_reading.h"
 
 namespace gmimp::plot {
 

@@ -42,6 +42,25 @@ class Prediction(NamedTuple):
     median_plus_sigma: _Float32Array
     ln_median: _Float32Array
     sigma: _Float32Array
+    def at_epsilon(self, eps: _Reals) -> _Float32Array:
+        """exp(ln_median + eps * sigma) in binary32; eps broadcasts like predict's arguments."""
+    def quantile(self, q: _Reals) -> _Float32Array:
+        """The q-quantile (0 < q < 1): at_epsilon(Phi^-1(q))."""
+    def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]:
+        """P(measure > level) in the model's lognormal distribution, float64."""
+
+class Spectrum(NamedTuple):
+    """The periods (float64 (P,)) and five float32 arrays of shape broadcast_shape + (P,)."""
+
+    periods: npt.NDArray[np.float64]
+    median: _Float32Array
+    median_minus_sigma: _Float32Array
+    median_plus_sigma: _Float32Array
+    ln_median: _Float32Array
+    sigma: _Float32Array
+    def at_epsilon(self, eps: _Reals) -> _Float32Array: ...
+    def quantile(self, q: _Reals) -> _Float32Array: ...
+    def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]: ...
 
 class ResultFile:
     """A result file read back by read_results."""
@@ -76,6 +95,32 @@ def predict(
     allow_outside_range: bool = False,
 ) -> Prediction:
     """Magnitude, distance in km and codes, broadcast; float32 results (..., 23)."""
+
+def spectrum(
+    table: CoefficientTable,
+    periods: Union[float, str, Sequence[Union[float, str]]],
+    mw: _Reals,
+    rrup: _Reals,
+    site_class: _Codes,
+    fault_type: _Codes,
+    event_type: _Codes,
+    *,
+    allow_outside_range: bool = False,
+) -> Spectrum:
+    """Spectral values at periods (s, or labels) within the table's, interpolated in ln T."""
+
+def verification_table(
+    table: CoefficientTable,
+    prefix: _Path,
+    *,
+    mw: _Reals,
+    rrup: _Reals,
+    site_class: _Codes,
+    fault_type: _Codes,
+    event_type: _Codes,
+    allow_outside_range: bool = False,
+) -> tuple[str, str]:
+    """Writes <prefix>_MEAN.csv and <prefix>_TOTAL_STDDEV.csv; returns their paths."""
 
 def distance_grid(rrup_min: float, rrup_max: float, n: int) -> _Float32Array:
     """The program's log-spaced grid of n distances in km, float32 (n,)."""

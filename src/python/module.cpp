@@ -4,7 +4,9 @@
 
 #include "python/predict_binding.h"
 #include "python/results_binding.h"
+#include "python/spectrum_binding.h"
 #include "python/table_binding.h"
+#include "python/verification_binding.h"
 
 namespace {
 
@@ -17,8 +19,10 @@ gmimp: the ground-motion model of the gmimp console program for numpy arrays.
                       fault_type="SS", event_type="M")
     p.median[:, 0]          # the first measure (PGA in the example) at three distances
 
-Functions: load_table, predict, distance_grid, read_results. Every value is the binary32
-number the console program computes or writes, bit for bit. Errors carry the console
+Functions: load_table, predict (with the methods at_epsilon, quantile and
+exceedance_probability of its result), spectrum, distance_grid, verification_table,
+read_results. Every value of predict is the binary32 number the console program computes
+or writes, bit for bit. Errors carry the console
 program's wording: gmimp.FailureError for file failures, ValueError for values outside
 the model's range and unknown codes.)";
 
@@ -30,4 +34,6 @@ PYBIND11_MODULE(gmimp, module) {
   gmimp::python::add_table_binding(module);
   gmimp::python::add_predict_binding(module);
   gmimp::python::add_results_binding(module);
+  gmimp::python::add_spectrum_binding(module);
+  gmimp::python::add_verification_binding(module);
 }

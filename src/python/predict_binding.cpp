@@ -11,6 +11,7 @@
 #include "model/float_environment.h"
 #include "model/prediction.h"
 #include "python/code_arrays.h"
+#include "python/lognormal.h"
 #include "python/prediction_loop.h"
 #include "python/table_binding.h"
 
@@ -76,9 +77,11 @@ BroadcastInput<T> broadcast_input(const py::array& array, const Shape& shape) {
   return {static_cast<const char*>(array.data()), broadcast_strides(array, shape)};
 }
 
-py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py::handle Rrup,
-                   py::handle site_class, py::handle fault_type, py::handle event_type,
-                   bool allow_outside_range) {
+}  // namespace
+
+py::object predict_table(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py::handle Rrup,
+                         py::handle site_class, py::handle fault_type, py::handle event_type,
+                         bool allow_outside_range) {
   const py::array_t<float> Mw_values = real_argument(Mw, "mw");
   const py::array_t<float> Rrup_values = real_argument(Rrup, "rrup");
   if (!allow_outside_range) {
@@ -118,6 +121,8 @@ py::object predict(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py:
   const py::object type = py::reinterpret_borrow<py::object>(prediction_type);
   return type(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4]);
 }
+
+namespace {
 
 py::array_t<float> grid(float Rrup_min, float Rrup_max, std::int64_t n) {
   const auto No_dis1 = static_cast<std::int32_t>(
@@ -207,10 +212,11 @@ void add_predict_binding(py::module_& module) {
       py::make_tuple("median", "median_minus_sigma", "median_plus_sigma", "ln_median", "sigma"),
       py::arg("module") = "gmimp");
   type.attr("__doc__") = prediction_doc;
+  add_lognormal_methods(type);
   module.add_object("Prediction", type);
   prediction_type = type.release().ptr();
 
-  module.def("predict", &predict, py::arg("table"), py::arg("mw"), py::arg("rrup"),
+  module.def("predict", &predict_table, py::arg("table"), py::arg("mw"), py::arg("rrup"),
              py::arg("site_class"), py::arg("fault_type"), py::arg("event_type"), py::kw_only(),
              py::arg("allow_outside_range") = false, predict_doc);
   module.def("distance_grid", &grid, py::arg("rrup_min"), py::arg("rrup_max"), py::arg("n"),

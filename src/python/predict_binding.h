@@ -4,9 +4,19 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
+
 namespace gmimp::python {
 
 namespace py = pybind11;
+
+struct LoadedTable;
+
+// gmimp.predict itself: a gmimp.Prediction of five float32 arrays of shape
+// broadcast_shape + (23,), C-ordered.
+py::object predict_table(const std::shared_ptr<LoadedTable>& table, py::handle Mw, py::handle Rrup,
+                         py::handle site_class, py::handle fault_type, py::handle event_type,
+                         bool allow_outside_range);
 
 // Adds Prediction, predict and distance_grid to the module.
 void add_predict_binding(py::module_& module);

@@ -4,16 +4,18 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "plot/label_period.h"
 #include "plot/measure_units.h"
-#include "python/result_file.h"
+#include "results/result_reading.h"
 
 namespace gmimp::python {
 namespace {
@@ -53,6 +55,36 @@ std::optional<NamedScenario> scenario_of(std::string_view name) {
   return NamedScenario{pieces[0], pieces[1], pieces[2], pieces[3]};
 }
 
+// The numbers and texts of one result file, collected line by line.
+struct ResultLines : RecordSink {
+  ResultKind kind = ResultKind::grid;
+  MeasureLabels labels;
+  std::size_t lines = 0;      // data lines
+  std::uint64_t bytes = 0;    // the file's size, to reserve the arrays
+  std::vector<float> Rrup;    // one per line
+  std::vector<float> values;  // per line the 23 medians, the 23 lower and the 23 upper bounds
+  // Specific-sites files only, one per line: the magnitude, and the codes trimmed.
+  std::vector<float> Mw;
+  std::vector<std::string> fault_type, site_class;
+
+  void on_header(const ResultHeader& header) override {
+    kind = header.kind;
+    labels = header.labels;
+    const std::size_t expected = bytes / (record_length(kind) + 2);
+    Rrup.reserve(expected);
+    values.reserve(expected * layout::values_per_record);
+  }
+  void on_record(const ResultRecord& record) override {
+    ++lines;
+    Rrup.push_back(record.rrup);
+    values.insert(values.end(), record.values.begin(), record.values.end());
+    if (kind != ResultKind::sites) return;
+    Mw.push_back(record.mw);
+    fault_type.emplace_back(record.fault_type);
+    site_class.emplace_back(record.site_class);
+  }
+};
+
 float float_of(const std::string& text) {
   float value = NAN;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -89,16 +121,19 @@ ResultFile read_results(py::handle path) {
   const std::string bytes_path = py::bytes(py::module_::import("os").attr("fsencode")(path));
   file.file_name = py::str(py::module_::import("os").attr("path").attr("basename")(file.path));
   ResultLines read;
-  try {
+  ReadProblem problem;
+  {
     py::gil_scoped_release unlocked;
-    read = read_result_file(bytes_path);
-  } catch (const ResultFormatError& error) {
-    throw py::value_error(file.path + ": " + error.what());
-  } catch (const std::system_error& error) {
+    std::error_code no_size;
+    read.bytes = std::filesystem::file_size(bytes_path, no_size);
+    problem = read_result_file(bytes_path, read);
+  }
+  if (problem.system_error != 0) {
+    errno = problem.system_error;
     PyErr_SetFromErrnoWithFilename(PyExc_OSError, bytes_path.c_str());
-    (void)error;
     throw py::error_already_set();
   }
+  if (!problem.ok()) throw py::value_error(problem.text(file.path));
   file.kind = read.kind;
   file.lines = read.lines;
   for (const std::string& label : read.labels) file.labels.append(label);

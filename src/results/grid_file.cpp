@@ -8,19 +8,15 @@
 #include "results/record_layout.h"
 #include "results/record_pipeline.h"
 #include "results/result_files.h"
-#include "textio/field_edit.h"
 
 namespace gmimp {
 namespace {
 
 using layout::grid_record_length;
-using layout::value_digits;
-using layout::value_width;
 
 Outcome write_header(TextFile& file, const CoefficientTable& table) {
   std::string header(grid_record_length, ' ');
-  text_field(header.data(), value_width, layout::grid_distance_heading);
-  put_label_blocks(header.data() + layout::grid_first_value, table);
+  put_header(header.data(), ResultKind::grid, label_views(table));
   return write_record(file, header);
 }
 
@@ -50,7 +46,7 @@ Outcome write_grid_file(TextFile& file, const CoefficientTable& table, const Con
     for (std::size_t j = first; j < first + count; ++j) {
       const float R = grid[j];
       line_values(terms, R, values);
-      exponent_field(out, value_width, value_digits, R);
+      put_grid_distance(out, R);
       put_value_blocks(out + layout::grid_first_value, values);
       out = end_of_record(out, grid_record_length);
     }

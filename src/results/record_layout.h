@@ -1,21 +1,24 @@
-// The parts of result records that both result files share, written in the columns of
-// result_layout.h: the three blocks of labels of a header and the three blocks of
-// values of a data record.
+// The parts of result records that both result files share, from the program's own
+// data, put into their columns by result_lines.h: the labels of a header and the three
+// blocks of values of a data record.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "model/coefficient_table.h"
 #include "model/prediction.h"
 #include "results/result_layout.h"
+#include "results/result_lines.h"
 
 namespace gmimp {
 
 static_assert(layout::measures_per_block == n_measures);
 
-// Writes the 23 labels three times, from `out` on: 69 fields of 15 characters.
-void put_label_blocks(char* out, const CoefficientTable& table);
+// The 23 labels of the table, each its 50 characters, for put_header.
+std::array<std::string_view, n_measures> label_views(const CoefficientTable& table);
 
 // Writes the 69 value fields of a record from `out` on: the 23 medians, the 23 lower
 // bounds, then the 23 upper bounds. REQUIRES: values.size() == n_measures.

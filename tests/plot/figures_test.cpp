@@ -162,8 +162,8 @@ TEST(Figures, GapsInACurveAndValuesOffTheAxesAreShownAsSuch) {
   AttenuationFigure figure;
   figure.measure = 0;
   figure.measure_label = "PGA";
-  figure.scenario = "Mw 6.5";
-  figure.curves.push_back({"II", &bins});
+  figure.subtitle = "Mw 6.5";
+  figure.curves.push_back(site_class_curve("II", 0, bins));
   const testing::XmlCheck xml = testing::check_xml(attenuation_svg(figure));
   ASSERT_EQ(xml.error, "");
   EXPECT_EQ(subpaths(xml, "median"), 2);

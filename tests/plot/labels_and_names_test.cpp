@@ -11,8 +11,10 @@
 
 #include "plot/file_name.h"
 #include "plot/label_period.h"
+#include "plot/result_collectors.h"
 #include "plot/site_class_order.h"
 #include "plot/svg_text.h"
+#include "sample_results.h"
 
 namespace gmimp::plot {
 namespace {
@@ -44,6 +46,19 @@ TEST(SpectralPeriod, MeasuresSortedByPeriodWithPgaApart) {
   EXPECT_EQ(c.periodic.front(), 22);
   EXPECT_DOUBLE_EQ(c.periods.front(), 1.0);
   EXPECT_DOUBLE_EQ(c.periods.back(), 22.0);
+}
+
+TEST(SpectralPeriod, AMeasureIsChosenByItsLabelOrItsPeriod) {
+  const MeasureLabels labels = testing::standard_labels();
+  struct Case {
+    const char* choice;
+    int measure;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"PGV", 1}, Case{"sa(1s)", 16}, Case{"SA(1.0s)", 16},
+                        Case{"SA(1.00s)", 16}, Case{"sa(0.040s)", 2}, Case{"SA(1000ms)", 16},
+                        Case{"PSA(1s)", -1}, Case{"SA(1.1s)", -1}, Case{"17", 16}, Case{"24", -1}}) {
+    EXPECT_EQ(choose_measure(labels, c.choice), c.measure) << c.choice;
+  }
 }
 
 TEST(FileName, ScenarioOfAGridFile) {

@@ -35,7 +35,9 @@ TEST(Program, CommandLinesThatCannotBeFollowed) {
   };
   const Case cases[] = {
       {{"--bogus"}, "gmimp-plot: unknown option \"--bogus\" (try --help)\n"},
-      {{"a", "b"}, "gmimp-plot: more than one result folder given: \"b\" (try --help)\n"},
+      {{"a", "b"},
+       "gmimp-plot: more than one result folder given: \"b\" (several result files can be named "
+       "with --compare) (try --help)\n"},
       {{"--out"}, "gmimp-plot: option --out needs a value (try --help)\n"},
       {{"--csv=yes"}, "gmimp-plot: option --csv takes no value (try --help)\n"},
       {{},

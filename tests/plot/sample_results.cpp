@@ -33,6 +33,8 @@ std::string e15_7(float value) {
   if (std::isnan(value)) return std::string(12, ' ') + "NaN";
   if (std::isinf(value))
     return value > 0 ? std::string(7, ' ') + "Infinity" : std::string(6, ' ') + "-Infinity";
+  // A zero of either sign shows no sign.
+  if (value == 0) return std::string(2, ' ') + "0.0000000E+00";
   // d.ddddddde±XX from snprintf becomes 0.ddddddd × 10^(XX+1).
   constexpr int digits_after_point = layout::value_digits - 1;
   char buffer[64];
@@ -41,8 +43,7 @@ std::string e15_7(float value) {
   const bool negative = text[0] == '-';
   if (negative) text.erase(0, 1);
   const std::string digits = text.substr(0, 1) + text.substr(2, digits_after_point);
-  int exponent = std::stoi(text.substr(text.find('e') + 1)) + 1;
-  if (value == 0) exponent = 0;
+  const int exponent = std::stoi(text.substr(text.find('e') + 1)) + 1;
   char field[32];
   std::snprintf(field, sizeof field, "%s0.%sE%c%02d", negative ? "-" : "", digits.c_str(),
                 exponent < 0 ? '-' : '+', std::abs(exponent));

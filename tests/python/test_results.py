@@ -85,9 +85,14 @@ def test_a_file_named_otherwise_has_no_scenario(run_folder, tmp_path):
 
 @pytest.mark.parametrize("edit, where", [
     (lambda data: "", "line 1: the file is empty"),
-    (lambda data: data.replace("Rrup", "Rrux", 1), "line 1: not the header"),
-    (lambda data: data[:-40], "line 61: 1012 characters where a distance-grid record has 1050"),
-    (lambda data: data.replace("E+00", "X+00", 1), "line 2: columns"),
+    (lambda data: data.replace("Rrup", "Rrux", 1), "line 1: not a gmimp result file"),
+    (lambda data: data[:-40], "line 61: the file is cut short: its last line has 1012 of the "
+                              "1050 characters of a data line"),
+    (lambda data: data[:-40] + "\r\n", "line 61: 1012 characters, but a data line of a "
+                                       "distance-grid result file has 1050"),
+    (lambda data: data.replace("E+00", "X+00", 1), "line 2: field 2 (columns 16-30)"),
+    (lambda data: data.replace("PGV", "PGX", 1), "line 1: not a gmimp result header: label 2 "
+                                                 "differs between the three blocks"),
     (lambda data: data.replace("\r\n", "\r\n\r\n", 2), "line 2: 0 characters"),
 ])
 def test_a_file_that_is_not_a_result_file_is_refused_naming_the_line(

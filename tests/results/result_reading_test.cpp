@@ -1,20 +1,20 @@
-// Reading both kinds of result file: the layouts, the special fields, line ends, large
-// files read in blocks, and the messages for files that are not result files.
-#include "plot/result_reader.h"
+// Reading both kinds of result file: the layouts, the special fields, line ends, files
+// read in pieces and in blocks, and the messages for files that are not result files.
+#include "results/result_reading.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "plot/plot_error.h"
 #include "sample_results.h"
-#include "test_support/run_program.h"
 
-namespace gmimp::plot {
+namespace gmimp {
 namespace {
 
+namespace testing = plot::testing;
 using testing::crlf_lines;
 using testing::grid_header;
 using testing::grid_line;
@@ -40,20 +40,35 @@ Values ramp(float start) {
   return v;
 }
 
-// The message of the error that reading `bytes` gives, or "" if none.
+// The text of the problem that reading `bytes` finds, or "" if none.
 std::string read_error(const std::string& bytes, const char* name = "GMIMPs_6.5-M-SS-I.dat") {
   Collected sink;
-  const PlotProblem problem = read_result_bytes(bytes, name, sink);
-  if (!problem) return "";
-  EXPECT_EQ(problem->exit_status, exit_data_error);
-  return problem->message;
+  const ReadProblem problem = read_result_bytes(bytes, sink);
+  return problem.ok() ? "" : problem.text(name);
 }
+
+// Reads `bytes` expecting no problem.
+void read_bytes(const std::string& bytes, RecordSink& sink) {
+  const ReadProblem problem = read_result_bytes(bytes, sink);
+  EXPECT_TRUE(problem.ok()) << problem.text("bytes");
+}
+
+// A file in a fresh folder of its own, removed at the end of the scope.
+struct TempFile {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gmimp-reading-" + std::to_string(::getpid()));
+  std::filesystem::path path = folder / "GMIMPs_6.5-M-SS-I.dat";
+  TempFile() { std::filesystem::create_directories(folder); }
+  ~TempFile() { std::filesystem::remove_all(folder); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+};
 
 TEST(ResultReader, GridFileGivesLabelsAndEveryValue) {
   const std::string file = crlf_lines({grid_header(standard_labels()), grid_line(1.0f, ramp(0.5f)),
                                        grid_line(200.0f, ramp(0.25f))});
   Collected sink;
-  read_result_bytes(file, "GMIMPs_6.5-M-SS-I.dat", sink);
+  read_bytes(file, sink);
   EXPECT_EQ(sink.header.kind, ResultKind::grid);
   EXPECT_EQ(sink.header.labels, standard_labels());
   ASSERT_EQ(sink.records.size(), 2u);
@@ -70,7 +85,7 @@ TEST(ResultReader, SitesFileGivesTheFieldsOfEachRecord) {
       crlf_lines({sites_header(standard_labels()), sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
                   sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
   Collected sink;
-  read_result_bytes(file, "GMIMPs_specific_sites_siteclass.dat", sink);
+  read_bytes(file, sink);
   EXPECT_EQ(sink.header.kind, ResultKind::sites);
   EXPECT_EQ(sink.header.labels[22], "SA(6s)");
   ASSERT_EQ(sink.records.size(), 2u);
@@ -79,8 +94,8 @@ TEST(ResultReader, SitesFileGivesTheFieldsOfEachRecord) {
   EXPECT_FLOAT_EQ(sink.records[1].values[0], 2.0f);
   EXPECT_FLOAT_EQ(sink.records[1].values[68], 138.0f);
   EXPECT_EQ(sites_mw_text(sink.lines[1]), "5.00");
-  EXPECT_EQ(sites_fault_text(sink.lines[1]), "TF");
-  EXPECT_EQ(sites_class_text(sink.lines[1]), "III");
+  EXPECT_EQ(sink.records[1].fault_type, "TF");
+  EXPECT_EQ(sink.records[1].site_class, "III");
   EXPECT_EQ(rrup_text(ResultKind::sites, sink.lines[1]), "120.50000");
 }
 
@@ -92,7 +107,7 @@ TEST(ResultReader, InfinityNanAndAsteriskFields) {
   std::string line = sites_line(1234.5f, "SS", "II", 1234567.0f, v);  // both fixed fields overflow
   ASSERT_EQ(line.substr(0, 6), "******");
   Collected sink;
-  read_result_bytes(crlf_lines({sites_header(standard_labels()), line}), "s.dat", sink);
+  read_bytes(crlf_lines({sites_header(standard_labels()), line}), sink);
   ASSERT_EQ(sink.records.size(), 1u);
   const ResultRecord& r = sink.records[0];
   EXPECT_TRUE(std::isnan(r.mw));
@@ -108,7 +123,7 @@ TEST(ResultReader, InfinityNanAndAsteriskFields) {
   std::string grid = grid_line(10.0f, ramp(1.0f));
   grid.replace(15, 15, std::string(15, '*'));
   Collected grid_sink;
-  read_result_bytes(crlf_lines({grid_header(standard_labels()), grid}), "g.dat", grid_sink);
+  read_bytes(crlf_lines({grid_header(standard_labels()), grid}), grid_sink);
   EXPECT_TRUE(std::isnan(grid_sink.records[0].values[0]));
 }
 
@@ -118,12 +133,12 @@ TEST(ResultReader, LineEndsWithoutCarriageReturnOrAtTheEndOfTheFile) {
   for (const std::string& file :
        {header + "\n" + data + "\n", header + "\r\n" + data, header + "\n" + data + "\r\n"}) {
     Collected sink;
-    read_result_bytes(file, "g.dat", sink);
+    read_bytes(file, sink);
     ASSERT_EQ(sink.records.size(), 1u);
     EXPECT_EQ(sink.records[0].rrup, 5.0f);
   }
   Collected header_only;
-  read_result_bytes(header + "\r\n", "g.dat", header_only);
+  read_bytes(header + "\r\n", header_only);
   EXPECT_TRUE(header_only.records.empty());
 }
 
@@ -177,13 +192,12 @@ TEST(ResultReader, MessagesNameTheFileTheLineAndWhatIsWrong) {
 
 TEST(ResultReader, LargeFileIsReadInBlocksWithLinesAcrossTheirEdges) {
   // More than one 8 MiB block, with an odd line length so that lines straddle edges.
-  testing::TempDir dir;
-  const std::filesystem::path file = dir.path() / "GMIMPs_6.5-M-SS-I.dat";
+  const TempFile file;
   std::string bytes = grid_header(standard_labels()) + "\r\n";
   constexpr int lines = 9000;
   for (int j = 0; j < lines; ++j)
     bytes += grid_line(static_cast<float>(j + 1), ramp(1.0f)) + "\r\n";
-  testing::write_bytes(file, bytes);
+  testing::write_bytes(file.path, bytes);
 
   struct Counter : RecordSink {
     std::int64_t n = 0;
@@ -196,31 +210,71 @@ TEST(ResultReader, LargeFileIsReadInBlocksWithLinesAcrossTheirEdges) {
     }
   } counter;
   std::uint64_t last_done = 0, calls = 0;
-  read_result_file(file, "big.dat", counter, [&](std::uint64_t done, std::uint64_t total) {
-    EXPECT_EQ(total, bytes.size());
-    last_done = done;
-    ++calls;
-  });
+  const ReadProblem problem =
+      read_result_file(file.path, counter, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, bytes.size());
+        last_done = done;
+        ++calls;
+      });
+  EXPECT_TRUE(problem.ok()) << problem.message;
   EXPECT_EQ(counter.n, lines);
   EXPECT_TRUE(counter.in_order);
   EXPECT_EQ(last_done, bytes.size());
   EXPECT_GE(calls, 2u);
 }
 
+TEST(ResultReader, PiecesOfAnySizeGiveTheSameLines) {
+  const std::string file =
+      crlf_lines({sites_header(standard_labels()), sites_line(6.5f, "SS", "II", 25.0f, ramp(0.1f)),
+                  sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))});
+  for (const std::size_t piece : {1, 2, 7, 1070, 1071, 1072, 4000}) {
+    Collected sink;
+    ResultReader reader(sink);
+    for (std::size_t at = 0; at < file.size(); at += piece) {
+      ASSERT_TRUE(reader.take(std::string_view(file).substr(at, piece))) << piece;
+    }
+    ASSERT_TRUE(reader.finish()) << reader.problem().message;
+    ASSERT_EQ(sink.lines.size(), 2u) << piece;
+    EXPECT_EQ(sink.lines[1], sites_line(5.0f, "TF", "III", 120.5f, ramp(2.0f))) << piece;
+  }
+}
+
 TEST(ResultReader, FileWithoutLineEndsOrMissing) {
-  testing::TempDir dir;
-  const std::filesystem::path file = dir.path() / "GMIMPs_x.dat";
-  testing::write_bytes(file, std::string(20000, 'x'));
+  const TempFile file;
+  testing::write_bytes(file.path, std::string(20000, 'x'));
   Collected sink;
-  const PlotProblem long_line = read_result_file(file, "GMIMPs_x.dat", sink);
-  ASSERT_TRUE(long_line);
-  EXPECT_EQ(long_line->message,
+  EXPECT_EQ(read_result_file(file.path, sink).text("GMIMPs_x.dat"),
             "GMIMPs_x.dat: line 1: more than 4096 characters without a line end: not a gmimp "
             "result file");
-  const PlotProblem missing = read_result_file(dir.path() / "none.dat", "none.dat", sink);
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->message.rfind("none.dat: cannot open: ", 0), 0u) << missing->message;
+  HeaderProbe probe;
+  EXPECT_EQ(read_result_header(file.path, probe).line, 1);
+
+  const ReadProblem missing = read_result_file(file.folder / "none.dat", sink);
+  EXPECT_EQ(missing.system_error, ENOENT);
+  EXPECT_EQ(missing.text("none.dat").rfind("none.dat: cannot open: ", 0), 0u) << missing.message;
+}
+
+TEST(ResultReader, HeaderAloneTellsItsKindAndLineEnd) {
+  const TempFile file;
+  const std::string header = sites_header(standard_labels());
+  struct Case {
+    std::string bytes;
+    std::uint64_t header_bytes;
+    int line_end_bytes;
+  };
+  for (const Case& c :
+       {Case{header + "\r\n" + std::string(5000, 'x'), header.size() + 2, 2},
+        Case{header + "\n", header.size() + 1, 1}, Case{header, header.size(), 0}}) {
+    testing::write_bytes(file.path, c.bytes);
+    HeaderProbe probe;
+    const ReadProblem problem = read_result_header(file.path, probe);
+    EXPECT_TRUE(problem.ok()) << problem.message;
+    EXPECT_EQ(probe.header.kind, ResultKind::sites);
+    EXPECT_EQ(probe.header.labels, standard_labels());
+    EXPECT_EQ(probe.header_bytes, c.header_bytes);
+    EXPECT_EQ(probe.line_end_bytes, c.line_end_bytes);
+  }
 }
 
 }  // namespace
-}  // namespace gmimp::plot
+}  // namespace gmimp
