@@ -43,9 +43,9 @@ void survey_header(SurveyedFile& f) {
 // cannot be read.
 std::string distance_text(const SurveyedFile& f, std::int64_t index) {
   const std::uint64_t record = layout::grid_record_length + f.probe.line_end_bytes;
-  const std::string text = files::file_bytes(
-      f.path, f.probe.header_bytes + static_cast<std::uint64_t>(index) * record,
-      layout::value_width);
+  const std::string text =
+      files::file_bytes(f.path, f.probe.header_bytes + static_cast<std::uint64_t>(index) * record,
+                        layout::value_width);
   return text.size() == layout::value_width ? text : "";
 }
 

@@ -55,7 +55,9 @@ bool holds_measure_number(std::string_view stem) {
   return false;
 }
 
-std::string first_bytes(const fs::path& file, std::size_t n) { return files::file_bytes(file, 0, n); }
+std::string first_bytes(const fs::path& file, std::size_t n) {
+  return files::file_bytes(file, 0, n);
+}
 
 }  // namespace
 

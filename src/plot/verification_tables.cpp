@@ -34,8 +34,8 @@ VerificationTables::VerificationTables(const std::filesystem::path& prefix) {
 
 void VerificationTables::fail(const Table& table, const char* what) {
   if (!problem_) {
-    problem_ = PlotError{exit_data_error,
-                         table.path.string() + ": " + what + ": " + std::strerror(errno)};
+    problem_ =
+        PlotError{exit_data_error, table.path.string() + ": " + what + ": " + std::strerror(errno)};
   }
   for (Table* t : {&mean_, &stddev_}) {
     if (t->file != nullptr) std::fclose(t->file);
