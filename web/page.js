@@ -381,6 +381,11 @@ document.getElementById('control-file').addEventListener('change', async (event)
 window.addEventListener('hashchange', () => {
   if (location.hash === '#example') loadExample();
 });
+document.getElementById('example-link').addEventListener('click', (event) => {
+  if (location.hash !== '#example') return;  // the hash change loads it
+  event.preventDefault();
+  loadExample();
+});
 
 // The example's table is preloaded, and the form starts with the example's values.
 await loadExample();
