@@ -56,11 +56,7 @@ source "$root/bench/timing.sh"
 time_gmimp() {
   rm -rf "$1/output" "$1"/write_limit_*.dat
   sync
-  local start end
-  start=$(now)
-  (cd "$1" && taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null >/dev/null 2>&1)
-  end=$(now)
-  elapsed "$start" "$end"
+  time_in "$1" taskset -c "0-$(($2 - 1))" "$gmimp"
 }
 
 # Writes the bytes of the result files of $1 anew from a prepared buffer; prints seconds.

@@ -48,11 +48,7 @@ time_run() {
   shift
   rm -rf "$dir/output"
   sync
-  local start end
-  start=$(now)
-  (cd "$dir" && taskset -c "$core" "$@" </dev/null >/dev/null 2>&1)
-  end=$(now)
-  elapsed "$start" "$end"
+  time_in "$dir" taskset -c "$core" "$@"
 }
 
 native_times=() wasm_times=()
