@@ -50,19 +50,13 @@ cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/inpu
   }'
 } >"$work/sites/input/Variables.ctl"
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$root/bench/timing.sh"
 
 # Runs gmimp in working directory $1 on the first $2 cores; prints seconds.
 time_gmimp() {
   rm -rf "$1/output" "$1"/write_limit_*.dat
   sync
-  local start end
-  start=$(now)
-  (cd "$1" && taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null >/dev/null 2>&1)
-  end=$(now)
-  elapsed "$start" "$end"
+  time_in "$1" taskset -c "0-$(($2 - 1))" "$gmimp"
 }
 
 # Writes the bytes of the result files of $1 anew from a prepared buffer; prints seconds.
