@@ -53,9 +53,7 @@ cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/inpu
   }'
 } >"$work/sites/input/Variables.ctl"
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$root/bench/timing.sh"
 smallest() { sort -n | head -1; }
 
 # The clean state every run starts from: no result file of an earlier run, nothing left
@@ -68,11 +66,7 @@ clean() {
 # Runs gmimp in working directory $1 on the first $2 cores; prints seconds.
 time_gmimp() {
   clean "$1"
-  local start end
-  start=$(now)
-  (cd "$1" && taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null >/dev/null 2>&1)
-  end=$(now)
-  elapsed "$start" "$end"
+  time_in "$1" taskset -c "0-$(($2 - 1))" "$gmimp"
 }
 
 # One pass of the write limit for each write size; prints "KiB seconds" lines.

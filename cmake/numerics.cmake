@@ -18,6 +18,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 
+# WASI has no threads: the program takes its one-core path (model/float_environment.h).
+if(GMIMP_WASI)
+  target_compile_definitions(gmimp_flags INTERFACE GMIMP_NO_THREADS)
+endif()
+
 if(GMIMP_SANITIZE)
   target_compile_options(gmimp_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -4,7 +4,8 @@
 # package of a run it lists them all.
 set(folder ${CPACK_PACKAGE_DIRECTORY})
 set(version ${CPACK_PACKAGE_VERSION})
-set(patterns gmimp-${version}-*.tar.gz gmimp-${version}-*.zip gmimp_${version}_*.deb)
+set(patterns gmimp-${version}-*.tar.gz gmimp-${version}-*.zip gmimp_${version}_*.deb
+  gmimp-web-${version}.zip)
 
 # The package files by name: those made before from the package folder, the new ones
 # from where CPack made them.

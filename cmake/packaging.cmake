@@ -15,9 +15,11 @@
 #
 # Packages (`cmake --workflow --preset release`, or `cpack` in a build folder): the .tar.gz
 # and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
-# cross-build with MinGW-w64 made inside this build folder (windows/); a SHA256SUMS file
-# beside them lists the packages of this version. cmake/cpack_generator.cmake picks the
-# build and the layout for each package.
+# cross-build with MinGW-w64 made inside this build folder (windows/); with
+# GMIMP_PACKAGE_WEB, gmimp-web-<version>.zip, the page's folder from a WebAssembly build
+# made inside this build folder (web/), written into packages/ by the build itself. A
+# SHA256SUMS file beside them lists the packages of this version.
+# cmake/cpack_generator.cmake picks the build and the layout for each package.
 include(GNUInstallDirs)
 
 function(gmimp_install_files component bin_dir doc_dir example_dir)
@@ -70,28 +72,57 @@ if(TARGET gmimp_python)
   " COMPONENT gmimp)
 endif()
 
-# The Windows cross-build that the .zip is made from: configured and built after the
-# native programs (one build at a time, so a small machine is not overloaded).
+# A build of the programs with the toolchain file cmake/<toolchain> inside this build
+# folder, in `folder`: configured and built after the native programs and the targets
+# given after the toolchain (one build at a time, so a small machine is not overloaded).
+function(gmimp_cross_build name folder toolchain)
+  include(ExternalProject)
+  ExternalProject_Add(${name}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${folder}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
+      -DCMAKE_BUILD_TYPE=Release
+      -DGMIMP_BUILD_TESTS=OFF
+    DEPENDS gmimp gmimp-plot ${ARGN}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON)
+endfunction()
+
+# The Windows cross-build that the .zip is made from.
 if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
   find_program(GMIMP_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
   if(NOT GMIMP_MINGW_CXX)
     message(FATAL_ERROR "The Windows package needs MinGW-w64 (g++-mingw-w64-x86-64: "
       "tools/setup-debian.sh --test), or configure with -DGMIMP_PACKAGE_WINDOWS=OFF")
   endif()
-  include(ExternalProject)
   set(GMIMP_WINDOWS_BUILD_DIR ${PROJECT_BINARY_DIR}/windows)
-  ExternalProject_Add(gmimp_windows_package
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${GMIMP_WINDOWS_BUILD_DIR}
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-      -DCMAKE_BUILD_TYPE=Release
-      -DGMIMP_BUILD_TESTS=OFF
-    DEPENDS gmimp gmimp-plot
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    USES_TERMINAL_CONFIGURE ON
-    USES_TERMINAL_BUILD ON)
+  gmimp_cross_build(gmimp_windows_package ${GMIMP_WINDOWS_BUILD_DIR} mingw-w64-x86_64.cmake)
+endif()
+
+# The page: gmimp.wasm, gmimp-plot.wasm and the page's files in one folder, packed as
+# packages/gmimp-web-<version>.zip (one folder gmimp-web-<version> inside).
+if(GMIMP_PACKAGE_WEB AND NOT GMIMP_WASI)
+  set(web_build_dir ${PROJECT_BINARY_DIR}/web)
+  set(web_after)
+  if(TARGET gmimp_windows_package)
+    set(web_after gmimp_windows_package)
+  endif()
+  gmimp_cross_build(gmimp_web_build ${web_build_dir} wasm32-wasi.cmake ${web_after})
+  set(web_name gmimp-web-${PROJECT_VERSION})
+  set(web_stage ${PROJECT_BINARY_DIR}/web-zip)
+  add_custom_target(gmimp_web_zip ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_stage} ${PROJECT_BINARY_DIR}/packages
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web_build_dir}/site ${web_stage}/${web_name}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${web_stage}
+      ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/packages/${web_name}.zip --format=zip
+      ${web_name}
+    DEPENDS gmimp_web_build
+    COMMENT "The page as packages/${web_name}.zip"
+    VERBATIM)
 endif()
 
 string(TOLOWER ${CMAKE_SYSTEM_NAME} system_name)

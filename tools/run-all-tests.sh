@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite: the release build (with the benchmarks and the checking tools,
 # compiled so that they keep compiling, never run), clang-tidy on the sources, the
-# sanitizer build, the Windows build under Wine (in the same build folder as the release
-# build), the release packages as a user installs and runs them, and a short fuzzing run
-# of each fuzz target.
+# sanitizer build, the WebAssembly build and its page against the release build, the
+# Windows build under Wine (in the same build folder as the release build), the release
+# packages as a user installs and runs them, and a short fuzzing run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,7 @@ run-clang-tidy -p build/default -quiet "$PWD/src/" >build/default/clang-tidy.log
 }
 echo "clang-tidy: src/ is clean"
 cmake --workflow --preset asan
+cmake --workflow --preset web
 cmake --workflow --preset wine
 cmake --workflow --preset release
 tools/test-packages.sh

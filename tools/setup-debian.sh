@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that gmimp needs, when missing.
 #   tools/setup-debian.sh          building and running gmimp and gmimp-plot
-#   tools/setup-debian.sh --test   also the test suite, the Windows build, the checking
-#                                  tools and the release packages
+#   tools/setup-debian.sh --test   also the test suite, the Windows build, the WebAssembly
+#                                  build and its page, the checking tools and the release
+#                                  packages
 # Runs apt-get as root (through sudo when started by another user).
 set -euo pipefail
 
@@ -24,6 +25,9 @@ if $with_tests; then
     clang libclang-rt-dev clang-tidy            # the clang build, the fuzz targets, clang-tidy
     g++-mingw-w64-x86-64 wine wine64            # the Windows build and its tests
     chromium fonts-dejavu-core                  # rendering the plots in a test
+    fonts-wqy-microhei                          # the console's Chinese title in the page test
+    clang-19 lld-19 wasi-libc                   # gmimp.wasm (WASI): the compiler, the linker,
+    libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32  # the libraries
     util-linux time                             # taskset and /usr/bin/time
     libmpfr-dev                                 # the reference of a checking tool
     python3-dev pybind11-dev python3-numpy      # the Python module
@@ -31,6 +35,9 @@ if $with_tests; then
     dpkg-dev file                               # the .deb's dependencies (dpkg-shlibdeps)
   )
 fi
+
+# Node runs gmimp.wasm and drives the page test; any Node from 20 on does, Debian's too.
+if $with_tests && ! command -v node >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 #   tools/test-packages.sh [package folder]        (default: build/release/packages)
 # With KEEP_WORK=1 the temporary folder of the runs is kept and named at the end.
 #
-# - SHA256SUMS lists the three packages of this version and their checksums hold;
+# - SHA256SUMS lists the four packages of this version and their checksums hold;
 # - each package holds the programs, the README, the CHANGELOG, every document of docs/ and
 #   the example's input folder (byte for byte), no other program, no output folder and no
 #   path of this machine's source or build folder;
@@ -13,6 +13,10 @@
 # - the .tar.gz runs the example from its own folder (../gmimp);
 # - the Windows .zip runs the example under Wine (..\gmimp.exe, ..\gmimp-plot.exe) and
 #   writes the same bytes as the Linux programs, result files and figures alike;
+# - gmimp-web-<version>.zip unpacks to one folder with the page, both WASI programs and
+#   the example's input files (byte for byte), and its gmimp.wasm and gmimp-plot.wasm run
+#   the example under Node (node ../run_wasi.mjs ../gmimp.wasm) with the same bytes as
+#   the Linux programs;
 # - `cmake --install` of the default build (when it exists) installs only the programs,
 #   the documents and the examples: no tests and nothing of a test library; its Python
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
@@ -44,6 +48,7 @@ note() { echo "test-packages: $*"; }
 
 tgz_name=gmimp-$version-linux-x86_64
 zip_name=gmimp-$version-windows-x86_64
+web_name=gmimp-web-$version
 deb_file=gmimp_${version}_$(dpkg --print-architecture).deb
 result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.dat
   GMIMPs_specific_sites_siteclass.dat)
@@ -52,7 +57,8 @@ result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.d
 check_checksums() {
   local listed expected
   listed=$(awk '{print $2}' "$packages/SHA256SUMS" 2>/dev/null | sort | xargs)
-  expected=$(printf '%s\n' "$tgz_name.tar.gz" "$zip_name.zip" "$deb_file" | sort | xargs)
+  expected=$(printf '%s\n' "$tgz_name.tar.gz" "$zip_name.zip" "$deb_file" "$web_name.zip" | sort |
+    xargs)
   [ "$listed" = "$expected" ] || fail "SHA256SUMS lists [$listed], not the packages [$expected]"
   (cd "$packages" && sha256sum --check --strict --quiet SHA256SUMS) ||
     fail "a checksum of SHA256SUMS does not hold"
@@ -224,6 +230,28 @@ check_zip() {
   wineserver -k
 }
 
+check_web_zip() {
+  local archive=$packages/$web_name.zip root=$work/web/$web_name file source
+  [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
+  mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
+  [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
+  for file in index.html page.js style.css wasi.js run_worker.js control_file.js run_wasi.mjs \
+    gmimp.wasm gmimp-plot.wasm; do
+    [ -s "$root/$file" ] || fail "web .zip: no $file"
+  done
+  for source in examples/demo/input/*; do
+    cmp -s "$source" "$root/$source" || fail "web .zip: $source missing or not the source's"
+  done
+  if ! command -v node >/dev/null; then
+    fail "web .zip: node is not installed (tools/setup-debian.sh --test)"
+    return
+  fi
+  mkdir -p "$work/web-demo" && cp -r "$root/examples/demo" "$work/web-demo/demo"
+  run_demo "web .zip under Node" "$work/web-demo/demo" node "$root/run_wasi.mjs" "$root/gmimp.wasm"
+  run_plot "web .zip under Node" "$work/web-demo/demo" node "$root/run_wasi.mjs" \
+    "$root/gmimp-plot.wasm"
+}
+
 # A few lines of the module, run by `python` in the folder `$work` with no PYTHONPATH;
 # prints where it imported gmimp from.
 import_gmimp() {
@@ -286,12 +314,14 @@ check_checksums
 check_deb
 check_tgz
 check_zip
+check_web_zip
 check_install
 # The same programs in the .deb and the .tar.gz; the Windows build writes the same bytes.
 if [ -d "$work/deb/demo/output" ]; then
   same_output ".tar.gz against the .deb" "$work/deb/demo" "$work/tgz/$tgz_name/demo"
 fi
 same_output ".zip under Wine" "$work/tgz/$tgz_name/demo" "$work/zip/$zip_name/demo"
+same_output "web .zip under Node" "$work/tgz/$tgz_name/demo" "$work/web-demo/demo"
 
 if ((failures > 0)); then
   echo "test-packages: $failures check(s) failed" >&2

@@ -121,6 +121,9 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
   // Every chunk is converted in the program's environment, the reading threads' and this
   // one's alike.
   const ScopedProgramFloatEnvironment as_the_readers_convert;
+#if defined(GMIMP_NO_THREADS)
+  threads = 1;  // one chunk, read on this thread as on one core
+#endif
   const std::size_t need = sites.size();
   const std::size_t left = file.bytes.size() - std::min(file.read_position, file.bytes.size());
   const std::size_t chunk_count = std::clamp<std::size_t>(
@@ -129,6 +132,7 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
       chunk_boundaries(file.bytes, file.read_position, chunk_count);
 
   std::vector<ChunkReading> chunks(boundaries.size() - 1);
+#if !defined(GMIMP_NO_THREADS)
   if (chunks.size() > 1) {
     std::vector<std::thread> readers;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
@@ -137,6 +141,7 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
     }
     for (std::thread& reader : readers) reader.join();
   }
+#endif
 
   std::size_t count = 0;
   for (std::size_t k = 0; k < chunks.size() && count < need; ++k) {

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <utility>
 
-#if defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__) || \
-    (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include "model/binary32.h"  // which processor modes there are
+
+#if defined(GMIMP_FLOAT_MODES_MXCSR)
 #include <xmmintrin.h>
-#define GMIMP_FLOAT_MODES_MXCSR 1
-#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-#define GMIMP_FLOAT_MODES_FPCR 1
 #endif
 
 namespace gmimp {
@@ -73,11 +71,13 @@ ScopedProgramFloatEnvironment::ScopedProgramFloatEnvironment() : saved_modes_(re
 
 ScopedProgramFloatEnvironment::~ScopedProgramFloatEnvironment() { write_modes(saved_modes_); }
 
+#if !defined(GMIMP_NO_THREADS)
 std::thread start_computing_thread(std::function<void()> work) {
   return std::thread([work = std::move(work)] {
     enter_program_float_environment();
     work();
   });
 }
+#endif
 
 }  // namespace gmimp

@@ -8,11 +8,17 @@
 // thread is left to either: the run's thread enters it at the start, and every other
 // thread that computes or converts a binary32 value is started by
 // start_computing_thread, which enters it before anything else runs.
+//
+// A build without threads (GMIMP_NO_THREADS: WASI, whose C++ library has none) has no
+// start_computing_thread: every computation runs on the run's thread, as the program
+// runs on one core, and the callers leave their parallel code out.
 #pragma once
 
 #include <cstdint>
+#if !defined(GMIMP_NO_THREADS)
 #include <functional>
 #include <thread>
+#endif
 
 namespace gmimp {
 
@@ -39,8 +45,10 @@ class ScopedProgramFloatEnvironment {
   std::uint64_t saved_modes_ = 0;
 };
 
+#if !defined(GMIMP_NO_THREADS)
 // Starts a thread that enters the program's environment and then runs `work`. The one
 // way the program starts a thread, whatever environment the calling thread has.
 std::thread start_computing_thread(std::function<void()> work);
+#endif
 
 }  // namespace gmimp

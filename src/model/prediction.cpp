@@ -32,12 +32,12 @@ OutputValues output_values(Prediction prediction) {
 }
 
 void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid) {
-  const float q = Rrup_max / Rrup_min;
+  const float q = divided(Rrup_max, Rrup_min);
   const float steps = static_cast<float>(grid.size() - 1);
-  const float s = elementary::log10(q) / steps;
+  const float s = divided(elementary::log10(q), steps);
   const float first = elementary::log10(Rrup_min);
   for (std::size_t j = 1; j <= grid.size(); ++j) {
-    const float e = first + static_cast<float>(j - 1) * s;
+    const float e = plus(first, times(static_cast<float>(j - 1), s));
     grid[j - 1] = elementary::exp10(e);
   }
 }

@@ -42,8 +42,8 @@ OutputValues output_values(Prediction prediction);
 
 // The three exponents of output_values: ln_median, ln_median − sigma, ln_median + sigma.
 inline std::array<float, 3> output_exponents(Prediction prediction) {
-  return {prediction.ln_median, prediction.ln_median - prediction.sigma,
-          prediction.ln_median + prediction.sigma};
+  return {prediction.ln_median, minus(prediction.ln_median, prediction.sigma),
+          plus(prediction.ln_median, prediction.sigma)};
 }
 
 // Fills `grid` with n = grid.size() distances spaced uniformly in log10, every one from
@@ -56,9 +56,11 @@ void distance_grid(float Rrup_min, float Rrup_max, std::span<float> grid);
 
 // The sum that makes ln_median, in its one order; shared by every way of predicting.
 inline float ln_median_from(float FD, float FM, float FF, float FS, float FE, float c1) {
-  return ((((FD + FM) + FF) + FS) + FE) + c1;
+  return plus(plus(plus(plus(plus(FD, FM), FF), FS), FE), c1);
 }
 
-inline float sigma_from(float c20, float c21) { return std::sqrt(c20 * c20 + c21 * c21); }
+inline float sigma_from(float c20, float c21) {
+  return std::sqrt(plus(times(c20, c20), times(c21, c21)));
+}
 
 }  // namespace gmimp

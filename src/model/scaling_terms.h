@@ -30,15 +30,17 @@ float distance_term(const CoefficientTable& table, int i, float Mw, float R);
 float distance_slope_at(const CoefficientTable& table, int i, float Mw);
 
 // sqrt(R·R + c7·c7), the radius whose logarithm the distance term takes.
-inline float distance_radius(float c7_squared, float R) { return std::sqrt(R * R + c7_squared); }
+inline float distance_radius(float c7_squared, float R) {
+  return std::sqrt(plus(times(R, R), c7_squared));
+}
 
 // The distance term from a = c6·Mw + c5 and L = ln(distance_radius(c7·c7, R)).
 inline float distance_term_of_log(float a, float L, float c8, float R) {
   if (R >= linear_distance_start) {
     const float beyond = R - linear_distance_start;
-    return a * L + c8 * beyond;
+    return plus(times(a, L), times(c8, beyond));
   }
-  return a * L;
+  return times(a, L);
 }
 
 // distance_term from its parts that do not depend on R: a = c6·Mw + c5 and c7·c7.

@@ -22,7 +22,7 @@ ScenarioTerms terms_of(const CoefficientTable& table, float Mw, CoefficientLine 
     const float c7 = coefficient(table, distance_in_quadrature, i);
     terms.measure[static_cast<std::size_t>(i - 1)] = {
         .a = distance_slope_at(table, i, Mw),
-        .c7_squared = c7 * c7,
+        .c7_squared = times(c7, c7),
         .c8 = coefficient(table, linear_distance_slope, i),
         .FM = magnitude_term(table, i, Mw),
         .FF = coefficient(table, fault_line, i),

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,17 +29,17 @@ Outcome reserve_array(std::vector<T>& array, std::int64_t count,
   if (count > largest_array_bytes / element) return Outcome::failure(failure_array_size);
   if (count > memory_limit / element) return Outcome::failure(failure_memory);
   const auto size = static_cast<std::size_t>(count);
-  try {
-    // Capacity first, so that a long array can be advised before its first touch;
-    // the elements then get their content.
-    array.reserve(size);
-    platform::advise_large_block(array.data(), size * sizeof(T));
-    array.resize(size);
-  } catch (const std::bad_alloc&) {
-    return Outcome::failure(failure_memory);
-  } catch (const std::length_error&) {
-    return Outcome::failure(failure_memory);
-  }
+  // The block is first asked for without an exception (a build may have none) and given
+  // back: a refusal is failure 41. The vector then takes a block of the same size, which
+  // the allocator hands out again, for nothing else allocates in between.
+  void* trial = ::operator new(size * sizeof(T), std::nothrow);
+  if (trial == nullptr) return Outcome::failure(failure_memory);
+  ::operator delete(trial);
+  // Capacity first, so that a long array can be advised before its first touch; the
+  // elements then get their content.
+  array.reserve(size);
+  platform::advise_large_block(array.data(), size * sizeof(T));
+  array.resize(size);
   return Outcome::go_on();
 }
 

@@ -1,5 +1,6 @@
 // The operating system, as the rest of the program sees it. This is the one place with
-// platform code: platform_posix.cpp and platform_windows.cpp implement it.
+// platform code: platform_posix.cpp with platform_posix_files.cpp, platform_windows.cpp,
+// and platform_wasi.cpp (WebAssembly, with platform_posix_files.cpp) implement it.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,8 @@ void write_standard_error(std::string_view bytes);
 bool read_standard_input_byte(char& byte);
 
 // Runs `command` through the system's command interpreter, sharing the console, and
-// waits for it. Returns its exit status, or -1 when it cannot be started.
+// waits for it. Returns its exit status, or -1 when it cannot be started. A system
+// without one (WASI) says so on standard error and returns -1.
 int run_command(std::string_view command);
 
 // The number of processor cores this process may run on (at least 1).
@@ -79,7 +81,10 @@ unsigned available_cores();
 // blocks under a few MiB or where the system offers no such hint.
 void advise_large_block(void* begin, std::size_t size);
 
-// The command that makes the folder `output` in the current directory.
-std::string_view make_output_folder_command();
+// Makes the folder `output` in the current directory, done when it returns, and goes on
+// whatever happens: through the command interpreter ("mkdir output", "md output"), whose
+// complaint when the folder exists already shows on the console; on a system without
+// one (WASI) by the system call, and then nothing is shown.
+void make_output_folder();
 
 }  // namespace gmimp::platform

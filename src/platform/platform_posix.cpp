@@ -1,186 +1,20 @@
-// POSIX side of the platform layer.
-#include <fcntl.h>
+// POSIX side of the platform layer: the command interpreter, the cores, the memory hint.
+// Files and the console are in platform_posix_files.cpp.
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 
-#include <vector>
+#include <string>
 
 #include "platform/platform.h"
 
 extern char** environ;
 
 namespace gmimp::platform {
-namespace {
-
-int descriptor(FileHandle file) { return static_cast<int>(file.value); }
-
-OpenError classify(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenError::not_found;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return OpenError::access_denied;
-    case ENXIO:
-    case ENODEV:
-      return OpenError::no_device;
-    case EEXIST:
-      return OpenError::already_exists;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP:
-    case EILSEQ:
-      return OpenError::bad_name;
-    default:
-      return OpenError::other;
-  }
-}
-
-// True for the refusals after which reading alone may still be granted.
-bool read_only_may_help(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
-}
-
-bool write_fully(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-OpenResult open_read_write(const std::string& path, bool create_missing) {
-  OpenResult result;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create_missing ? O_CREAT : 0), 0666);
-  if (fd >= 0) {
-    result.handle.value = fd;
-    return result;
-  }
-  const int first_error = errno;
-  if (read_only_may_help(first_error)) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      result.handle.value = fd;
-      result.read_only = true;
-      return result;
-    }
-  }
-  result.error = classify(first_error);
-  return result;
-}
-
-OpenError change_directory(const std::string& path) {
-  if (::chdir(path.c_str()) == 0) return OpenError::none;
-  return classify(errno);
-}
-
-std::string full_path(const std::string& path) {
-  std::string joined;
-  if (path.empty() || path.front() != '/') {
-    std::vector<char> cwd(4096);
-    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-      if (errno != ERANGE) break;
-      cwd.resize(cwd.size() * 2);
-    }
-    joined = cwd.data();
-    joined += '/';
-  }
-  joined += path;
-
-  // Lexical normalisation: drop empty and "." components, let ".." remove its parent.
-  std::vector<std::string_view> parts;
-  std::string_view rest = joined;
-  while (!rest.empty()) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string result;
-  for (const std::string_view part : parts) {
-    result += '/';
-    result += part;
-  }
-  return result.empty() ? "/" : result;
-}
-
-bool read_whole_file(FileHandle file, std::string& bytes) {
-  const int fd = descriptor(file);
-  bytes.clear();
-  if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-}
-
-bool write_all(FileHandle file, const char* bytes, std::size_t size) {
-  return write_fully(descriptor(file), bytes, size);
-}
-
-bool cut_at_position(FileHandle file) {
-  const int fd = descriptor(file);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) return true;  // devices and pipes have nothing to cut
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0) return false;
-  return ::ftruncate(fd, position) == 0;
-}
-
-void close_file(FileHandle file) {
-  if (file.valid()) ::close(descriptor(file));
-}
-
-void write_standard_output(std::string_view bytes) {
-  write_fully(STDOUT_FILENO, bytes.data(), bytes.size());
-}
-
-void write_standard_error(std::string_view bytes) {
-  write_fully(STDERR_FILENO, bytes.data(), bytes.size());
-}
-
-bool read_standard_input_byte(char& byte) {
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-    if (n == 1) return true;
-    if (n < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
 
 int run_command(std::string_view command) {
   std::string text(command);
@@ -230,6 +64,6 @@ void advise_large_block(void* begin, std::size_t size) {
 #endif
 }
 
-std::string_view make_output_folder_command() { return "mkdir output"; }
+void make_output_folder() { run_command("mkdir output"); }
 
 }  // namespace gmimp::platform

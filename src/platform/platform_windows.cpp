@@ -221,6 +221,6 @@ unsigned available_cores() {
 // Windows gives large pages only to privileged processes; the block stays as it is.
 void advise_large_block(void* /*begin*/, std::size_t /*size*/) {}
 
-std::string_view make_output_folder_command() { return "md output"; }
+void make_output_folder() { run_command("md output"); }
 
 }  // namespace gmimp::platform

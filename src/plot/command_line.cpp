@@ -1,11 +1,10 @@
 #include "plot/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
-
-#include "plot/plot_error.h"
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 #ifndef GMIMP_PLOT_VERSION
 #define GMIMP_PLOT_VERSION "unknown"
@@ -14,17 +13,26 @@
 namespace gmimp::plot {
 namespace {
 
-// A decimal number, the whole text; nothing for anything else.
+// A decimal number, the whole text; nothing for anything else. (strtod, which the
+// WebAssembly build has where it has no floating-point std::from_chars, read as that
+// reads: no blank, '+' or hexadecimal form; the program sets no locale, so the point is
+// '.'.)
 std::optional<double> parse_number(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  if (text.empty() || text.find_first_of(" \t\n\r\f\v+xX") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string terminated(text);
+  char* end = nullptr;
+  const double value = std::strtod(terminated.c_str(), &end);
+  if (end != terminated.c_str() + terminated.size()) return std::nullopt;
   return value;
 }
 
-[[noreturn]] void usage_error(const std::string& message) {
-  throw PlotError(exit_usage_error, message + " (try --help)");
+// The command line that cannot be followed, with its message.
+CommandLine refused(std::string message) {
+  CommandLine command;
+  command.usage_error = std::move(message) + " (try --help)";
+  return command;
 }
 
 enum class OptionKind { unknown, with_value, flag };
@@ -41,40 +49,40 @@ OptionKind option_kind(std::string_view name) {
   return OptionKind::unknown;
 }
 
+// Returns why the value cannot be taken, or "".
 // REQUIRES: option_kind(name) is with_value.
-void take_option_value(std::string_view name, const std::string& value, PlotOptions& o) {
+std::string take_option_value(std::string_view name, const std::string& value, PlotOptions& o) {
   if (name == "--out" || name == "-o") {
     o.out = std::filesystem::path(value);
-    if (o.out.empty()) usage_error("option --out needs a folder");
+    if (o.out.empty()) return "option --out needs a folder";
   } else if (name == "--measure" || name == "-m") {
     o.measure = value;
-    if (o.measure.empty()) usage_error("option --measure needs a label or a number");
+    if (o.measure.empty()) return "option --measure needs a label or a number";
   } else if (name == "--epsilon" || name == "-e") {
     const std::optional<double> epsilon = parse_number(value);
     if (!epsilon || !(*epsilon > 0 && *epsilon <= 10)) {
-      usage_error(
-          "option --epsilon needs a number of standard deviations above 0 and at most "
-          "10, such as 2: \"" +
-          value + "\"");
+      return "option --epsilon needs a number of standard deviations above 0 and at most "
+             "10, such as 2: \"" +
+             value + "\"";
     }
     o.epsilon = *epsilon;
   } else if (name == "--periods") {
     const std::optional<std::vector<double>> periods = parse_periods(value);
     if (!periods) {
-      usage_error(
-          "option --periods needs periods in seconds, such as 0.1,0.25,1 or 0.05:5:40 "
-          "(40 periods from 0.05 to 5 s): \"" +
-          value + "\"");
+      return "option --periods needs periods in seconds, such as 0.1,0.25,1 or 0.05:5:40 "
+             "(40 periods from 0.05 to 5 s): \"" +
+             value + "\"";
     }
     o.periods = *periods;
   } else if (name == "--verification") {
     o.verification = std::filesystem::path(value);
-    if (o.verification.empty()) usage_error("option --verification needs a file prefix");
+    if (o.verification.empty()) return "option --verification needs a file prefix";
   } else {
     const std::optional<UnitChoice> choice = parse_unit_choice(value);
-    if (!choice) usage_error("option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"");
+    if (!choice) return "option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"";
     o.units.push_back(*choice);
   }
+  return "";
 }
 
 // REQUIRES: option_kind(name) is flag.
@@ -121,27 +129,29 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     const std::string_view name = arg.substr(0, eq);
     switch (option_kind(name)) {
       case OptionKind::unknown:
-        usage_error("unknown option \"" + std::string(arg) + "\"");
+        return refused("unknown option \"" + std::string(arg) + "\"");
       case OptionKind::flag:
-        if (eq != std::string_view::npos)
-          usage_error("option " + std::string(name) + " takes no value");
+        if (eq != std::string_view::npos) {
+          return refused("option " + std::string(name) + " takes no value");
+        }
         take_flag(name, command);
         break;
-      case OptionKind::with_value:
-        if (eq != std::string_view::npos) {
-          take_option_value(name, std::string(arg.substr(eq + 1)), command.options);
-        } else if (i + 1 < args.size()) {
-          take_option_value(name, std::string(args[++i]), command.options);
-        } else {
-          usage_error("option " + std::string(name) + " needs a value");
+      case OptionKind::with_value: {
+        if (eq == std::string_view::npos && i + 1 >= args.size()) {
+          return refused("option " + std::string(name) + " needs a value");
+        }
+        const std::string value(eq != std::string_view::npos ? arg.substr(eq + 1) : args[++i]);
+        if (std::string why = take_option_value(name, value, command.options); !why.empty()) {
+          return refused(std::move(why));
         }
         break;
+      }
     }
   }
   if (!command.options.more_files.empty() && !command.options.compare) {
-    usage_error("more than one result folder given: \"" +
-                command.options.more_files.front().string() +
-                "\" (several result files can be named with --compare)");
+    return refused("more than one result folder given: \"" +
+                   command.options.more_files.front().string() +
+                   "\" (several result files can be named with --compare)");
   }
   return command;
 }

@@ -31,11 +31,12 @@ enum class CommandAction { run, help, version };
 struct CommandLine {
   CommandAction action = CommandAction::run;
   PlotOptions options;
+  std::string usage_error;  // why it cannot be followed (exit_usage_error); "" when it can
 };
 
-// Reads the arguments after the program name. Throws PlotError (exit_usage_error) for
-// an unknown option, a missing or malformed option value, or more than one folder or
-// file (several result files may be named with --compare).
+// Reads the arguments after the program name. Sets usage_error for an unknown option, a
+// missing or malformed option value, or more than one folder or file (several result
+// files may be named with --compare).
 // What can only be checked against the result files (the labels that --measure and
 // --unit name) is checked before anything is drawn (see plot_run.h).
 CommandLine parse_command_line(const std::vector<std::string_view>& args);

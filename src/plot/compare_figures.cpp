@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -34,10 +35,30 @@ struct Compared {
   std::string legend;
 };
 
+// The number that the text of a magnitude begins with ("7.0", "6.5"), NaN when it
+// begins with none: the decimal std::from_chars would take (a minus, digits with at most
+// one point, an exponent), read by strtod, which the WebAssembly build has where it has
+// no floating-point std::from_chars (the program sets no locale, so the point is '.').
 double magnitude(const std::string& mw) {
-  double value = NAN;
-  std::from_chars(mw.data(), mw.data() + mw.size(), value);
-  return value;
+  const auto digits_from = [&mw](std::size_t at) {
+    while (at < mw.size() && mw[at] >= '0' && mw[at] <= '9') ++at;
+    return at;
+  };
+  const std::size_t start = mw.starts_with('-') ? 1 : 0;
+  std::size_t end = digits_from(start);
+  bool digits = end > start;
+  if (end < mw.size() && mw[end] == '.') {
+    const std::size_t fraction_end = digits_from(end + 1);
+    digits = digits || fraction_end > end + 1;
+    end = fraction_end;
+  }
+  if (!digits) return NAN;
+  if (end < mw.size() && (mw[end] == 'e' || mw[end] == 'E')) {
+    const std::size_t sign = end + 1 < mw.size() && (mw[end + 1] == '-' || mw[end + 1] == '+');
+    const std::size_t exponent_end = digits_from(end + 1 + sign);
+    if (exponent_end > end + 1 + sign) end = exponent_end;
+  }
+  return std::strtod(mw.substr(0, end).c_str(), nullptr);
 }
 
 // The files by site class, each class's files by magnitude, then codes, then name.

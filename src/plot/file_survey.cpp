@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <tuple>
 
+#include "plot/plot_files.h"
 #include "results/result_layout.h"
 
 namespace gmimp::plot {
@@ -42,13 +42,11 @@ void survey_header(SurveyedFile& f) {
 // The text of the distance field of data line `index` (0 for the first), "" when it
 // cannot be read.
 std::string distance_text(const SurveyedFile& f, std::int64_t index) {
-  std::ifstream in(f.path, std::ios::binary);
   const std::uint64_t record = layout::grid_record_length + f.probe.line_end_bytes;
-  in.seekg(static_cast<std::streamoff>(f.probe.header_bytes +
-                                       static_cast<std::uint64_t>(index) * record));
-  std::string text(layout::value_width, '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return "";
-  return text;
+  const std::string text =
+      files::file_bytes(f.path, f.probe.header_bytes + static_cast<std::uint64_t>(index) * record,
+                        layout::value_width);
+  return text.size() == layout::value_width ? text : "";
 }
 
 // True when the first and the last distance of `shorter` are those of `longer` at
@@ -81,9 +79,8 @@ std::vector<SurveyedFile> survey_files(const std::vector<fs::path>& paths) {
     SurveyedFile& f = files.emplace_back();
     f.path = path;
     f.name = path.filename().string();
-    std::error_code ec;
-    f.written = fs::last_write_time(path, ec);
-    f.size = fs::file_size(path, ec);
+    f.written = files::written_at(path);
+    f.size = files::size_of(path);
     survey_header(f);
   }
   return files;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 
 namespace gmimp::plot {
 namespace {
@@ -26,8 +28,9 @@ std::optional<double> label_period(std::string_view label) {
       ++end;
       while (end < label.size() && is_digit(label[end])) ++end;
     }
-    double value = 0;
-    std::from_chars(label.data() + at, label.data() + end, value);
+    // Digits with at most one point, which strtod reads as std::from_chars does (the
+    // program sets no locale, so the point is '.').
+    double value = std::strtod(std::string(label.substr(at, end - at)).c_str(), nullptr);
     std::size_t after = end;
     while (after < label.size() && label[after] == ' ') ++after;
     if (after < label.size() && label[after] == '%') {

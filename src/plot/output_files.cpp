@@ -1,12 +1,12 @@
 #include "plot/output_files.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "plot/compare_figures.h"
 #include "plot/figure_style.h"
 #include "plot/index_page.h"
 #include "plot/period_figure.h"
+#include "plot/plot_files.h"
 #include "plot/scaling_figure.h"
 #include "plot/svg_text.h"
 #include "plot/tidy_csv.h"
@@ -56,11 +56,7 @@ bool holds_measure_number(std::string_view stem) {
 }
 
 std::string first_bytes(const fs::path& file, std::size_t n) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(n, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(n));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
+  return files::file_bytes(file, 0, n);
 }
 
 }  // namespace
@@ -112,8 +108,7 @@ bool is_table_name(std::string_view name) {
 }
 
 bool written_by_plot(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return false;
+  if (files::own_kind_of(file) != files::Kind::regular) return false;
   const std::string name = file.filename().string();
   if (is_figure_name(name)) return begins_like_own_svg(first_bytes(file, 400));
   if (name == index_file_name) return first_bytes(file, 200).starts_with(index_page_opening);
@@ -132,19 +127,17 @@ bool written_by_plot(const fs::path& file) {
 std::vector<std::string> remove_earlier_output(const fs::path& folder,
                                                std::vector<std::string>& problems) {
   std::vector<fs::path> ours;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    if (written_by_plot(entry.path())) ours.push_back(entry.path());
+  std::string error;
+  for (const fs::path& entry : files::folder_entries(folder, error)) {
+    if (written_by_plot(entry)) ours.push_back(entry);
   }
   std::vector<std::string> removed;
   for (const fs::path& file : ours) {
-    std::error_code remove_error;
-    if (fs::remove(file, remove_error)) {
+    if (files::remove_file(file, error)) {
       removed.push_back(file.filename().string());
-    } else if (remove_error) {
-      problems.push_back(
-          file.filename().string() +
-          ", written by an earlier call, cannot be removed: " + remove_error.message());
+    } else {
+      problems.push_back(file.filename().string() +
+                         ", written by an earlier call, cannot be removed: " + error);
     }
   }
   return removed;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
 
 #include "plot/compare_figures.h"
 #include "plot/file_survey.h"
 #include "plot/index_page.h"
 #include "plot/output_files.h"
 #include "plot/plot_error.h"
+#include "plot/plot_files.h"
 #include "plot/run_figures.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
@@ -58,28 +58,27 @@ class RecordTee : public RecordSink {
   std::vector<RecordSink*> sinks_;
 };
 
-// The output folder: made, checked, and cleared of what an earlier call wrote.
-fs::path prepare_output(const PlotOptions& options, const fs::path& folder, RunReport& report) {
-  fs::path out_dir = options.out.empty() ? folder / "plots" : options.out;
+// The output folder `out_dir`: made, checked, and cleared of what an earlier call wrote.
+PlotProblem prepare_output(const PlotOptions& options, const fs::path& folder, RunReport& report,
+                           fs::path& out_dir) {
+  out_dir = options.out.empty() ? folder / "plots" : options.out;
   for (const std::string_view name : {index_file_name, csv_file_name}) {
     const fs::path file = out_dir / name;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec)) && !written_by_plot(file)) {
-      throw PlotError(exit_usage_error, file.string() +
-                                            " was not written by gmimp-plot and is left alone: "
-                                            "choose another folder with --out");
+    if (files::own_kind_of(file) != files::Kind::none && !written_by_plot(file)) {
+      return PlotError{exit_usage_error, file.string() +
+                                             " was not written by gmimp-plot and is left alone: "
+                                             "choose another folder with --out"};
     }
   }
-  std::error_code ec;
-  fs::create_directories(out_dir, ec);
-  if (ec || !fs::is_directory(out_dir)) {
-    throw PlotError(exit_data_error, "cannot create the folder \"" + out_dir.string() + "\": " +
-                                         (ec ? ec.message() : std::string("not a folder")));
+  std::string error;
+  if (!files::make_folders(out_dir, error) || files::kind_of(out_dir) != files::Kind::folder) {
+    return PlotError{exit_data_error, "cannot create the folder \"" + out_dir.string() + "\": " +
+                                          (error.empty() ? std::string("not a folder") : error)};
   }
   std::vector<std::string> problems;
   remove_earlier_output(out_dir, problems);
   for (const std::string& p : problems) report.problem(exit_data_error, p);
-  return out_dir;
+  return std::nullopt;
 }
 
 // The tables written while the files stream past: the tidy CSV and the verification
@@ -142,8 +141,7 @@ std::string page_folder_name(const PlotOptions& options) {
   std::string folder = options.input.string();
   if (folder == "." || folder == "./") {
     // "." says nothing on a page that is looked at later: name the folder itself.
-    std::error_code ec;
-    folder = fs::weakly_canonical(fs::current_path(ec), ec).filename().string();
+    folder = files::current_folder_name();
   }
   return folder;
 }
@@ -184,29 +182,47 @@ IndexPage page_of(const RunReport& report, const PlotOptions& options) {
   return page;
 }
 
+// Says the error on `err` and returns its exit status.
+int ended_by(const PlotError& error, std::FILE* err) {
+  say(err, "gmimp-plot: " + error.message + "\n");
+  return error.exit_status;
+}
+
 }  // namespace
 
 int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   RunReport report;
   report.err = err;
-  const ResultFolder found = find_result_files(options);
+  ResultFolder found;
+  if (const PlotProblem problem = find_result_files(options, found)) return ended_by(*problem, err);
   const std::vector<SurveyedFile> files = select_files(found, options);
-  check_choices(files, options);
-  const fs::path out_dir = prepare_output(options, found.folder, report);
+  if (const PlotProblem problem = check_choices(files, options)) return ended_by(*problem, err);
+  fs::path out_dir;
+  if (const PlotProblem problem = prepare_output(options, found.folder, report, out_dir)) {
+    return ended_by(*problem, err);
+  }
   report_selection(files, options, report);
 
   Tables tables;
-  if (options.csv) tables.csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
+  if (options.csv) {
+    tables.csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
+    if (tables.csv->problem()) return ended_by(*tables.csv->problem(), err);
+  }
   if (!options.verification.empty()) {
     tables.verification = std::make_unique<VerificationTables>(options.verification);
+    if (tables.verification->problem()) return ended_by(*tables.verification->problem(), err);
   }
   Collected collected = read_files(files, options, tables, report);
   FigureWriter writer(out_dir, report);
   std::vector<IndexSection> sections = options.compare
                                            ? draw_comparison(collected, options, writer, report)
                                            : draw_all(collected, options, writer, report);
-  if (tables.csv) tables.csv->close();
-  if (tables.verification) tables.verification->close();
+  // A table that could not be written all is named on the page and makes the status.
+  const auto report_problem = [&report](const PlotProblem& problem) {
+    if (problem) report.problem(problem->exit_status, problem->message);
+  };
+  if (tables.csv) report_problem(tables.csv->close());
+  if (tables.verification) report_problem(tables.verification->close());
   IndexPage page = page_of(report, options);
   page.sections = std::move(sections);
   FigureWriter(out_dir, report).write(std::string(index_file_name), index_html(page));
@@ -215,26 +231,19 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
 }
 
 int plot_main(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
-  try {
-    const CommandLine command = parse_command_line(args);
-    switch (command.action) {
-      case CommandAction::help:
-        say(out, help_text());
-        return exit_success;
-      case CommandAction::version:
-        say(out, version_text());
-        return exit_success;
-      case CommandAction::run:
-        break;
-    }
-    return run_plots(command.options, out, err);
-  } catch (const PlotError& e) {
-    say(err, std::string("gmimp-plot: ") + e.what() + "\n");
-    return e.exit_status();
-  } catch (const std::exception& e) {
-    say(err, std::string("gmimp-plot: ") + e.what() + "\n");
-    return exit_data_error;
+  const CommandLine command = parse_command_line(args);
+  if (!command.usage_error.empty()) return ended_by({exit_usage_error, command.usage_error}, err);
+  switch (command.action) {
+    case CommandAction::help:
+      say(out, help_text());
+      return exit_success;
+    case CommandAction::version:
+      say(out, version_text());
+      return exit_success;
+    case CommandAction::run:
+      break;
   }
+  return run_plots(command.options, out, err);
 }
 
 }  // namespace gmimp::plot

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <set>
-#include <system_error>
 
 #include "plot/attenuation_figure.h"
 #include "plot/file_survey.h"
@@ -13,6 +12,7 @@
 #include "plot/output_files.h"
 #include "plot/period_figure.h"
 #include "plot/plot_error.h"
+#include "plot/plot_files.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
 #include "plot/svg_text.h"
@@ -23,15 +23,15 @@ namespace {
 
 constexpr int n = layout::measures_per_block;
 
-void write_file(const fs::path& path, const std::string& content) {
+// Why the file cannot be written, or "".
+std::string write_file(const fs::path& path, const std::string& content) {
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) {
-    throw PlotError(exit_data_error, path.string() + ": cannot create: " + std::strerror(errno));
-  }
+  if (file == nullptr) return path.string() + ": cannot create: " + std::strerror(errno);
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   if (std::fclose(file) != 0 || !written) {
-    throw PlotError(exit_data_error, path.string() + ": cannot write: " + std::strerror(errno));
+    return path.string() + ": cannot write: " + std::strerror(errno);
   }
+  return "";
 }
 
 }  // namespace
@@ -164,9 +164,9 @@ FigureWriter::FigureWriter(fs::path folder, RunReport& report)
     : folder_(std::move(folder)), report_(report) {}
 
 bool FigureWriter::may_write(const std::string& name) {
+  if (cannot_write_) return false;
   const fs::path path = folder_ / name;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec)) && !written_by_plot(path)) {
+  if (files::own_kind_of(path) != files::Kind::none && !written_by_plot(path)) {
     report_.problem(exit_data_error, path.string() +
                                          " was not written by gmimp-plot and is left alone; "
                                          "it is not written");
@@ -178,7 +178,12 @@ bool FigureWriter::may_write(const std::string& name) {
 
 bool FigureWriter::write(const std::string& name, const std::string& content) {
   if (!may_write(name)) return false;
-  write_file(folder_ / name, content);
+  if (std::string error = write_file(folder_ / name, content); !error.empty()) {
+    report_.problem(exit_data_error, error + " (no more files are written there)");
+    cannot_write_ = true;
+    --(name.ends_with(".svg") ? figures : tables);
+    return false;
+  }
   return true;
 }
 

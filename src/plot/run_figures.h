@@ -34,8 +34,8 @@ struct Collected {
 class FigureWriter {
  public:
   FigureWriter(std::filesystem::path folder, RunReport& report);
-  // False, with a problem reported, when a file of another writer has the name. Throws
-  // PlotError (exit_data_error) when the file cannot be written.
+  // False, with a problem reported, when a file of another writer has the name, and
+  // when the file cannot be written (exit_data_error): then this writer writes no more.
   bool write(const std::string& name, const std::string& content);
   // False, with a problem reported, when a file of another writer has the name;
   // otherwise the path to write it at, counted as written.
@@ -47,6 +47,7 @@ class FigureWriter {
  private:
   std::filesystem::path folder_;
   RunReport& report_;
+  bool cannot_write_ = false;
 };
 
 // The scenario as a caption says it: "Mw 7.0 · event type M · fault type SS".

@@ -7,6 +7,7 @@
 #include "plot/file_name.h"
 #include "plot/label_period.h"
 #include "plot/plot_error.h"
+#include "plot/plot_files.h"
 #include "plot/result_collectors.h"
 #include "plot/svg_text.h"
 
@@ -21,69 +22,69 @@ std::string label_list(const MeasureLabels& labels) {
 }
 
 // Every --periods period within the spectral periods of every file to draw.
-void check_periods(const std::vector<const MeasureLabels*>& labels,
-                   const std::vector<double>& periods) {
+PlotProblem check_periods(const std::vector<const MeasureLabels*>& labels,
+                          const std::vector<double>& periods) {
   for (const MeasureLabels* l : labels) {
     const SpectraContent content = spectra_content(*l);
     for (const double period : periods) {
       if (period_neighbours(content.periods, period)) continue;
-      throw PlotError(
+      return PlotError{
           exit_usage_error,
           "--periods " + short_number(period, 6) + " s: " +
               (content.periods.empty() ? std::string("the files have no measure with a period")
                                        : "outside the spectral periods of the files, " +
                                              short_number(content.periods.front(), 6) + " to " +
-                                             short_number(content.periods.back(), 6) + " s"));
+                                             short_number(content.periods.back(), 6) + " s")};
     }
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-ResultFolder find_result_files(const PlotOptions& options) {
-  std::error_code ec;
-  const fs::file_status input_status = fs::status(options.input, ec);
-  ResultFolder found{options.input, {}};
-  if (fs::is_regular_file(input_status)) {
+PlotProblem find_result_files(const PlotOptions& options, ResultFolder& found) {
+  found = {options.input, {}};
+  const files::Kind input_kind = files::kind_of(options.input);
+  if (input_kind == files::Kind::regular) {
     found.files.push_back(options.input);
     for (const fs::path& file : options.more_files) {
-      if (!fs::is_regular_file(fs::status(file, ec))) {
-        throw PlotError(exit_usage_error, "no result file \"" + file.string() + "\"");
+      if (files::kind_of(file) != files::Kind::regular) {
+        return PlotError{exit_usage_error, "no result file \"" + file.string() + "\""};
       }
       found.files.push_back(file);
     }
     found.folder = options.input.parent_path();
     if (found.folder.empty()) found.folder = ".";
-    return found;
+    return std::nullopt;
   }
   if (!options.more_files.empty()) {
-    throw PlotError(exit_usage_error, "\"" + options.input.string() +
-                                          "\" is not a result file: --compare takes one folder "
-                                          "or several result files");
+    return PlotError{exit_usage_error, "\"" + options.input.string() +
+                                           "\" is not a result file: --compare takes one folder "
+                                           "or several result files"};
   }
-  if (!fs::is_directory(input_status)) {
-    throw PlotError(
+  if (input_kind != files::Kind::folder) {
+    return PlotError{
         exit_usage_error,
         "no result folder \"" + options.input.string() +
-            "\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)");
+            "\" (run gmimp first, or name the folder that holds its GMIMPs_*.dat files)"};
   }
-  for (const fs::directory_entry& entry : fs::directory_iterator(options.input, ec)) {
-    std::error_code entry_error;
-    if (entry.is_regular_file(entry_error) &&
-        is_result_file_name(entry.path().filename().string())) {
-      found.files.push_back(entry.path());
+  std::string error;
+  for (const fs::path& entry : files::folder_entries(options.input, error)) {
+    if (is_result_file_name(entry.filename().string()) &&
+        files::kind_of(entry) == files::Kind::regular) {
+      found.files.push_back(entry);
     }
   }
-  if (ec) {
-    throw PlotError(exit_data_error, "cannot list the result folder \"" + options.input.string() +
-                                         "\": " + ec.message());
+  if (!error.empty()) {
+    return PlotError{exit_data_error,
+                     "cannot list the result folder \"" + options.input.string() + "\": " + error};
   }
   if (found.files.empty()) {
-    throw PlotError(exit_data_error,
-                    "no gmimp result files (GMIMPs_*.dat) in \"" + options.input.string() + "\"");
+    return PlotError{exit_data_error,
+                     "no gmimp result files (GMIMPs_*.dat) in \"" + options.input.string() + "\""};
   }
   std::sort(found.files.begin(), found.files.end());
-  return found;
+  return std::nullopt;
 }
 
 bool to_draw(const SurveyedFile& f, const PlotOptions& options) {
@@ -111,20 +112,20 @@ std::vector<SurveyedFile> select_files(const ResultFolder& found, const PlotOpti
 }
 
 // What --measure and --unit name must be among the labels of the files to draw.
-void check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& options) {
+PlotProblem check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& options) {
   std::vector<const MeasureLabels*> labels;
   for (const SurveyedFile& f : files) {
     if (!to_draw(f, options)) continue;
     labels.push_back(&f.probe.header.labels);
     if (f.probe.header.kind == ResultKind::sites && !options.measure.empty() &&
         choose_measure(f.probe.header.labels, options.measure) < 0) {
-      throw PlotError(exit_usage_error,
-                      "--measure \"" + options.measure + "\": no such measure in " + f.name +
-                          " (its measures: " + label_list(f.probe.header.labels) + ")");
+      return PlotError{exit_usage_error,
+                       "--measure \"" + options.measure + "\": no such measure in " + f.name +
+                           " (its measures: " + label_list(f.probe.header.labels) + ")"};
     }
   }
-  if (labels.empty()) return;
-  check_periods(labels, options.periods);
+  if (labels.empty()) return std::nullopt;
+  if (PlotProblem problem = check_periods(labels, options.periods)) return problem;
   for (const UnitChoice& choice : options.units) {
     const bool applies = std::any_of(labels.begin(), labels.end(), [&](const MeasureLabels* l) {
       return std::any_of(l->begin(), l->end(), [&](const std::string& label) {
@@ -132,11 +133,12 @@ void check_choices(const std::vector<SurveyedFile>& files, const PlotOptions& op
       });
     });
     if (!applies) {
-      throw PlotError(exit_usage_error, "--unit \"" + choice.label + "=" + choice.unit +
-                                            "\": no measure " + choice.label + " in the files (" +
-                                            label_list(*labels.front()) + ")");
+      return PlotError{exit_usage_error, "--unit \"" + choice.label + "=" + choice.unit +
+                                             "\": no measure " + choice.label + " in the files (" +
+                                             label_list(*labels.front()) + ")"};
     }
   }
+  return std::nullopt;
 }
 
 // Lists, on the page and on standard error, what is not drawn and the older results.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace gmimp::plot {
 namespace {
@@ -82,15 +83,57 @@ std::string xml_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// `value` with `decimals` places into `buffer` as std::to_chars(fixed) writes it (the
+// exact value rounded to nearest, ties to even), for 1 <= |value| < 2^31 / 10^decimals
+// and decimals <= 4, by integers: a figure holds tens of thousands of coordinates, and
+// the general conversion costs much more (above all in WebAssembly). Returns the end,
+// or nullptr for any other value.
+char* fixed_by_integers(char* buffer, double value, int decimals) {
+  static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+  const double magnitude = std::fabs(value);
+  if (decimals < 0 || decimals > 4 || !(magnitude >= 1) ||
+      !(magnitude < 2147483648.0 / scales[decimals])) {
+    return nullptr;
+  }
+  const double scale = scales[decimals];
+  double rounded = std::nearbyint(magnitude * scale);
+  // magnitude·scale − rounded, exactly: a multiple of the value's last bit (2^-52 at
+  // least, from |value| >= 1) below 1 in magnitude, which binary64 holds.
+  const double rest = std::fma(magnitude, scale, -rounded);
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(rounded, 2) != 0)) rounded += 1;
+  if (rest < -0.5 || (rest == -0.5 && std::fmod(rounded, 2) != 0)) rounded -= 1;
+  auto digits = static_cast<std::uint64_t>(rounded);
+  char reversed[24];
+  int n = 0;
+  for (int k = 0; k < decimals; ++k, digits /= 10)
+    reversed[n++] = static_cast<char>('0' + digits % 10);
+  if (decimals > 0) reversed[n++] = '.';
+  do {
+    reversed[n++] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}
+
+}  // namespace
+
 void append_number(std::string& out, double value, int decimals) {
   if (!std::isfinite(value)) {
     out += '0';
     return;
   }
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  char buffer[400];  // the largest binary64 value has 309 digits before the point
+  char* end = fixed_by_integers(buffer, value, decimals);
+  if (end == nullptr) {
+    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+              .ptr;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   if (text.find('.') != std::string_view::npos) {
     while (text.back() == '0') text.remove_suffix(1);
     if (text.back() == '.') text.remove_suffix(1);

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <system_error>
+#include <string>
 
 #include "plot/label_period.h"
-#include "plot/plot_error.h"
+#include "plot/plot_files.h"
 
 namespace gmimp::plot {
 namespace {
@@ -67,11 +68,14 @@ void append_five_decimals(std::string& out, double value) {
   out.append(five, 5);
 }
 
-// The value of a field's text, NaN when it is not a number.
+// The value of a field's text, NaN when it is not a number. (strtod: the C library's
+// conversion, correctly rounded; the program sets no locale, so the point is '.'.)
 double field_value(std::string_view text) {
-  double value = NAN;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : NAN;
+  if (text.empty() || text[0] == ' ' || text[0] == '+') return NAN;
+  const std::string terminated(text);
+  char* end = nullptr;
+  const double value = std::strtod(terminated.c_str(), &end);
+  return end == terminated.c_str() + terminated.size() ? value : NAN;
 }
 
 std::string period_text(std::string_view label) {
@@ -132,7 +136,10 @@ void append_csv_field(std::string& out, std::string_view field) {
 TidyCsv::TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units)
     : path_(path), units_(std::move(units)) {
   file_ = open_file(path, "wb");
-  if (file_ == nullptr) fail("cannot create");
+  if (file_ == nullptr) {
+    fail("cannot create");
+    return;
+  }
   buffer_.reserve(flush_size + 4096);
   buffer_ += csv_header;
   file_start_ = buffer_.size();
@@ -142,13 +149,19 @@ TidyCsv::~TidyCsv() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void TidyCsv::fail(const char* what) const {
-  throw PlotError(exit_data_error, path_.string() + ": " + what + ": " + std::strerror(errno));
+void TidyCsv::fail(const std::string& what) {
+  if (!problem_) problem_ = PlotError{exit_data_error, path_.string() + ": " + what};
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  buffer_.clear();
 }
 
 void TidyCsv::flush() {
-  if (buffer_.empty()) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) fail("cannot write");
+  if (buffer_.empty() || file_ == nullptr) return;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    fail(std::string("cannot write: ") + std::strerror(errno));
+    return;
+  }
   written_ += buffer_.size();
   buffer_.clear();
 }
@@ -169,6 +182,7 @@ void TidyCsv::begin_file(std::string_view file_name, const GridScenario& scenari
 }
 
 void TidyCsv::discard_file() {
+  if (file_ == nullptr) return;
   const std::uint64_t keep = file_start_;
   if (keep >= written_) {
     buffer_.resize(static_cast<std::size_t>(keep - written_));
@@ -178,15 +192,12 @@ void TidyCsv::discard_file() {
   buffer_.clear();
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) fail("cannot write");
-  std::error_code error;
-  std::filesystem::resize_file(path_, keep, error);
-  if (error) {
-    errno = error.value();
-    fail("cannot cut back");
+  if (std::fclose(file) != 0) return fail(std::string("cannot write: ") + std::strerror(errno));
+  if (std::string error; !files::cut_file(path_, keep, error)) {
+    return fail("cannot cut back: " + error);
   }
   file_ = open_file(path_, "ab");
-  if (file_ == nullptr) fail("cannot reopen");
+  if (file_ == nullptr) return fail(std::string("cannot reopen: ") + std::strerror(errno));
   written_ = keep;
 }
 
@@ -205,6 +216,7 @@ void TidyCsv::on_header(const ResultHeader& header) {
 }
 
 void TidyCsv::on_record(const ResultRecord& record) {
+  if (problem_) return;  // nothing more is written
   constexpr int n = layout::measures_per_block;
   const std::string_view line = record.line;
   std::string_view prefix = grid_prefix_;
@@ -240,12 +252,14 @@ void TidyCsv::on_record(const ResultRecord& record) {
   if (buffer_.size() >= flush_size) flush();
 }
 
-void TidyCsv::close() {
-  if (file_ == nullptr) return;
+PlotProblem TidyCsv::close() {
   flush();
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) fail("cannot write");
+  if (file_ != nullptr) {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) fail(std::string("cannot write: ") + std::strerror(errno));
+  }
+  return problem_;
 }
 
 }  // namespace gmimp::plot

@@ -21,6 +21,7 @@
 
 #include "plot/file_name.h"
 #include "plot/measure_units.h"
+#include "plot/plot_error.h"
 #include "results/result_reading.h"
 
 namespace gmimp::plot {
@@ -50,7 +51,7 @@ void append_csv_field(std::string& out, std::string_view field);
 // The rows of a file that turns out not to be a result file are taken back.
 class TidyCsv : public RecordSink {
  public:
-  // Creates the file (and writes the column header). Throws PlotError when it cannot.
+  // Creates the file (and writes the column header); problem() says when it cannot.
   // `units` give the unit column.
   explicit TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units = {});
   ~TidyCsv() override;
@@ -66,12 +67,15 @@ class TidyCsv : public RecordSink {
   void on_header(const ResultHeader& header) override;
   void on_record(const ResultRecord& record) override;
 
-  // Writes out what is buffered and closes the file. Throws PlotError when it cannot.
-  void close();
+  // Writes out what is buffered and closes the file; returns problem().
+  PlotProblem close();
+
+  // The first write that failed (exit_data_error); from then on nothing more is written.
+  const PlotProblem& problem() const { return problem_; }
 
  private:
   void flush();
-  [[noreturn]] void fail(const char* what) const;
+  void fail(const std::string& what);
 
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
@@ -84,6 +88,7 @@ class TidyCsv : public RecordSink {
   std::string row_start_;    // the same for the current site record
   std::string measure_fields_[layout::measures_per_block];  // measure,period_s,unit,
   ResultKind kind_ = ResultKind::grid;
+  PlotProblem problem_;
 };
 
 }  // namespace gmimp::plot

@@ -12,10 +12,6 @@ namespace {
 
 constexpr int n = layout::measures_per_block;
 
-[[noreturn]] void fail(const std::filesystem::path& path, const char* what) {
-  throw PlotError(exit_data_error, path.string() + ": " + what + ": " + std::strerror(errno));
-}
-
 std::filesystem::path with_suffix(const std::filesystem::path& prefix, const char* suffix) {
   std::filesystem::path path = prefix;
   path += suffix;
@@ -29,7 +25,23 @@ VerificationTables::VerificationTables(const std::filesystem::path& prefix) {
   stddev_.path = with_suffix(prefix, "_TOTAL_STDDEV.csv");
   for (Table* table : {&mean_, &stddev_}) {
     table->file = std::fopen(table->path.string().c_str(), "wb");
-    if (table->file == nullptr) fail(table->path, "cannot create");
+    if (table->file == nullptr) {
+      fail(*table, "cannot create");
+      return;
+    }
+  }
+}
+
+void VerificationTables::fail(const Table& table, const char* what) {
+  if (!problem_) {
+    problem_ =
+        PlotError{exit_data_error, table.path.string() + ": " + what + ": " + std::strerror(errno)};
+  }
+  for (Table* t : {&mean_, &stddev_}) {
+    if (t->file != nullptr) std::fclose(t->file);
+    t->file = nullptr;
+    t->rows.clear();
+    t->file_rows = 0;
   }
 }
 
@@ -71,6 +83,7 @@ void VerificationTables::on_header(const ResultHeader& header) {
 }
 
 void VerificationTables::on_record(const ResultRecord& record) {
+  if (problem_) return;  // nothing more is written
   const std::string_view line = record.line;
   std::string leading = prefix_;
   leading += rrup_text(ResultKind::grid, line);
@@ -93,22 +106,23 @@ void VerificationTables::on_record(const ResultRecord& record) {
 }
 
 void VerificationTables::write_out(Table& table) {
-  if (table.rows.size() < (std::size_t{1} << 20)) return;
+  if (table.file == nullptr || table.rows.size() < (std::size_t{1} << 20)) return;
   if (std::fwrite(table.rows.data(), 1, table.rows.size(), table.file) != table.rows.size()) {
-    fail(table.path, "cannot write");
+    return fail(table, "cannot write");
   }
   table.rows.clear();
 }
 
-void VerificationTables::close() {
+PlotProblem VerificationTables::close() {
   for (Table* table : {&mean_, &stddev_}) {
     if (table->file == nullptr) continue;
     const bool written =
         std::fwrite(table->rows.data(), 1, table->rows.size(), table->file) == table->rows.size();
     std::FILE* file = table->file;
     table->file = nullptr;
-    if (std::fclose(file) != 0 || !written) fail(table->path, "cannot write");
+    if (std::fclose(file) != 0 || !written) fail(*table, "cannot write");
   }
+  return problem_;
 }
 
 }  // namespace gmimp::plot

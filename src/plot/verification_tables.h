@@ -12,13 +12,14 @@
 #include <string_view>
 
 #include "plot/file_name.h"
+#include "plot/plot_error.h"
 #include "results/result_reading.h"
 
 namespace gmimp::plot {
 
 class VerificationTables : public RecordSink {
  public:
-  // Creates both files. Throws PlotError (exit_data_error) when either cannot be.
+  // Creates both files; problem() says when either cannot be.
   explicit VerificationTables(const std::filesystem::path& prefix);
   ~VerificationTables() override;
   VerificationTables(const VerificationTables&) = delete;
@@ -32,8 +33,11 @@ class VerificationTables : public RecordSink {
   void on_header(const ResultHeader& header) override;
   void on_record(const ResultRecord& record) override;
 
-  // Writes everything out and closes both. Throws PlotError when it cannot.
-  void close();
+  // Writes everything out and closes both; returns problem().
+  PlotProblem close();
+
+  // The first write that failed (exit_data_error); from then on nothing more is written.
+  const PlotProblem& problem() const { return problem_; }
 
  private:
   struct Table {
@@ -43,10 +47,12 @@ class VerificationTables : public RecordSink {
     std::size_t file_rows = 0;  // where the current file's rows start in `rows`
   };
   void write_out(Table& table);
+  void fail(const Table& table, const char* what);
   std::string prefix_;  // the scenario's leading fields
   GridScenario scenario_;
   bool header_written_ = false;
   Table mean_, stddev_;
+  PlotProblem problem_;
 };
 
 }  // namespace gmimp::plot

@@ -1,12 +1,14 @@
 #include "results/record_pipeline.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#if !defined(GMIMP_NO_THREADS)
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
+#endif
 
 #include "model/float_environment.h"
 #include "platform/cache_lines.h"
@@ -18,6 +20,31 @@ namespace {
 // About one megabyte of records per block: large writes, and few hand-overs.
 constexpr std::size_t block_bytes = std::size_t{1} << 20;
 
+// Writes the records a block made and returns how the block ended: the outcome of the
+// line that stopped it, of a refused write, or go on.
+Outcome write_block(TextFile& file, const char* bytes, const BlockOutcome& outcome,
+                    std::size_t record_bytes) {
+  if (Outcome written = write_records(file, bytes, outcome.records_made * record_bytes);
+      !written.goes_on()) {
+    return written;
+  }
+  return outcome.stopped;
+}
+
+// The records of every block, one after the other, made by the calling thread.
+Outcome write_blocks_alone(TextFile& file, std::size_t line_count, std::size_t lines_per_block,
+                           std::size_t record_bytes, const BlockMaker& make_block) {
+  const auto bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+  for (std::size_t first = 0; first < line_count; first += lines_per_block) {
+    const std::size_t count = std::min(lines_per_block, line_count - first);
+    Outcome written =
+        write_block(file, bytes.get(), make_block(first, count, bytes.get()), record_bytes);
+    if (!written.goes_on()) return written;
+  }
+  return Outcome::go_on();
+}
+
+#if !defined(GMIMP_NO_THREADS)
 // The buffers of the blocks lie in one array aligned to large pages, which the system
 // is asked to back with them: the writing thread's copy of each block into the file then
 // walks a few large pages instead of hundreds of small ones.
@@ -152,30 +179,6 @@ class BlockWorkers {
   std::vector<std::thread> threads_;
 };
 
-// Writes the records a block made and returns how the block ended: the outcome of the
-// line that stopped it, of a refused write, or go on.
-Outcome write_block(TextFile& file, const char* bytes, const BlockOutcome& outcome,
-                    std::size_t record_bytes) {
-  if (Outcome written = write_records(file, bytes, outcome.records_made * record_bytes);
-      !written.goes_on()) {
-    return written;
-  }
-  return outcome.stopped;
-}
-
-// The records of every block, one after the other, made by the calling thread.
-Outcome write_blocks_alone(TextFile& file, std::size_t line_count, std::size_t lines_per_block,
-                           std::size_t record_bytes, const BlockMaker& make_block) {
-  const auto bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
-  for (std::size_t first = 0; first < line_count; first += lines_per_block) {
-    const std::size_t count = std::min(lines_per_block, line_count - first);
-    Outcome written =
-        write_block(file, bytes.get(), make_block(first, count, bytes.get()), record_bytes);
-    if (!written.goes_on()) return written;
-  }
-  return Outcome::go_on();
-}
-
 // The same with `workers` threads making the blocks while this one writes them. The
 // workers are stopped and joined before the outcome is returned.
 Outcome write_blocks_in_parallel(TextFile& file, unsigned workers, std::size_t line_count,
@@ -191,6 +194,8 @@ Outcome write_blocks_in_parallel(TextFile& file, unsigned workers, std::size_t l
   }
   return Outcome::go_on();
 }
+
+#endif  // !GMIMP_NO_THREADS
 
 }  // namespace
 
@@ -218,10 +223,15 @@ Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t r
   const ScopedProgramFloatEnvironment as_the_workers_compute;
   const std::size_t record_bytes = record_length + 2;
   if (lines_per_block == 0) lines_per_block = std::max<std::size_t>(1, block_bytes / record_bytes);
-  return workers == 0 || line_count <= lines_per_block
-             ? write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block)
-             : write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
-                                        make_block);
+#if defined(GMIMP_NO_THREADS)
+  (void)workers;  // a build without threads makes every block on this thread
+#else
+  if (workers > 0 && line_count > lines_per_block) {
+    return write_blocks_in_parallel(file, workers, line_count, lines_per_block, record_bytes,
+                                    make_block);
+  }
+#endif
+  return write_blocks_alone(file, line_count, lines_per_block, record_bytes, make_block);
 }
 
 }  // namespace gmimp

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
+#include "textio/decimal_conversion.h"
 #include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
@@ -117,11 +116,10 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
   return true;
 }
 
-// The text of a number in the form std::from_chars reads: the sign "-" or none, digits
-// with an optional point, and "E", the exponent's sign and its digits. False when `text`
-// (trimmed, without its sign) is not a number. `exponent_negative` tells a result too
-// small for binary32 from one too large.
-bool normalised_number(std::string_view text, std::string& out, bool& exponent_negative) {
+// The decimal that `text` (trimmed, without its sign) spells: digits with an optional
+// point, then optionally an exponent: "E" or "D" and an optional sign, or a sign alone,
+// and its digits. False when it is not a number.
+bool decimal_of(std::string_view text, DecimalNumber& decimal) {
   std::size_t at = 0, digits = 0;
   while (at < text.size() && is_digit(text[at])) ++at, ++digits;
   if (at < text.size() && text[at] == '.') {
@@ -129,11 +127,12 @@ bool normalised_number(std::string_view text, std::string& out, bool& exponent_n
     while (at < text.size() && is_digit(text[at])) ++at, ++digits;
   }
   if (digits == 0) return false;
-  out.append(text.substr(0, at));
-  exponent_negative = false;
+  decimal.mantissa = text.substr(0, at);
+  decimal.exponent = 0;
   if (at == text.size()) return true;
   const char letter = lower(text[at]);
   if (letter == 'e' || letter == 'd') ++at;
+  bool exponent_negative = false;
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
     exponent_negative = text[at] == '-';
     ++at;
@@ -141,10 +140,12 @@ bool normalised_number(std::string_view text, std::string& out, bool& exponent_n
     return false;  // neither an exponent letter nor the sign of a letterless exponent
   }
   const std::size_t exponent_start = at;
-  while (at < text.size() && is_digit(text[at])) ++at;
+  std::int64_t exponent = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at) {
+    if (exponent < std::int64_t{1} << 40) exponent = exponent * 10 + (text[at] - '0');
+  }
   if (at == exponent_start || at != text.size()) return false;
-  out += exponent_negative ? "E-" : "E+";
-  out.append(text.substr(exponent_start));
+  decimal.exponent = exponent_negative ? -exponent : exponent;
   return true;
 }
 
@@ -163,26 +164,11 @@ bool read_general_number(std::string_view text, float& value) {
     value = std::numeric_limits<float>::quiet_NaN();
     return true;
   }
-  std::string number = negative ? "-" : "";
-  bool exponent_negative = false;
-  if (!normalised_number(text, number, exponent_negative)) return false;
-  float read = 0;
-  const char* end = number.data() + number.size();
-  const auto [ptr, error] = std::from_chars(number.data(), end, read);
-  if (ptr != end) return false;
-  if (error == std::errc::result_out_of_range) {
-    // Nearer to an infinity than to the largest binary32 number, or to zero than to the
-    // smallest: which one, the value in binary64 tells, or where that too is out of
-    // range, the exponent's sign.
-    double wide = 0;
-    const bool in_double = std::from_chars(number.data(), end, wide).ec == std::errc();
-    const bool large = in_double ? std::abs(wide) >= 1 : !exponent_negative;
-    read = large ? infinity : 0.0f;
-    if (negative) read = -read;
-  } else if (error != std::errc()) {
-    return false;
-  }
-  value = read;
+  DecimalNumber decimal;
+  decimal.negative = negative;
+  if (!decimal_of(text, decimal)) return false;
+  // The nearest binary32 number; beyond its range an infinity or a zero, with the sign.
+  value = nearest_binary32(decimal).value;
   return true;
 }
 

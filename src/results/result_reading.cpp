@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 namespace gmimp {
 namespace {
@@ -27,6 +26,21 @@ File open_for_reading(const std::filesystem::path& path) {
 #else
   return File(std::fopen(path.c_str(), "rb"));
 #endif
+}
+
+// The size of the open file in bytes (0 when it cannot be told), its position left at
+// the start; by the C streams, which every build has (the WebAssembly one has no
+// std::filesystem operations).
+std::uint64_t size_of(std::FILE* file) {
+#ifdef _WIN32
+  const bool at_end = _fseeki64(file, 0, SEEK_END) == 0;
+  const long long size = at_end ? _ftelli64(file) : -1;
+#else
+  const bool at_end = fseeko(file, 0, SEEK_END) == 0;
+  const off_t size = at_end ? ftello(file) : -1;
+#endif
+  std::rewind(file);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
 ReadProblem system_problem(const char* what, std::int64_t after_line = -1) {
@@ -112,8 +126,7 @@ ReadProblem read_result_file(const std::filesystem::path& path, RecordSink& sink
                              const ReadProgress& progress) {
   const File file = open_for_reading(path);
   if (!file) return system_problem("cannot open");
-  std::error_code size_error;
-  const std::uint64_t total = std::filesystem::file_size(path, size_error);
+  const std::uint64_t total = size_of(file.get());
   const std::unique_ptr<char[]> buffer(new char[block_size]);
   ResultReader reader(sink);
   std::uint64_t done = 0;

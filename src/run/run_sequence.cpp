@@ -31,7 +31,7 @@ constexpr std::string_view banner_rule =
 // The title, the folder output and the banner: nothing here can end the run.
 void open_the_run() {
   console_line(title);
-  run_command(platform::make_output_folder_command());
+  platform::make_output_folder();
   console_line(banner_rule);
   console_line("THIS CODE WAS WRITTEN TO PROVIDE GMIMS MEDIAMS PREDICTED BY GMM OF WEST CHINA");
   console_line("CODED BY QUORBAL");

@@ -11,6 +11,16 @@ namespace gmimp {
 
 __extension__ typedef unsigned __int128 uint128;
 
+// Not constexpr: reaching it ends the constant evaluation of a table, so a range check
+// of a table that fails stops the build, naming this function. (A throw would do the
+// same, but the WebAssembly build has no exceptions.)
+inline void table_range_check_failed() {}
+
+// A range check of a table computed at compile time.
+constexpr void require_in_range(bool holds) {
+  if (!holds) table_range_check_failed();
+}
+
 // Number of bits of `v` (0 for 0).
 constexpr int bit_length(uint128 v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
@@ -73,7 +83,7 @@ inline constexpr std::array<std::uint64_t, largest_power_of_five + 1> reciprocal
     if (remainder != 0) ++quotient;
     table[p] = static_cast<std::uint64_t>(quotient);
     // The quotient lies strictly between 2^63 and 2^64; rounding up must not reach 2^64.
-    if ((quotient >> 63) != 1) throw "reciprocal of a power of five out of range";
+    require_in_range((quotient >> 63) == 1);
   }
   return table;
 }();
@@ -107,7 +117,7 @@ inline constexpr power_of_ten_table inverse_powers_of_ten = [] {
       const int drop = bits - 64;
       uint128 top = five >> drop;
       if ((top << drop) != five) ++top;
-      if ((top >> 64) != 0) throw "rounding up a power of five left 64 bits";
+      require_in_range((top >> 64) == 0);  // rounding up left 64 bits
       entry = {static_cast<std::uint64_t>(top), u + drop};
     }
   }
@@ -148,14 +158,14 @@ inline constexpr std::array<seven_digit_entry, 256> seven_digit_table = [] {
       threshold = (numerator + five - 1) / five;
     }
     if (threshold > (uint128{1} << 24)) threshold = uint128{1} << 24;
-    if (threshold <= (uint128{1} << 23)) throw "decimal exponent estimate out of range";
+    require_in_range(threshold > (uint128{1} << 23));  // the decimal exponent estimate
     entry.threshold = static_cast<std::uint32_t>(threshold);
     for (int j = 0; j < 2; ++j) {
       const int k = k0 + j;
       const int p = k - 7;
       const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
       const int bits = 126 - biased - power.exponent;
-      if (bits < 30 || bits > 63) throw "fraction bits out of range";
+      require_in_range(bits >= 30 && bits <= 63);  // the fraction bits
       entry.k[j] = static_cast<std::int8_t>(k);
       entry.fraction_bits[j] = static_cast<std::uint8_t>(bits);
       entry.significand[j] = power.significand;

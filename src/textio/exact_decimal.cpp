@@ -2,59 +2,29 @@
 
 #include <cstring>
 
+#include "textio/natural_number.h"
+
 namespace gmimp {
 namespace {
 
-// A natural number in 32-bit words, least significant first. m × 5^149, the largest
-// number needed, has 370 bits.
-struct natural {
-  std::uint32_t words[13];
-  int size = 0;
-};
-
-void multiply(natural& n, std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (int i = 0; i < n.size; ++i) {
-    const std::uint64_t product = std::uint64_t{n.words[i]} * factor + carry;
-    n.words[i] = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
-  }
-  if (carry != 0) n.words[n.size++] = static_cast<std::uint32_t>(carry);
-}
-
-// Divides by `divisor` and returns the remainder.
-std::uint32_t divide(natural& n, std::uint32_t divisor) {
-  std::uint64_t remainder = 0;
-  for (int i = n.size - 1; i >= 0; --i) {
-    const std::uint64_t part = (remainder << 32) | n.words[i];
-    n.words[i] = static_cast<std::uint32_t>(part / divisor);
-    remainder = part % divisor;
-  }
-  while (n.size > 0 && n.words[n.size - 1] == 0) --n.size;
-  return static_cast<std::uint32_t>(remainder);
-}
+// m × 5^149, the largest number needed, has 370 bits.
+using natural = Natural<13>;
 
 // m × 2^e for e >= 0, m × 5^-e for e < 0.
 natural scaled_mantissa(std::uint32_t m, int e) {
   natural n;
-  if (e >= 0) {
-    const int offset = e / 32;
-    const int shift = e % 32;
-    for (int i = 0; i < offset; ++i) n.words[i] = 0;
-    const std::uint64_t shifted = std::uint64_t{m} << shift;
-    n.words[offset] = static_cast<std::uint32_t>(shifted);
-    n.words[offset + 1] = static_cast<std::uint32_t>(shifted >> 32);
-    n.size = offset + (n.words[offset + 1] != 0 ? 2 : 1);
-    return n;
-  }
   n.words[0] = m;
   n.size = 1;
+  if (e >= 0) {
+    shift_left(n, e);
+    return n;
+  }
   constexpr std::uint32_t five_to_13 = 1220703125;
   int fives = -e;
-  for (; fives >= 13; fives -= 13) multiply(n, five_to_13);
+  for (; fives >= 13; fives -= 13) multiply_add(n, five_to_13);
   std::uint32_t rest = 1;
   for (; fives > 0; --fives) rest *= 5;
-  multiply(n, rest);
+  multiply_add(n, rest);
   return n;
 }
 

@@ -1,6 +1,7 @@
 #include "textio/free_form.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ struct Statement {
   std::size_t value_start = 0;  // where the value of the item being filled begins
 
   // The repeat count still to be handed out, and the value it repeats (none for null).
-  std::size_t repeats_left = 0;
+  std::uint64_t repeats_left = 0;
   bool repeat_is_null = false;
   Value repeat_value;
 
@@ -182,12 +183,12 @@ int assign(const ReadItem& item, const Value& value) {
 // The repeat count at the position, when the value there is digits directly followed
 // by an asterisk: sets `count` (saturated) and returns true, leaving the position after
 // the asterisk. Otherwise returns false and moves nothing.
-bool take_repeat_count(Statement& s, std::size_t& count) {
+bool take_repeat_count(Statement& s, std::uint64_t& count) {
   std::size_t i = s.position;
-  std::size_t value = 0;
-  constexpr std::size_t saturated = std::size_t{1} << 40;
+  std::uint64_t value = 0;
+  constexpr std::uint64_t saturated = std::uint64_t{1} << 40;
   while (i < s.record_end && is_digit(s.bytes[i])) {
-    if (value < saturated) value = value * 10 + static_cast<std::size_t>(s.bytes[i] - '0');
+    if (value < saturated) value = value * 10 + static_cast<std::uint64_t>(s.bytes[i] - '0');
     ++i;
   }
   if (i == s.position || i >= s.record_end || s.bytes[i] != '*') return false;
@@ -222,7 +223,7 @@ int fill_item(Statement& s, const ReadItem& item, bool& ended) {
   s.passed = Passed::value;
   s.value_start = s.position;
 
-  std::size_t count = 0;
+  std::uint64_t count = 0;
   if (take_repeat_count(s, count)) {
     if (count == 0) return failure_syntax;
     s.repeats_left = count - 1;

@@ -1,12 +1,9 @@
 #include "textio/number_token.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <limits>
-#include <string>
-#include <system_error>
 
+#include "textio/decimal_conversion.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -48,8 +45,6 @@ struct NumberForm {
   bool exponent_without_letter = false;
   bool exponent_negative = false;
   std::string_view exponent_digits;
-  // The token as written is already in the spelling std::from_chars reads.
-  bool readable_as_written = false;
 };
 
 // Checks the spelling of `token`; 0, or 59 for a token that is no number, or 64 for a
@@ -129,121 +124,25 @@ int take_apart(std::string_view token, NumberForm& form) {
   if (token.empty() || is_sign(token.back()) || mantissa_digits == 0) return failure_syntax;
   form.mantissa = token.substr(mantissa_start, mantissa_end - mantissa_start);
   if (in_exponent) form.exponent_digits = token.substr(exponent_start);
-  const char letter = form.exponent_letter ? token[mantissa_end] : 'e';
-  form.readable_as_written =
-      token[0] != '+' && !form.exponent_without_letter && (letter == 'e' || letter == 'E') &&
-      (!form.exponent_letter || !form.exponent_digits.empty()) && form.exponent_digits.size() <= 9;
   return 0;
 }
 
-// The token in the spelling std::from_chars reads: `-`, the mantissa, then `e`, the
-// exponent's sign and digits (leading zeros dropped, an absurdly long exponent
-// clamped far outside every range).
-class NormalisedNumber {
- public:
-  explicit NormalisedNumber(const NumberForm& form) {
-    std::string_view exponent = form.exponent_digits;
-    while (!exponent.empty() && exponent.front() == '0') exponent.remove_prefix(1);
-    if (exponent.size() > 9) exponent = "999999999";
-    const std::size_t size = 1 + form.mantissa.size() + 2 + exponent.size();
-    if (size > inline_buffer.size()) {
-      heap_buffer.resize(size);
-      text = heap_buffer.data();
-    }
-    char* out = text;
-    if (form.negative) *out++ = '-';
-    out = copy(out, form.mantissa);
-    if (!exponent.empty()) {
-      *out++ = 'e';
-      if (form.exponent_negative) *out++ = '-';
-      out = copy(out, exponent);
-    }
-    end = out;
-  }
-  NormalisedNumber(const NormalisedNumber&) = delete;
-  NormalisedNumber& operator=(const NormalisedNumber&) = delete;
-
-  const char* begin() const { return text; }
-  const char* finish() const { return end; }
-
- private:
-  static char* copy(char* out, std::string_view part) {
-    for (const char c : part) *out++ = c;
-    return out;
-  }
-
-  std::array<char, 96> inline_buffer;
-  std::string heap_buffer;
-  char* text = inline_buffer.data();
-  char* end = inline_buffer.data();
-};
-
-// Converts `token`, from its normalised spelling where std::from_chars cannot read it
-// as written.
-template <class Real>
-std::from_chars_result convert(std::string_view token, const NumberForm& form, Real& value) {
-  if (form.readable_as_written) {
-    return std::from_chars(token.data(), token.data() + token.size(), value);
-  }
-  const NormalisedNumber text(form);
-  return std::from_chars(text.begin(), text.finish(), value);
-}
-
-// For a value std::from_chars found out of range: whether it is too large (rather than
-// too small). The decimal exponent of its first significant digit decides; the range
-// limits lie far from zero on both sides.
-bool too_large(const NumberForm& form) {
+// The decimal that a taken-apart token spells. An exponent beyond 2^40 is kept at that,
+// far outside every range.
+DecimalNumber decimal_of(const NumberForm& form) {
   std::int64_t exponent = 0;
   for (const char c : form.exponent_digits) {
     if (exponent < std::int64_t{1} << 40) exponent = exponent * 10 + (c - '0');
   }
-  if (form.exponent_negative) exponent = -exponent;
-  std::int64_t position = 0;  // decimal exponent of the digit being looked at
-  const std::size_t point = form.mantissa.find('.');
-  const std::size_t integer_digits = point == std::string_view::npos ? form.mantissa.size() : point;
-  position = static_cast<std::int64_t>(integer_digits) - 1;
-  for (const char c : form.mantissa) {
-    if (c == '.') continue;
-    if (c != '0') return exponent + position >= 0;
-    --position;
-  }
-  return false;
-}
-
-// Whether `token` is a plain decimal: an optional minus, digits with at most one point
-// (one digit at least), and optionally `e` or `E`, an optional sign and one to nine
-// digits. take_apart accepts every such token and has std::from_chars read it as
-// written, so a successful reading of it as written is the general path's result.
-bool is_plain_decimal(std::string_view token) {
-  std::size_t i = token.starts_with('-') ? 1 : 0;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; i < token.size(); ++i) {
-    if (is_digit(token[i])) {
-      ++digits;
-    } else if (token[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (i == token.size()) return true;
-  if (token[i] != 'e' && token[i] != 'E') return false;
-  ++i;
-  if (i < token.size() && is_sign(token[i])) ++i;
-  const std::size_t exponent_digits = token.size() - i;
-  if (exponent_digits == 0 || exponent_digits > 9) return false;
-  for (; i < token.size(); ++i) {
-    if (!is_digit(token[i])) return false;
-  }
-  return true;
+  return {.negative = form.negative,
+          .mantissa = form.mantissa,
+          .exponent = form.exponent_negative ? -exponent : exponent};
 }
 
 // Reads a plain decimal of at most seven digits and no exponent, `-ddd.dddd`: its digits
 // form an integer below 2^24 and its scale is 10^k with k <= 7, both exact in binary32,
 // so the one division, rounded to nearest with ties to even, is the nearest binary32
-// value of the decimal, as std::from_chars finds it. False for any other token.
+// value of the decimal. False for any other token.
 bool read_short_decimal(std::string_view token, float& value) {
   static constexpr float powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
   constexpr int most_digits = 7;
@@ -305,13 +204,17 @@ IntegerReading read_integer_token(std::string_view token) {
     }
     return exact_integer(form);
   }
-  double value = 0.0;
-  const auto [end, error] = convert(token, form, value);
-  (void)end;
+  const BinaryNumber<double> converted = nearest_binary64(decimal_of(form));
   constexpr std::int32_t out_of_range = std::numeric_limits<std::int32_t>::min();
-  if (error == std::errc::result_out_of_range) {
-    return {0, too_large(form) ? out_of_range : 0};
+  switch (converted.range) {
+    case BinaryRange::rounds_to_zero:
+      return {0, 0};
+    case BinaryRange::rounds_to_infinity:
+      return {0, out_of_range};
+    case BinaryRange::inside:
+      break;
   }
+  const double value = converted.value;
   if (value > -2147483649.0 && value < 2147483648.0) {
     return {0, static_cast<std::int32_t>(value)};
   }
@@ -319,13 +222,8 @@ IntegerReading read_integer_token(std::string_view token) {
 }
 
 RealReading read_real_token(std::string_view token) {
-  // The common spellings, read directly; a value out of range is judged below.
+  // The common spelling, read directly.
   if (float value = 0.0f; read_short_decimal(token, value)) return {0, value};
-  if (is_plain_decimal(token)) {
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error == std::errc{} && end == token.data() + token.size()) return {0, value};
-  }
   NumberForm form;
   if (const int status = take_apart(token, form); status != 0) return {status, 0.0f};
   if (form.word == NumberForm::Word::infinity) {
@@ -336,14 +234,9 @@ RealReading read_real_token(std::string_view token) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     return {0, form.negative ? -nan : nan};
   }
-  float value = 0.0f;
-  const auto [end, error] = convert(token, form, value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    if (too_large(form)) return {failure_conversion, 0.0f};
-    return {0, form.negative ? -0.0f : 0.0f};
-  }
-  return {0, value};
+  const BinaryNumber<float> converted = nearest_binary32(decimal_of(form));
+  if (converted.range == BinaryRange::rounds_to_infinity) return {failure_conversion, 0.0f};
+  return {0, converted.value};
 }
 
 }  // namespace gmimp

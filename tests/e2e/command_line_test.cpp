@@ -162,6 +162,7 @@ TEST(CommandLine, AFolderThatCannotBeEnteredEndsItsRunAndTheNextOneRuns) {
 }
 
 TEST(CommandLine, TheCommandsTypedAtThePauseRunInTheFolderOfTheRun) {
+  if (wasi_build()) GTEST_SKIP() << "no command interpreter under WASI";
   WorkDir dir;
   write_inputs(dir);
   dir.write("one/" + std::string(table_path), zero_coefficient_table());

@@ -78,6 +78,7 @@ TEST(Faults, ResultFileThatCanOnlyBeReadFailsWith47AtItsFirstRecord) {
 
 TEST(Faults, ArraysThatCannotBeReservedEndWith41Or179) {
   if (windows_build()) GTEST_SKIP() << "no address-space limit for the Windows build";
+  if (wasi_build()) GTEST_SKIP() << "Node needs more address space than the limit";
   if (sanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   if (!have("prlimit")) GTEST_SKIP() << "no prlimit";
   const struct {

@@ -192,6 +192,8 @@ RunResult WorkDir::run(const RunOptions& options, std::string_view input) const 
 
 bool windows_build() { return ends_with_exe(program()); }
 
+bool wasi_build() { return program().ends_with(".wasm"); }
+
 std::string expected_full_path(const WorkDir& dir, std::string_view relative) {
   // The program resolves against the folder it runs in, where links are resolved.
   const std::string path = (fs::canonical(dir.path()) / relative).lexically_normal().string();

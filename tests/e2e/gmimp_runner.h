@@ -1,7 +1,8 @@
 // Runs the real gmimp binary in a temporary working directory, for end-to-end tests.
 //
-// The program started is the native build, or the Windows build gmimp.exe through a
-// launcher such as Wine; the same tests run against both. The build chooses the default;
+// The program started is the native build, the Windows build gmimp.exe through a
+// launcher such as Wine, or the WASI build gmimp.wasm through web/run_wasi.mjs (the web
+// suite); the same tests run against all three. The build chooses the default;
 // the environment variables GMIMP_TEST_EXECUTABLE (the program) and GMIMP_TEST_LAUNCHER
 // (a program that starts it, e.g. "wine") override it. With a launcher, WINEDEBUG is -all
 // for the program unless it is set already, and the wine suite of the build (label wine)
@@ -73,6 +74,11 @@ class WorkDir {
 
 // True when the program under test is the Windows build.
 bool windows_build();
+
+// True when it is the WASI build gmimp.wasm, started by a launcher that runs it under
+// Node (web/run_wasi.mjs). It has no command interpreter: a line typed at the pause is
+// not run, and says so on standard error.
+bool wasi_build();
 
 // The full path that failure reports show for the file `relative` (with '/' between its
 // parts) in `dir`: "/tmp/.../input/x" from the native build, "Z:\tmp\...\input\x"

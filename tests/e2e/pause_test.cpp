@@ -16,6 +16,7 @@ TEST(Pause, CompletedRunPrintsItsLinesAndEndsAtEnter) {
 }
 
 TEST(Pause, TypedLinesRunAsCommandsAndThePromptReturns) {
+  if (wasi_build()) GTEST_SKIP() << "no command interpreter under WASI";
   WorkDir dir;
   write_inputs(dir);
   const RunResult run = dir.run("echo first\nmkdir typed\n\nmkdir not_run\n");
@@ -53,6 +54,23 @@ TEST(Pause, ABlankLineIsACommandAndCrLfEndsALine) {
   const RunResult run = dir.run("   \r\n\r\n");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, opening_lines() + closing_lines() + std::string(pause_prompt));
+}
+
+// Without a command interpreter, a typed line is not run: standard error says so (the
+// line cut at 1023 bytes), and the prompt returns until Enter alone.
+TEST(Pause, TypedLinesOfTheWasiBuildAreNotRunAndThePromptReturns) {
+  if (!wasi_build()) GTEST_SKIP() << "the WASI build only";
+  WorkDir dir;
+  write_inputs(dir);
+  const std::string kept(1018, 'a');
+  const RunResult run = dir.run("mkdir typed\r\necho " + kept + "dropped\n\nmkdir not_run\n");
+  EXPECT_EQ(run.exit_status, 0);
+  const std::string prompt(pause_prompt);
+  EXPECT_EQ(run.out, opening_lines() + closing_lines() + prompt + prompt);
+  const std::string note = "no command interpreter under WASI; not run: ";
+  EXPECT_EQ(run.err, note + "mkdir typed\n" + note + "echo " + kept + "\n");
+  EXPECT_FALSE(dir.exists("typed"));
+  EXPECT_FALSE(dir.exists("not_run"));
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST(Platform, ReadOnlyInputFilesAreRead) {
 }
 
 TEST(Platform, TypedCommandsRunInTheWorkingFolderAndThePromptReturns) {
+  if (wasi_build()) GTEST_SKIP() << "no command interpreter under WASI";
   WorkDir dir;
   write_inputs(dir);
   // A console sends CR LF; a command's own exit status does not end the pause.
@@ -120,6 +121,7 @@ TEST(Platform, TypedCommandsRunInTheWorkingFolderAndThePromptReturns) {
 }
 
 TEST(Platform, TypedLineIsCutAt1023BytesAndTheRestOfItDropped) {
+  if (wasi_build()) GTEST_SKIP() << "no command interpreter under WASI";
   WorkDir dir;
   write_inputs(dir);
   const std::string kept(1018, 'a');  // "echo " and these make 1023 bytes

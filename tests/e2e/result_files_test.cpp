@@ -294,6 +294,7 @@ TEST(SitesFile, BadCodeAtASiteKeepsTheSitesBeforeIt) {
 
 TEST(WriteFailures, RefusedWriteIsFailure38AndEarlierFilesStayComplete) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  if (wasi_build()) GTEST_SKIP() << "WASI follows no link out of the granted folder";
   WorkDir dir;
   write_inputs(dir);
   fs::create_directories(dir.path() / "output");

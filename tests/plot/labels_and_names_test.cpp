@@ -2,6 +2,13 @@
 // files, the order of site classes, and text made safe for SVG and file names.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "plot/file_name.h"
 #include "plot/label_period.h"
 #include "plot/result_collectors.h"
@@ -97,6 +104,47 @@ TEST(SvgText, EscapesAndReplacesWhatXmlCannotHold) {
             "a\uFFFDb");
   EXPECT_EQ(xml_text("\xE2\x82"), "\uFFFD\uFFFD");            // a cut sequence
   EXPECT_EQ(xml_text("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");  // a surrogate
+}
+
+// Coordinates are written by integers where that is exact: the same text as
+// std::to_chars(fixed) for every value, the ties between two decimals included.
+TEST(SvgText, NumbersAreWhatToCharsWrites) {
+  std::mt19937_64 random(880);
+  const auto reference = [](double value, int decimals) {
+    char buffer[400];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    if (text.find('.') != std::string_view::npos) {
+      while (text.back() == '0') text.remove_suffix(1);
+      if (text.back() == '.') text.remove_suffix(1);
+    }
+    return text == "-0" ? std::string("0") : std::string(text);
+  };
+  std::vector<double> values = {1.0,         -1.0,        0.125, 1.125, 2.5,     3.5,
+                                12.345,      12.355,      0.995, 1.005, 879.995, 1.0 / 3.0,
+                                2147483.645, 21474836.47, 1e-9,  5e8,   -0.0};
+  for (int n = 0; n < 300000; ++n) {
+    const int kind = static_cast<int>(random() % 3);
+    double v = 0;
+    if (kind == 0) {  // coordinates of a figure
+      v = static_cast<double>(random() % 2000000) / 1000.0 - 100.0;
+    } else if (kind == 1) {  // exact ties: odd multiples of a half unit of the last place
+      v = (static_cast<double>(random() % 100000) * 2 + 1) / 8.0;
+    } else {  // any bits
+      v = std::bit_cast<double>(random());
+    }
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(std::nextafter(v, -1e300));
+  }
+  for (const double v : values) {
+    for (const int decimals : {0, 1, 2, 3, 4}) {
+      if (!std::isfinite(v)) continue;
+      ASSERT_EQ(number_text(v, decimals), reference(v, decimals)) << v << " " << decimals;
+    }
+  }
 }
 
 TEST(SvgText, NumbersAndFileNamePieces) {

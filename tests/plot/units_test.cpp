@@ -54,7 +54,7 @@ TEST(Units, CommandLinesWithUnits) {
   EXPECT_EQ(ok.options.units[2].unit, "cm/s");
   for (const std::vector<std::string_view>& bad :
        {std::vector<std::string_view>{"--unit"}, {"--unit", "PGA"}, {"--unit=PGA="}}) {
-    EXPECT_THROW(parse_command_line(bad), PlotError);
+    EXPECT_FALSE(parse_command_line(bad).usage_error.empty());
   }
 }
 

@@ -156,9 +156,9 @@ bool folder_exists(const char* name) {
 }
 
 void runs_commands_through_cmd() {
-  CHECK(make_output_folder_command() == "md output");
-  CHECK(run_command(make_output_folder_command()) == 0);
+  make_output_folder();
   CHECK(folder_exists("output"));
+  CHECK(run_command("md output") != 0);  // it exists now
   CHECK(run_command("exit 7   ") == 7);
   CHECK(run_command("if exist output (exit 3) else (exit 4)") == 3);
   ::RemoveDirectoryA("output");

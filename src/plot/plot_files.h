@@ -1,0 +1,66 @@
+// The folders and files gmimp-plot looks at, makes and removes, as plain questions and
+// answers: std::filesystem where the C++ library has it (plot_files.cpp), the POSIX calls
+// where it has not (plot_files_wasi.cpp, WebAssembly). Files are read and written with
+// the C streams, which every build has.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gmimp::plot::files {
+
+enum class Kind { none, regular, folder, other };
+
+// What is at `path`, links followed; a link itself is `other` for own_kind_of.
+Kind kind_of(const std::filesystem::path& path);
+Kind own_kind_of(const std::filesystem::path& path);
+
+// The entries of the folder (without . and ..), and "" in `error`; when it cannot be
+// listed, the system's reason there.
+std::vector<std::filesystem::path> folder_entries(const std::filesystem::path& folder,
+                                                  std::string& error);
+
+// Size in bytes and time of the last write; 0 and the clock's zero when unknown.
+std::uint64_t size_of(const std::filesystem::path& file);
+std::filesystem::file_time_type written_at(const std::filesystem::path& file);
+
+// Makes the folder and those above it; false with the system's reason when it cannot.
+bool make_folders(const std::filesystem::path& folder, std::string& error);
+
+// Removes the file (true when it is gone, also when it was not there); false with the
+// reason when it cannot.
+bool remove_file(const std::filesystem::path& file, std::string& error);
+
+// Cuts the file to `size` bytes; false with the reason when it cannot.
+bool cut_file(const std::filesystem::path& file, std::uint64_t size, std::string& error);
+
+// The name of the current folder itself ("demo" for /home/u/demo), "" when unknown.
+std::string current_folder_name();
+
+// Up to `count` bytes of the file from `offset` on; fewer at its end, none when it
+// cannot be read.
+inline std::string file_bytes(const std::filesystem::path& file, std::uint64_t offset,
+                              std::size_t count) {
+#ifdef _WIN32
+  std::FILE* stream = _wfopen(file.c_str(), L"rb");
+  const auto seek = [stream](std::uint64_t at) {
+    return _fseeki64(stream, static_cast<long long>(at), SEEK_SET) == 0;
+  };
+#else
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  const auto seek = [stream](std::uint64_t at) {
+    return fseeko(stream, static_cast<off_t>(at), SEEK_SET) == 0;
+  };
+#endif
+  if (stream == nullptr) return "";
+  std::string bytes(count, '\0');
+  const std::size_t got = seek(offset) ? std::fread(bytes.data(), 1, count, stream) : 0;
+  std::fclose(stream);
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace gmimp::plot::files
