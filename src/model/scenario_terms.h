@@ -62,10 +62,12 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
 // takes the place of an older one on the same slot. A list of sites or predictions
 // holds few distinct scenarios, often not side by side: each is prepared once while it
 // stays in the table, and the memory is bounded whatever their number. The table is made
-// only when a second scenario comes. Not shared between threads.
+// only when a second scenario comes. Not shared between threads. The 256 slots of the
+// default (some 220 KB) keep most of a hundred scenarios that take turns: with 64, a list
+// cycling through 78 of them prepared a scenario for most of its sites.
 class ScenarioMemo {
  public:
-  explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 6);
+  explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 8);
 
   // The terms of the scenario (Mw, codes), prepared on first sight; a line missing from
   // `codes` stops with its code's message as prepare_scenario does, and nothing is kept.
