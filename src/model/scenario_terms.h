@@ -64,7 +64,7 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
 // stays in the table, and the memory is bounded whatever their number. The table is made
 // only when a second scenario comes. Not shared between threads. The 256 slots of the
 // default (some 220 KB) keep most of a hundred scenarios that take turns: with 64, a list
-// cycling through 78 of them prepared a scenario for most of its sites.
+// cycling through 78 of them kept preparing them again.
 class ScenarioMemo {
  public:
   explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 8);
