@@ -58,13 +58,13 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
 }
 
 // The prepared terms of the scenarios (magnitude and coefficient lines) met lately, in a
-// table of 2^slot_bits slots indexed by a hash of the scenario, where a newer scenario
-// takes the place of an older one on the same slot. A list of sites or predictions
+// table of 2^slot_bits slots in pairs indexed by a hash of the scenario, where a newer
+// scenario takes the place of the one of its pair used longer ago. A list of sites or predictions
 // holds few distinct scenarios, often not side by side: each is prepared once while it
 // stays in the table, and the memory is bounded whatever their number. The table is made
 // only when a second scenario comes. Not shared between threads. The 256 slots of the
-// default (some 220 KB) keep most of a hundred scenarios that take turns: with 64, a list
-// cycling through 78 of them kept preparing them again.
+// default (some 220 KB) keep nearly all of a hundred scenarios that take turns.
+// REQUIRES: 1 <= slot_bits <= 32.
 class ScenarioMemo {
  public:
   explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 8);
@@ -79,15 +79,18 @@ class ScenarioMemo {
     bool filled = false;
     std::uint32_t Mw_bits = 0;  // the same magnitude only when the same binary32 number
     CodeLines codes;
+    std::uint64_t last_use = 0;  // the number of the find that used it last
     ScenarioTerms terms;
   };
 
-  std::size_t slot_of(std::uint32_t Mw_bits, const CodeLines& codes) const;
+  // The first of the two slots where the scenario may be.
+  std::size_t pair_of(std::uint32_t Mw_bits, const CodeLines& codes) const;
 
   const CoefficientTable& table_;
   int slot_bits_;
+  std::uint64_t uses_ = 0;
   Slot first_;                     // the only slot until a second scenario comes
-  std::unique_ptr<Slot[]> slots_;  // then 2^slot_bits of them
+  std::unique_ptr<Slot[]> slots_;  // then 2^slot_bits of them, in pairs
 };
 
 // A whole line at distance R: predictions[i − 1] is predict_prepared(terms, i, R), bit
