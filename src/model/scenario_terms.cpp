@@ -62,8 +62,9 @@ std::size_t ScenarioMemo::pair_of(std::uint32_t Mw_bits, const CodeLines& codes)
   const std::uint32_t lines = line_key(codes.fault_type) | line_key(codes.site_class) << 8 |
                               line_key(codes.event_type) << 16;
   const std::uint32_t key = Mw_bits ^ (lines * 0x85EBCA6Bu);
-  const std::uint64_t hash = key * 0x9E3779B1u;  // 32 bits
-  return static_cast<std::size_t>(hash >> (33 - slot_bits_)) * 2;
+  const std::uint32_t hash = key * 0x9E3779B1u;
+  // Widened first: a shift by 32 (one pair) is defined on 64 bits.
+  return static_cast<std::size_t>(std::uint64_t{hash} >> (33 - slot_bits_)) * 2;
 }
 
 Outcome ScenarioMemo::find(float Mw, const CodeLines& codes, const ScenarioTerms*& terms) {
