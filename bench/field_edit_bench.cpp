@@ -1,19 +1,25 @@
 // Speed of the field editors. E15.7 is the field of every result value (70 to a line);
-// it is measured against std::to_chars and snprintf producing the same seven significant
-// digits, on random finite values of both signs spanning 1e-30 to 1e30. The summary at
-// the end gives nanoseconds per field and the ratio to snprintf.
+// it is measured one field at a time (exponent_field), in rows of 70 by every way of
+// exponent_15_7_fields this processor runs (the scalar editor, SSE2, AVX2), and against
+// std::to_chars and snprintf producing the same seven significant digits, on random
+// finite values of both signs spanning 1e-30 to 1e30. The summary at the end gives
+// nanoseconds per field, the fastest of the repetitions, and the ratios to snprintf and
+// to_chars.
 //
 // Run: field_edit_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
 namespace {
@@ -57,6 +63,22 @@ void E15_7_exponent_field(benchmark::State& state) {
              [](char* out, float x) { gmimp::exponent_field(out, 15, 7, x); });
 }
 BENCHMARK(E15_7_exponent_field);
+
+// Rows of 70 fields, as a grid line edits them, by one of the ways of editing them.
+void E15_7_rows(benchmark::State& state, gmimp::FieldsEditor editor) {
+  const std::vector<float>& values = result_values();
+  constexpr std::size_t row = 70;
+  char line[row * 15];
+  for (auto _ : state) {
+    for (std::size_t first = 0; first < values.size(); first += row) {
+      const std::size_t count = std::min(row, values.size() - first);
+      editor.edit(line, std::span(values).subspan(first, count));
+      benchmark::DoNotOptimize(line);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
 
 void E15_7_to_chars(benchmark::State& state) {
   run_fields(state, result_values(), [](char* out, float x) {
@@ -112,6 +134,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const gmimp::FieldsEditor& editor : gmimp::exponent_15_7_editors()) {
+    benchmark::RegisterBenchmark(("E15_7_rows_" + std::string(editor.name)).c_str(), E15_7_rows,
+                                 editor);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
@@ -121,14 +147,17 @@ int main(int argc, char** argv) {
   std::printf("\nns per field:\n");
   for (const auto& [name, ns] : reporter.ns_per_field)
     std::printf("  %-24s %8.2f\n", name.c_str(), ns);
-  const auto ours = reporter.ns_per_field.find("E15_7_exponent_field");
-  const auto printf_run = reporter.ns_per_field.find("E15_7_snprintf");
-  const auto to_chars_run = reporter.ns_per_field.find("E15_7_to_chars");
-  if (ours != reporter.ns_per_field.end() && printf_run != reporter.ns_per_field.end()) {
-    std::printf("E15.7: snprintf / exponent_field = %.1f\n", printf_run->second / ours->second);
-  }
-  if (ours != reporter.ns_per_field.end() && to_chars_run != reporter.ns_per_field.end()) {
-    std::printf("E15.7: to_chars / exponent_field = %.1f\n", to_chars_run->second / ours->second);
+  const auto ns = [&](const std::string& name) {
+    const auto found = reporter.ns_per_field.find(name);
+    return found == reporter.ns_per_field.end() ? 0.0 : found->second;
+  };
+  const double by_printf = ns("E15_7_snprintf");
+  const double by_to_chars = ns("E15_7_to_chars");
+  for (const auto& [name, time] : reporter.ns_per_field) {
+    if (!name.starts_with("E15_7_") || name == "E15_7_snprintf" || time <= 0) continue;
+    if (name == "E15_7_to_chars") continue;
+    std::printf("%-24s snprintf / it = %5.1f, to_chars / it = %5.1f\n", name.c_str(),
+                by_printf / time, by_to_chars / time);
   }
   return 0;
 }

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Whole-run benchmark: gmimp against the write-only limit of the same file system, on
+# Whole-run benchmark: gmimp against the best write limit of the same file system, on
 # 1, 2, 4 and 8 cores and on all of them.
 #
-#   bench/run_bench.sh            # 1,000,000 distances and 1,000,000 sites, 5 runs each
+#   bench/run_bench.sh            # 1,000,000 distances and 1,000,000 sites, 5 rounds
 #   RUNS=3 DISTANCES=200000 SITES=200000 CORES="1 2 all" bench/run_bench.sh
 #
 # Builds the release program (preset bench), generates the inputs in a temporary working
-# directory (below build/, or BENCH_TMPDIR), and prints for each case a scaling table:
-# for each number of cores (gmimp restricted to cores 0 .. n-1 with taskset) the median
-# time, its ratio to the write limit (writing the same bytes from a prepared buffer) and
-# to the one-core time, and the peak resident memory. The runs take turns, each round
-# in another order, so that a slow phase of the disk meets every row.
+# directory (below build/, or BENCH_TMPDIR), and prints for each case a scaling table.
+# Every run starts from the same clean state: result files removed, then sync. A round
+# runs gmimp once on each number of cores (restricted to cores 0 .. n-1 with taskset) and
+# the write limit once: bench/write_limit writes the same bytes from a prepared buffer,
+# once in each write size from 256 KiB to 16 MiB. The rounds take turns, each starting
+# one row further along, so that a slow phase of the disk meets every row. The table
+# compares gmimp's median and best with the best limit: the fastest pass of any size in
+# any round, the most this disk gives.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,25 +54,31 @@ cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/inpu
 } >"$work/sites/input/Variables.ctl"
 
 source "$root/bench/timing.sh"
+smallest() { sort -n | head -1; }
+
+# The clean state every run starts from: no result file of an earlier run, nothing left
+# to write back.
+clean() {
+  rm -rf "$1/output" "$1"/write_limit_*.dat
+  sync
+}
 
 # Runs gmimp in working directory $1 on the first $2 cores; prints seconds.
 time_gmimp() {
-  rm -rf "$1/output" "$1"/write_limit_*.dat
-  sync
+  clean "$1"
   time_in "$1" taskset -c "0-$(($2 - 1))" "$gmimp"
 }
 
-# Writes the bytes of the result files of $1 anew from a prepared buffer; prints seconds.
+# One pass of the write limit for each write size; prints "KiB seconds" lines.
 time_limit() {
   local dir=$1 files=$2 bytes=$3 line=$4
-  rm -rf "$dir/output" "$dir"/write_limit_*.dat
-  sync
-  "$write_limit" "$dir" "$files" "$bytes" "$line"
+  clean "$dir"
+  "$write_limit" "$dir" "$files" "$bytes" "$line" 1 | grep -v '^best'
 }
 
 # Peak resident memory in kB of a run in $1 on the first $2 cores.
 peak_kb() {
-  rm -rf "$1/output"
+  clean "$1"
   (cd "$1" && /usr/bin/time -v taskset -c "0-$(($2 - 1))" "$gmimp" </dev/null 2>&1 >/dev/null |
     awk -F: '/Maximum resident/ { gsub(/ /, "", $2); print $2 }')
 }
@@ -87,7 +96,7 @@ report() {
     ((c <= all_cores)) && counts+=("$c")
   done
   declare -A times
-  local lim=()
+  local limits=""
   # Each round starts one place further along the rows (the write limit among them), so
   # that every row takes every place in a round: the disk's state after a run of 3 GB
   # depends on what ran just before.
@@ -96,29 +105,41 @@ report() {
     for row in $(seq 0 $((n_rows - 1))); do
       c=${rows[$(((round + row) % n_rows))]}
       if [ "$c" = limit ]; then
-        lim+=("$(time_limit "$dir" "$files" "$per_file" "$line_length")")
+        limits+="$(time_limit "$dir" "$files" "$per_file" "$line_length")"$'\n'
       else
         times[$c]+="$(time_gmimp "$dir" "$c") "
       fi
     done
   done
-  rm -f "$dir"/write_limit_*.dat
-  local t_lim t_one=""
-  t_lim=$(printf '%s\n' "${lim[@]}" | median)
-  printf '%s (%d lines, %.2f GB, median of %d runs; write limit %.3f s)\n' \
-    "$name" "$lines" "$(awk -v b="$bytes" 'BEGIN { print b / 1e9 }')" "$runs" "$t_lim"
-  printf '| cores | time | x write limit | x one core | peak memory |\n|---|---|---|---|---|\n'
+  clean "$dir"
+  local best_limit best_size t_one=""
+  read -r best_size best_limit < <(printf '%s' "$limits" | sort -k2,2n | head -1)
+  printf '%s (%d lines, %.2f GB, %d rounds)\n' \
+    "$name" "$lines" "$(awk -v b="$bytes" 'BEGIN { print b / 1e9 }')" "$runs"
+  printf 'write limit: best %.3f s, in writes of %d KiB; the best of each size:\n' "$best_limit" \
+    "$best_size"
+  printf '%s' "$limits" | awk 'NF == 2 { if (!($1 in b) || $2 < b[$1]) b[$1] = $2 } END {
+    for (s in b) print s, b[s] }' | sort -n | awk '{ printf "  %5d KiB %.3f s\n", $1, $2 }'
+  printf 'gmimp against the best limit (median and best of its runs):\n'
+  printf '| cores | median | best | median x best limit | best x best limit | median x one core | peak memory |\n'
+  printf '|---|---|---|---|---|---|---|\n'
   for c in "${counts[@]}"; do
-    local t kb
+    local t best kb
     t=$(printf '%s\n' ${times[$c]} | median)
+    best=$(printf '%s\n' ${times[$c]} | smallest)
     [ -z "$t_one" ] && t_one=$t
     kb=$(peak_kb "$dir" "$c")
-    awk -v c="$c" -v t="$t" -v lim="$t_lim" -v one="$t_one" -v kb="$kb" 'BEGIN {
-      printf "| %d | %.3f s | %.2f | %.2f | %.0f MB |\n", c, t, t / lim, t / one, kb / 1024 }'
+    awk -v c="$c" -v t="$t" -v b="$best" -v lim="$best_limit" -v one="$t_one" -v kb="$kb" 'BEGIN {
+      printf "| %d | %.3f s | %.3f s | %.2f | %.2f | %.2f | %.0f MB |\n", c, t, b, t / lim, b / lim,
+             t / one, kb / 1024 }'
   done
+  echo
 }
 
-echo "gmimp whole-run benchmark on $all_cores cores, working directory below ${BENCH_TMPDIR:-$root/build}"
+echo "gmimp whole-run benchmark on $all_cores cores ($(lscpu | sed -n 's/^Model name: *//p'))," \
+  "working directory below ${BENCH_TMPDIR:-$root/build}"
+echo "load at start: $(uptime | sed 's/.*load average/load average/')"
 report "distance grid, No.dis1 = $distances" "$work/grid" 3 $((3 * distances)) 1050
-rm -rf "$work/grid/output"
+clean "$work/grid"
 report "specific sites, n_specific_sites = $sites" "$work/sites" 1 $((3 * 2 + sites)) 1070
+echo "load at end: $(uptime | sed 's/.*load average/load average/')"

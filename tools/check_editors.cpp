@@ -2,7 +2,13 @@
 // against the independent reference of field_reference.h for every one of the 2^32
 // binary32 bit patterns (normal, subnormal, zeros, infinities, NaNs), split over all
 // cores. Prints the values checked, the mismatches per field and the first few of them.
-// Run by hand: check_editors [first_bits last_bits] (hexadecimal, default: all).
+//
+// With --lanes, checks instead every vector editor of E15.7 rows (exponent_fields.h)
+// against the scalar editor: for every bit pattern b, the row of the 70 patterns from b
+// on (wrapping at 2^32), so that every value is edited at every place of a row, in every
+// lane of every group. Prints the rows checked and the rows that differ per editor.
+//
+// Run by hand: check_editors [--lanes] [first_bits last_bits] (hexadecimal, default: all).
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -10,12 +16,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "field_reference.h"
+#include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
 namespace {
@@ -69,19 +78,57 @@ void check_range(std::uint64_t first, std::uint64_t last) {
   checked += local_checked;
 }
 
-}  // namespace
+// --lanes: the rows from every bit pattern in [first, last] on, by every vector editor,
+// against the scalar fields of the same patterns.
+constexpr std::size_t row_length = 70;
+constexpr std::size_t editor_slots = 4;
+std::atomic<std::uint64_t> rows_checked{0};
+std::atomic<std::uint64_t> row_mismatches[editor_slots];
 
-int main(int argc, char** argv) {
-  std::uint64_t first = 0;
-  std::uint64_t last = 0xFFFFFFFFu;
-  if (argc == 3) {
-    first = std::strtoull(argv[1], nullptr, 16);
-    last = std::strtoull(argv[2], nullptr, 16);
+void check_lanes(std::uint64_t first, std::uint64_t last) {
+  const auto editors = gmimp::exponent_15_7_editors();
+  const std::size_t count = last - first + 1;
+  std::vector<float> values(count + row_length - 1);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = std::bit_cast<float>(static_cast<std::uint32_t>(first + i));
   }
+  std::vector<char> scalar(15 * values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    gmimp::exponent_field(&scalar[15 * i], 15, 7, values[i]);
+  }
+  std::uint64_t local_mismatches[editor_slots] = {};
+  char row[15 * row_length];
+  for (std::size_t start = 0; start < count; ++start) {
+    const std::span<const float> window(values.data() + start, row_length);
+    for (std::size_t e = 1; e < editors.size() && e < editor_slots; ++e) {
+      editors[e].edit(row, window);
+      if (std::memcmp(row, &scalar[15 * start], sizeof row) == 0) continue;
+      ++local_mismatches[e];
+      const std::lock_guard<std::mutex> lock(report_lock);
+      if (reported < 20) {
+        ++reported;
+        std::size_t i = 0;
+        while (std::memcmp(row + 15 * i, &scalar[15 * (start + i)], 15) == 0) ++i;
+        std::printf(
+            "mismatch %.*s in the row from %08llx, place %zu (%08x): got '%.15s', "
+            "want '%.15s'\n",
+            static_cast<int>(editors[e].name.size()), editors[e].name.data(),
+            static_cast<unsigned long long>((first + start) & 0xFFFFFFFFu), i,
+            std::bit_cast<std::uint32_t>(window[i]), row + 15 * i, &scalar[15 * (start + i)]);
+      }
+    }
+  }
+  for (std::size_t e = 0; e < editor_slots; ++e) row_mismatches[e] += local_mismatches[e];
+  rows_checked += count;
+}
+
+// Runs `check` over [first, last] in small slices handed out in turn to all cores, so
+// that slow regions (long printf expansions) do not leave cores idle, with a progress
+// line on standard error about every half minute. Returns the seconds taken.
+template <class Check>
+double run_on_all_cores(std::uint64_t first, std::uint64_t last, std::uint64_t slice,
+                        const std::atomic<std::uint64_t>& done_count, Check check) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  // Small slices handed out in turn, so that slow regions (long printf expansions) do
-  // not leave cores idle.
-  constexpr std::uint64_t slice = 1u << 20;
   std::atomic<std::uint64_t> next{first};
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
@@ -90,11 +137,10 @@ int main(int argc, char** argv) {
       for (;;) {
         const std::uint64_t begin = next.fetch_add(slice);
         if (begin > last) return;
-        check_range(begin, std::min(last, begin + slice - 1));
+        check(begin, std::min(last, begin + slice - 1));
       }
     });
   }
-  // Progress on standard error about every half minute: a full run takes a while.
   std::atomic<bool> done{false};
   std::thread progress([&] {
     const double total = static_cast<double>(last - first + 1);
@@ -103,15 +149,47 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       if (++ticks % 120 != 0) continue;
       std::fprintf(stderr, "%5.1f%% checked\n",
-                   100.0 * static_cast<double>(checked.load()) / total);
+                   100.0 * static_cast<double>(done_count.load()) / total);
     }
   });
   for (auto& worker : workers) worker.join();
   done = true;
   progress.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool lanes = argc > 1 && std::strcmp(argv[1], "--lanes") == 0;
+  const int range_at = lanes ? 2 : 1;
+  std::uint64_t first = 0;
+  std::uint64_t last = 0xFFFFFFFFu;
+  if (argc == range_at + 2) {
+    first = std::strtoull(argv[range_at], nullptr, 16);
+    last = std::strtoull(argv[range_at + 1], nullptr, 16);
+  }
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+
+  if (lanes) {
+    const auto editors = gmimp::exponent_15_7_editors();
+    const double seconds = run_on_all_cores(first, last, 1u << 16, rows_checked, check_lanes);
+    std::printf("rows of %zu from bit patterns %08llx to %08llx, %u threads, %.0f s\n", row_length,
+                static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+                threads, seconds);
+    std::printf("rows checked: %llu\n", static_cast<unsigned long long>(rows_checked.load()));
+    std::uint64_t total = 0;
+    for (std::size_t e = 1; e < editors.size() && e < editor_slots; ++e) {
+      std::printf("%-6.*s rows differing from the scalar editor: %llu\n",
+                  static_cast<int>(editors[e].name.size()), editors[e].name.data(),
+                  static_cast<unsigned long long>(row_mismatches[e].load()));
+      total += row_mismatches[e];
+    }
+    if (editors.size() < 2) std::printf("this build has no vector editor\n");
+    return total == 0 ? 0 : 1;
+  }
+
+  const double seconds = run_on_all_cores(first, last, 1u << 20, checked, check_range);
   std::printf("bit patterns %08llx to %08llx, %u threads, %.0f s\n",
               static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
               threads, seconds);

@@ -26,10 +26,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_work=$(mktemp -d)
 trap 'rm -rf "$fuzz_work"' EXIT
-for target in reader_fuzz run_fuzz; do
+for target in reader_fuzz run_fuzz editor_fuzz; do
   mkdir -p "$fuzz_work/$target"
   "$PWD/build/fuzz/fuzz/$target" -close_fd_mask=3 -max_total_time=30 -timeout=10 \
     -dict="$PWD/fuzz/reader_fuzz.dict" -artifact_prefix="$fuzz_work/" \
     "$fuzz_work/$target" "$PWD/fuzz/corpus/$target"
 done
-echo "fuzzing: reader_fuzz and run_fuzz ran 30 s each without a finding"
+echo "fuzzing: reader_fuzz, run_fuzz and editor_fuzz ran 30 s each without a finding"

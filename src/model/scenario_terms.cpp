@@ -55,14 +55,16 @@ Outcome prepare_scenario(const CoefficientTable& table, float Mw, const CodeLine
 ScenarioMemo::ScenarioMemo(const CoefficientTable& table, int slot_bits)
     : table_(table), slot_bits_(slot_bits) {}
 
-std::size_t ScenarioMemo::slot_of(std::uint32_t Mw_bits, const CodeLines& codes) const {
+std::size_t ScenarioMemo::pair_of(std::uint32_t Mw_bits, const CodeLines& codes) const {
   const auto line_key = [](std::optional<CoefficientLine> line) {
     return line ? static_cast<std::uint32_t>(*line) + 1 : 0;
   };
   const std::uint32_t lines = line_key(codes.fault_type) | line_key(codes.site_class) << 8 |
                               line_key(codes.event_type) << 16;
   const std::uint32_t key = Mw_bits ^ (lines * 0x85EBCA6Bu);
-  return (key * 0x9E3779B1u) >> (32 - slot_bits_);
+  const std::uint32_t hash = key * 0x9E3779B1u;
+  // Widened first: a shift by 32 (one pair) is defined on 64 bits.
+  return static_cast<std::size_t>(std::uint64_t{hash} >> (33 - slot_bits_)) * 2;
 }
 
 Outcome ScenarioMemo::find(float Mw, const CodeLines& codes, const ScenarioTerms*& terms) {
@@ -72,18 +74,26 @@ Outcome ScenarioMemo::find(float Mw, const CodeLines& codes, const ScenarioTerms
   };
   if (!slots_ && first_.filled && !holds(first_)) {
     slots_ = std::make_unique<Slot[]>(std::size_t{1} << slot_bits_);
-    slots_[slot_of(first_.Mw_bits, first_.codes)] = first_;
+    slots_[pair_of(first_.Mw_bits, first_.codes)] = first_;
   }
-  Slot& slot = slots_ ? slots_[slot_of(Mw_bits, codes)] : first_;
-  if (!holds(slot)) {
-    slot.filled = false;
-    Outcome prepared = prepare_scenario(table_, Mw, codes, slot.terms);
+  ++uses_;
+  Slot* slot = &first_;
+  if (slots_) {
+    // The pair of slots the scenario may be in; a new one takes the one used longer ago.
+    Slot* pair = &slots_[pair_of(Mw_bits, codes)];
+    slot = holds(pair[1]) || (!holds(pair[0]) && pair[1].last_use < pair[0].last_use) ? &pair[1]
+                                                                                        : &pair[0];
+  }
+  if (!holds(*slot)) {
+    slot->filled = false;
+    Outcome prepared = prepare_scenario(table_, Mw, codes, slot->terms);
     if (!prepared.goes_on()) return prepared;
-    slot.filled = true;
-    slot.Mw_bits = Mw_bits;
-    slot.codes = codes;
+    slot->filled = true;
+    slot->Mw_bits = Mw_bits;
+    slot->codes = codes;
   }
-  terms = &slot.terms;
+  slot->last_use = uses_;
+  terms = &slot->terms;
   return Outcome::go_on();
 }
 
@@ -115,6 +125,21 @@ void line_values(std::span<const Prediction, n_measures> predictions,
   for (std::size_t k = 0; k < n; ++k) {
     values[k] = {powers[3 * k], powers[3 * k + 1], powers[3 * k + 2]};
   }
+}
+
+void line_value_blocks(const ScenarioTerms& terms, float R,
+                       std::span<float, std::size_t{3} * n_measures> values) {
+  constexpr std::size_t n = n_measures;
+  std::array<Prediction, n> predictions;
+  line_predictions(terms, R, predictions);
+  std::array<float, 3 * n> exponents;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::array<float, 3> e = output_exponents(predictions[k]);
+    exponents[k] = e[0];
+    exponents[n + k] = e[1];
+    exponents[2 * n + k] = e[2];
+  }
+  elementary::exp_array(exponents, values);
 }
 
 }  // namespace gmimp

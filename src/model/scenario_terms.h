@@ -58,14 +58,16 @@ inline Prediction predict_prepared(const ScenarioTerms& terms, int i, float R) {
 }
 
 // The prepared terms of the scenarios (magnitude and coefficient lines) met lately, in a
-// table of 2^slot_bits slots indexed by a hash of the scenario, where a newer scenario
-// takes the place of an older one on the same slot. A list of sites or predictions
+// table of 2^slot_bits slots in pairs indexed by a hash of the scenario, where a newer
+// scenario takes the place of the one of its pair used longer ago. A list of sites or predictions
 // holds few distinct scenarios, often not side by side: each is prepared once while it
 // stays in the table, and the memory is bounded whatever their number. The table is made
-// only when a second scenario comes. Not shared between threads.
+// only when a second scenario comes. Not shared between threads. The 256 slots of the
+// default (some 220 KB) keep nearly all of a hundred scenarios that take turns.
+// REQUIRES: 1 <= slot_bits <= 32.
 class ScenarioMemo {
  public:
-  explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 6);
+  explicit ScenarioMemo(const CoefficientTable& table, int slot_bits = 8);
 
   // The terms of the scenario (Mw, codes), prepared on first sight; a line missing from
   // `codes` stops with its code's message as prepare_scenario does, and nothing is kept.
@@ -77,15 +79,18 @@ class ScenarioMemo {
     bool filled = false;
     std::uint32_t Mw_bits = 0;  // the same magnitude only when the same binary32 number
     CodeLines codes;
+    std::uint64_t last_use = 0;  // the number of the find that used it last
     ScenarioTerms terms;
   };
 
-  std::size_t slot_of(std::uint32_t Mw_bits, const CodeLines& codes) const;
+  // The first of the two slots where the scenario may be.
+  std::size_t pair_of(std::uint32_t Mw_bits, const CodeLines& codes) const;
 
   const CoefficientTable& table_;
   int slot_bits_;
+  std::uint64_t uses_ = 0;
   Slot first_;                     // the only slot until a second scenario comes
-  std::unique_ptr<Slot[]> slots_;  // then 2^slot_bits of them
+  std::unique_ptr<Slot[]> slots_;  // then 2^slot_bits of them, in pairs
 };
 
 // A whole line at distance R: predictions[i − 1] is predict_prepared(terms, i, R), bit
@@ -105,5 +110,10 @@ inline void line_values(const ScenarioTerms& terms, float R,
   line_predictions(terms, R, predictions);
   line_values(predictions, values);
 }
+
+// The same 69 values in the order a result line writes them: the 23 medians, then the
+// 23 values one sigma below, then the 23 one sigma above.
+void line_value_blocks(const ScenarioTerms& terms, float R,
+                       std::span<float, std::size_t{3} * n_measures> values);
 
 }  // namespace gmimp

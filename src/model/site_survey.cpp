@@ -14,9 +14,11 @@ SiteSurvey survey_sites(const SiteList& sites, std::size_t most) {
       if (survey.first_outside.size() < most) survey.first_outside.push_back(j);
       ++survey.outside_range;
     }
-    if (!survey.first_unknown_code && first_unknown_code(site.codes)) {
-      survey.first_unknown_code = j;
-    }
+    // first_unknown_code(site.codes) finds one exactly when a line is missing; tested here
+    // without the call, on every site of a long list.
+    const bool codes_known =
+        site.codes.fault_type && site.codes.site_class && site.codes.event_type;
+    if (!codes_known && !survey.first_unknown_code) survey.first_unknown_code = j;
   }
   return survey;
 }

@@ -1,6 +1,7 @@
 #include "results/grid_file.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "model/prediction.h"
@@ -42,12 +43,14 @@ Outcome write_grid_file(TextFile& file, const CoefficientTable& table, const Con
     return prepared;
   }
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
-    std::array<OutputValues, n_measures> values;
+    // The distance and the value blocks: the 70 fields of a record, edited as one row.
+    std::array<float, 1 + layout::values_per_record> fields;
+    static_assert(layout::grid_first_value == layout::value_width);
     for (std::size_t j = first; j < first + count; ++j) {
       const float R = grid[j];
-      line_values(terms, R, values);
-      put_grid_distance(out, R);
-      put_value_blocks(out + layout::grid_first_value, values);
+      fields[0] = R;
+      line_value_blocks(terms, R, std::span(fields).subspan<1>());
+      put_value_fields(out, fields);
       out = end_of_record(out, grid_record_length);
     }
     return BlockOutcome{count, {}};

@@ -1,6 +1,7 @@
 #include "results/record_pipeline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #if !defined(GMIMP_NO_THREADS)
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #endif
 
 #include "model/float_environment.h"
+#include "platform/cache_lines.h"
 #include "platform/platform.h"
 
 namespace gmimp {
@@ -43,8 +45,13 @@ Outcome write_blocks_alone(TextFile& file, std::size_t line_count, std::size_t l
 }
 
 #if !defined(GMIMP_NO_THREADS)
+// The buffers of the blocks lie in one array aligned to large pages, which the system
+// is asked to back with them: the writing thread's copy of each block into the file then
+// walks a few large pages instead of hundreds of small ones.
+constexpr std::size_t large_page = std::size_t{2} << 20;
+
 struct Block {
-  std::unique_ptr<char[]> bytes;
+  char* bytes = nullptr;
   // The block the buffer holds or is made for, and whether it is made and not yet
   // written; the buffer is free for block `next_index` once that one is written.
   std::size_t index = 0;
@@ -66,10 +73,17 @@ class BlockWorkers {
       : block_count_(block_count),
         lines_per_block_(lines_per_block),
         line_count_(line_count),
+        record_bytes_(record_bytes),
+        hand_over_(workers >= 2),
         make_(make),
         slots_(std::min<std::size_t>(2 * (std::size_t{workers} + 1), block_count)) {
+    const std::size_t block_size = lines_per_block * record_bytes;
+    buffers_ = std::make_unique_for_overwrite<char[]>(slots_.size() * block_size + large_page);
+    const auto start = reinterpret_cast<std::uintptr_t>(buffers_.get());
+    char* aligned = buffers_.get() + ((large_page - start % large_page) % large_page);
+    platform::advise_large_block(aligned, slots_.size() * block_size);
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-      slots_[i].bytes = std::make_unique_for_overwrite<char[]>(lines_per_block * record_bytes);
+      slots_[i].bytes = aligned + i * block_size;
       slots_[i].next_index = i;
     }
     threads_.reserve(workers);
@@ -126,19 +140,21 @@ class BlockWorkers {
       // buffer it waits on.
       slot.changed.wait(lock, [&] { return stopping_ || slot.next_index == index; });
       if (stopping_) return;
-      make(index, lock);
+      make(index, lock, hand_over_);
     }
   }
 
-  // Makes block `index` into its free buffer, without the lock meanwhile.
+  // Makes block `index` into its free buffer, without the lock meanwhile; with
+  // `hand_over`, then writes it back from this core's caches to memory.
   // REQUIRES: `lock` holds mutex_; the buffer of `index` is free for it.
-  void make(std::size_t index, std::unique_lock<std::mutex>& lock) {
+  void make(std::size_t index, std::unique_lock<std::mutex>& lock, bool hand_over = false) {
     Block& slot = slots_[index % slots_.size()];
     slot.index = index;
     lock.unlock();
     const std::size_t first = index * lines_per_block_;
     const std::size_t count = std::min(lines_per_block_, line_count_ - first);
-    BlockOutcome outcome = make_(first, count, slot.bytes.get());
+    BlockOutcome outcome = make_(first, count, slot.bytes);
+    if (hand_over) platform::write_back_and_evict(slot.bytes, outcome.records_made * record_bytes_);
     lock.lock();
     slot.outcome = std::move(outcome);
     slot.ready = true;
@@ -148,9 +164,15 @@ class BlockWorkers {
   const std::size_t block_count_;
   const std::size_t lines_per_block_;
   const std::size_t line_count_;
+  const std::size_t record_bytes_;
+  // Whether a worker's block goes to memory as soon as it is made: the writing thread then
+  // copies it from memory instead of from the worker's caches, the faster way, which
+  // pays once two workers or more make blocks faster than one thread writes them.
+  const bool hand_over_;
   const BlockMaker& make_;
 
   std::mutex mutex_;
+  std::unique_ptr<char[]> buffers_;
   std::vector<Block> slots_;
   std::size_t next_block_ = 0;
   bool stopping_ = false;
@@ -166,7 +188,7 @@ Outcome write_blocks_in_parallel(TextFile& file, unsigned workers, std::size_t l
   BlockWorkers pool(workers, block_count, lines_per_block, line_count, record_bytes, make_block);
   for (std::size_t index = 0; index < block_count; ++index) {
     Block& block = pool.wait_for(index);
-    Outcome written = write_block(file, block.bytes.get(), block.outcome, record_bytes);
+    Outcome written = write_block(file, block.bytes, block.outcome, record_bytes);
     if (!written.goes_on()) return written;
     pool.release(block);
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "textio/decimal_conversion.h"
+#include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
 namespace gmimp {
@@ -256,6 +257,10 @@ void put_site_fields(char* line, float mw, std::string_view fault_type, std::str
 
 void put_value_field(char* field, float value) {
   exponent_field(field, layout::value_width, layout::value_digits, value);
+}
+
+void put_value_fields(char* field, std::span<const float> values) {
+  exponent_15_7_fields(field, values);
 }
 
 bool read_number_field(std::string_view field, float& value) {

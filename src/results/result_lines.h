@@ -67,6 +67,12 @@ void put_site_fields(char* line, float mw, std::string_view fault_type, std::str
 // One value field (E15.7) at `field`.
 void put_value_field(char* field, float value);
 
+// The value fields of `values` one after the other from `field` on, each the bytes of
+// put_value_field, made many at once in vector registers where the processor has them:
+// the value blocks of a data line, in the order value_offset numbers them, and in a grid
+// line the distance field with them (one row of 70 fields from column 1).
+void put_value_fields(char* field, std::span<const float> values);
+
 // ---- Reading.
 
 // The binary32 number nearest to a numeric field's text. Takes what the field editors

@@ -40,7 +40,7 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
   if (Outcome written = write_header(file, table); !written.goes_on()) return written;
 
   const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
-    std::array<OutputValues, n_measures> values;
+    std::array<float, layout::values_per_record> values;
     ScenarioMemo memo(table);
     for (std::size_t s = first; s < first + count; ++s) {
       const Site& site = sites[s];
@@ -49,9 +49,9 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
       if (Outcome prepared = memo.find(site.Mw, site.codes, terms); !prepared.goes_on()) {
         return BlockOutcome{s - first, std::move(prepared)};
       }
-      line_values(*terms, site.Rrup, values);
+      line_value_blocks(*terms, site.Rrup, values);
       put_leading_fields(out, site);
-      put_value_blocks(out + layout::sites_first_value, values);
+      put_value_fields(out + layout::sites_first_value, values);
       out = end_of_record(out, layout::sites_record_length);
     }
     return BlockOutcome{count, {}};

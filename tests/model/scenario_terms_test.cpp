@@ -18,7 +18,7 @@ using testing::predicted;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-TEST(PredictPrepared, EqualsPredictIntensityBitForBitAlsoAsAWholeLine) {
+TEST(PredictPrepared, EqualsPredictIntensityBitForBitAlsoAsAWholeLineAndItsBlocks) {
   const char* const events[] = {"M", "A"};
   const char* const faults[] = {"TF", "TS", "SS", "NS", "NF", "U"};
   const char* const sites[] = {"I", "II", "III"};
@@ -51,6 +51,8 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBitAlsoAsAWholeLine) {
       for (const float R : distances) {
         std::array<OutputValues, n_measures> line;
         line_values(terms, R, line);
+        std::array<float, 3 * n_measures> blocks;
+        line_value_blocks(terms, R, blocks);
         for (int i = 1; i <= n_measures; ++i) {
           const Prediction direct = predicted(table, i, Mw, R, event, fault, site);
           const Prediction prepared = predict_prepared(terms, i, R);
@@ -64,6 +66,12 @@ TEST(PredictPrepared, EqualsPredictIntensityBitForBitAlsoAsAWholeLine) {
                       reference::same(got.median_minus_sigma, want.median_minus_sigma) &&
                       reference::same(got.median_plus_sigma, want.median_plus_sigma))
               << "line values, i " << i << " Mw " << Mw << " R " << R;
+          // The same values in the order of the result fields: medians, lower, upper.
+          const auto k = static_cast<std::size_t>(i - 1);
+          ASSERT_TRUE(reference::same(blocks[k], want.median) &&
+                      reference::same(blocks[n_measures + k], want.median_minus_sigma) &&
+                      reference::same(blocks[2 * n_measures + k], want.median_plus_sigma))
+              << "value blocks, i " << i << " Mw " << Mw << " R " << R;
         }
       }
     }

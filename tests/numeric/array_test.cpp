@@ -47,7 +47,8 @@ TEST(ElementaryArrays, GiveTheScalarBitsOnAllKindsOfArgument) {
 // Realistic arguments only, so that whole blocks take the vectorised path, at lengths
 // around the block size of 16 and those of one result line (23 and 69).
 TEST(ElementaryArrays, GiveTheScalarBitsAtEveryLength) {
-  for (const std::size_t n : {0, 1, 15, 16, 17, 23, 31, 32, 33, 69, 1000}) {
+  for (const std::size_t n :
+       {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 41, 69, 1000}) {
     for (const Form& form : forms) {
       std::vector<float> x(n);
       for (std::size_t i = 0; i < n; ++i) x[i] = form.low + form.step * static_cast<float>(i);
@@ -59,11 +60,17 @@ TEST(ElementaryArrays, GiveTheScalarBitsAtEveryLength) {
 }
 
 TEST(ElementaryArrays, WorkInPlace) {
-  const std::vector<float> x = sample_arguments(65521);
-  for (const Form& form : forms) {
-    std::vector<float> y = x;
-    form.array(y, y);
-    expect_scalar_bits(form, x, y);
+  const std::vector<float> arguments = sample_arguments(65521);
+  // Lengths whose last block overlaps the one before it: of 16, of 8, and two of 8.
+  for (const std::size_t n :
+       {std::size_t{41}, std::size_t{24}, std::size_t{12}, arguments.size()}) {
+    const std::vector<float> x(arguments.begin(),
+                               arguments.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const Form& form : forms) {
+      std::vector<float> y = x;
+      form.array(y, y);
+      expect_scalar_bits(form, x, y);
+    }
   }
 }
 

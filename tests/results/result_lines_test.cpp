@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -167,6 +168,11 @@ TEST(ResultLines, HeadersAndSiteFieldsAreMadeAsTheyAreReadBack) {
     put_value_field(line.data() + value_offset(ResultKind::sites, k), values[k]);
   }
   EXPECT_EQ(line, samples::sites_line(6.45f, "TF", "III", 1234567.0f, values));
+  // The value blocks as one row of fields, as the writers make them.
+  std::string row = line;
+  std::fill(row.begin() + value_offset(ResultKind::sites, 0), row.end(), '?');
+  put_value_fields(row.data() + value_offset(ResultKind::sites, 0), values);
+  EXPECT_EQ(row, line);
   ResultRecord record;
   ASSERT_EQ(read_data_line(ResultKind::sites, line, record), "");
   EXPECT_EQ(record.mw, nearest("6.45"));
