@@ -11,11 +11,11 @@
 
 #include <wasm_simd128.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/array_blocks.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/elementary_tables.h"
@@ -28,7 +28,7 @@ namespace {
 namespace tables = elementary::tables;
 
 constexpr std::size_t block_size = 8;
-using Block = std::array<float, block_size>;
+using Block = ArgumentBlock<block_size>;
 
 // What a block finds that sends it to the scalar function: lanes of arguments outside
 // the main range (32-bit lanes) and of values near a rounding boundary (the low 32 bits of
@@ -173,32 +173,15 @@ template <v128_t (*four)(v128_t, Redo&), float (*scalar)(float)>
   wasm_v128_store(y + 4, second);
 }
 
-// Blocks of 8; where the length is not a multiple of 8 the last block is the last 8
-// arguments, copied before any result is written, so y may be x itself. Fewer than 8
-// arguments go one by one.
-template <v128_t (*four)(v128_t, Redo&), float (*scalar)(float)>
-inline void apply(std::span<const float> x, std::span<float> y) {
-  const std::size_t n = x.size();
-  if (n < block_size) {
-    for (std::size_t i = 0; i < n; ++i) y[i] = scalar(x[i]);
-    return;
-  }
-  Block last;
-  std::copy_n(x.data() + (n - block_size), block_size, last.begin());
-  std::size_t start = 0;
-  for (; start + block_size <= n; start += block_size) {
-    Block arguments;
-    std::copy_n(x.data() + start, block_size, arguments.begin());
-    apply_block<four, scalar>(arguments, y.data() + start);
-  }
-  if (start != n) apply_block<four, scalar>(last, y.data() + (n - block_size));
-}
-
 }  // namespace
 
-void exp_array(std::span<const float> x, std::span<float> y) { apply<exp4, elementary::exp>(x, y); }
+void exp_array(std::span<const float> x, std::span<float> y) {
+  apply_in_blocks<block_size, apply_block<exp4, elementary::exp>, elementary::exp>(x, y);
+}
 
-void ln_array(std::span<const float> x, std::span<float> y) { apply<ln4, elementary::ln>(x, y); }
+void ln_array(std::span<const float> x, std::span<float> y) {
+  apply_in_blocks<block_size, apply_block<ln4, elementary::ln>, elementary::ln>(x, y);
+}
 
 }  // namespace gmimp::elementary::simd128
 

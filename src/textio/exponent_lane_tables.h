@@ -36,7 +36,7 @@
 #include "textio/decimal_powers.h"
 #include "textio/field_edit.h"
 
-namespace gmimp::exponent_lanes::tables {
+namespace gmimp::exponent_lanes {
 
 // The width of a field, for offsets in a row (and as a count of bytes, field_bytes).
 constexpr std::ptrdiff_t field_width = 15;
@@ -99,9 +99,11 @@ inline constexpr std::array<std::uint64_t, top_bits> exponent_parts = [] {
 }();
 
 // Y at and above which the exponent is k0 + 1; the margin that leaves a lane to the
-// scalar editor, below one half.
+// scalar editor, below one half; 2^52, whose sum with a binary64 number below 2^51 is
+// that number rounded to an integer, held in the sum's low bits.
 constexpr double ten_to_seven = 1e7;
 constexpr double margin = 0x1p-24;
+constexpr double two_52 = 0x1p52;
 
 // The index of a value into the tables.
 inline std::uint32_t top_bits_of(const float* value) {
@@ -131,4 +133,4 @@ template <std::size_t lanes, class Step>
   std::memcpy(out, fields.data(), values.size() * field_bytes);
 }
 
-}  // namespace gmimp::exponent_lanes::tables
+}  // namespace gmimp::exponent_lanes

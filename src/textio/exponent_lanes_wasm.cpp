@@ -27,18 +27,6 @@
 namespace gmimp::exponent_lanes {
 namespace {
 
-using tables::edit_left;
-using tables::exponent_parts;
-using tables::field_bytes;
-using tables::field_width;
-using tables::margin;
-using tables::scales;
-using tables::short_step;
-using tables::ten_to_seven;
-using tables::top_bits_of;
-
-constexpr double two_52 = 0x1p52;
-
 // What a group carries from stage to stage.
 struct Group4 {
   v128_t bits;

@@ -23,18 +23,6 @@
 namespace gmimp::exponent_lanes {
 namespace {
 
-using tables::edit_left;
-using tables::exponent_parts;
-using tables::field_bytes;
-using tables::field_width;
-using tables::margin;
-using tables::scales;
-using tables::short_step;
-using tables::ten_to_seven;
-using tables::top_bits_of;
-
-constexpr double two_52 = 0x1p52;
-
 // ---------------------------------------------------------------------------------------
 // SSE2: groups of four values, their binary64 steps in two registers of two.
 
