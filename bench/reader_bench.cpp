@@ -47,7 +47,8 @@ void BM_ReadMillionSiteRecords(benchmark::State& state) {
     (void)read_mode(file, mode);
     const auto n = static_cast<std::size_t>(mode.n_specific_sites);
     SiteList sites(n);
-    (void)read_site_records(file, sites, static_cast<unsigned>(state.range(0)));
+    SiteListFindings found;
+    (void)read_site_records(file, sites, found, static_cast<unsigned>(state.range(0)));
     benchmark::DoNotOptimize(values.Mw);
     benchmark::DoNotOptimize(sites.back().Rrup);
   }

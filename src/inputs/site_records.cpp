@@ -7,6 +7,8 @@
 // front to back reads it; any other is read again from where the statements before it
 // really end. So the result never depends on the number of threads.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 
 #include "inputs/control_file.h"
 #include "model/float_environment.h"
+#include "model/site_survey.h"
+#include "textio/number_token.h"
 
 namespace gmimp {
 namespace {
@@ -40,6 +44,26 @@ Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat
   return free_form_read(file, items, {.record = what.record, .items = names});
 }
 
+// A site statement whose record is plain (read_plain_words), read without the general
+// reading: its words converted as that reading converts them, the codes matched as the
+// texts it would make of them. False, with the read position kept, for any other.
+bool read_plain_site(RecordSource& file, Site& site) {
+  const std::size_t statement = file.read_position;
+  std::array<std::string_view, site_record_values> words;
+  if (!read_plain_words(file, words)) return false;
+  const RealReading Mw = read_real_token(words[0]);
+  const RealReading Rrup = read_real_token(words[4]);
+  if (Mw.status != 0 || Rrup.status != 0) {
+    file.read_position = statement;  // the general reading reports the failure
+    return false;
+  }
+  site.Mw = Mw.value;
+  site.Rrup = Rrup.value;
+  site.codes = code_lines(words[2], words[1], words[3]);
+  return true;
+}
+
+// One site statement by the general reading.
 Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what = {}) {
   SiteTexts texts;
   Outcome read = read_site_texts(file, texts, what);
@@ -74,7 +98,13 @@ struct ChunkReading {
   std::vector<Site> sites;
   Outcome failure;            // of the statement after the sites read, when one failed
   std::size_t failed_at = 0;  // where that statement begins
+  SiteSurvey survey;          // of `sites`
+  bool holds_comma = false;   // whether bytes [begin, end) hold a comma
 };
+
+bool holds_comma(std::string_view bytes, std::size_t begin, std::size_t end) {
+  return end > begin && std::memchr(bytes.data() + begin, ',', end - begin) != nullptr;
+}
 
 ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t boundary,
                         std::size_t most) {
@@ -85,17 +115,21 @@ ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t
   // A site record takes some 20 bytes; reserving for a few more than that saves growing.
   chunk.sites.reserve(std::min(most, (boundary - std::min(begin, boundary)) / 16 + 16));
   while (records.read_position < boundary && chunk.sites.size() < most) {
-    Site site;
+    Site& site = chunk.sites.emplace_back();
+    if (read_plain_site(records, site)) continue;
     const std::size_t statement = records.read_position;
-    Outcome read = read_site(records, site);
-    if (!read.goes_on()) {
+    if (Outcome read = read_site(records, site); !read.goes_on()) {
+      chunk.sites.pop_back();
       chunk.failure = std::move(read);
       chunk.failed_at = statement;
       break;
     }
-    chunk.sites.push_back(site);
   }
   chunk.end = records.read_position;
+  // Surveyed here, on the thread that read the chunk, while its sites and bytes are in
+  // its caches.
+  chunk.survey = survey_sites(chunk.sites);
+  chunk.holds_comma = holds_comma(file.bytes, begin, chunk.end);
   return chunk;
 }
 
@@ -116,8 +150,9 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
 
 }  // namespace
 
-Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
-                          std::size_t smallest_chunk) {
+Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
+                          unsigned threads, std::size_t smallest_chunk) {
+  found = {};
   // Every chunk is converted in the program's environment, the reading threads' and this
   // one's alike.
   const ScopedProgramFloatEnvironment as_the_readers_convert;
@@ -158,6 +193,8 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
       chunk = read_chunk(file, file.read_position, boundaries[k + 1], remaining);
     }
     std::copy(chunk.sites.begin(), chunk.sites.end(), sites.begin() + std::ptrdiff_t(count));
+    add_survey(found.survey, count, chunk.survey);
+    found.holds_comma = found.holds_comma || chunk.holds_comma;
     count += chunk.sites.size();
     file.read_position = chunk.end;
     if (!chunk.failure.goes_on()) return site_failure(file, chunk.failed_at, count, need);
@@ -165,9 +202,11 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
   // Sites that begin after the last record: the statement meets the end of the file.
   for (; count < need; ++count) {
     const std::string name = site_name(count, need);
-    if (Outcome read = read_site(file, sites[count], {.record = name}); !read.goes_on()) {
-      return read;
-    }
+    const std::size_t statement = file.read_position;
+    Outcome read = read_site(file, sites[count], {.record = name});
+    found.holds_comma = found.holds_comma || holds_comma(file.bytes, statement, file.read_position);
+    if (!read.goes_on()) return read;
+    add_survey(found.survey, count, survey_sites(std::span(sites).subspan(count, 1)));
   }
   return Outcome::go_on();
 }
