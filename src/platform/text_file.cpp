@@ -46,6 +46,9 @@ void release(TextFile& file) {
   platform::close_file(file.handle);
   file.handle = {};
   file.pending_size = 0;
+  // The bytes of an input file are not read after it is closed: a long control file
+  // would otherwise stay in memory while the result files are written.
+  std::string().swap(file.content);
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ TEST_F(TextFileTest, InputIsReadWholeAndGivenToTheReaderWithItsName) {
   EXPECT_EQ(source.read_position, 0u);
   EXPECT_EQ(source.unit, input_unit);
   EXPECT_EQ(source.full_path, at("input.txt"));
+  // Closed, the file keeps none of its bytes in memory.
+  ASSERT_TRUE(close_text_file(file).goes_on());
+  EXPECT_EQ(file.content.capacity(), std::string().capacity());
 }
 
 TEST_F(TextFileTest, ARefusedReadIs39) {
