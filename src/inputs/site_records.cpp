@@ -6,13 +6,21 @@
 // line (the chunk before it ended exactly at the boundary) was read exactly as a reading
 // front to back reads it; any other is read again from where the statements before it
 // really end. So the result never depends on the number of threads.
+//
+// The threads write their sites into the site list itself, each from the number of lines
+// before its chunk on, which no statement before it can exceed: when the statements
+// before took a line each, the sites are in place; otherwise they are moved down to it.
+// The site list is the only memory the sites take.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
+#if !defined(GMIMP_NO_THREADS)
+#include <latch>
+#include <thread>
+#endif
 
 #include "inputs/control_file.h"
 #include "model/float_environment.h"
@@ -91,14 +99,15 @@ Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t
   return read_site(again, ignored, {.record = name});
 }
 
-// The statements that begin in [begin, boundary), at most `most` of them.
+// The statements that begin in [begin, boundary), at most out.size() of them, their
+// sites written to `out` from its start.
 struct ChunkReading {
-  std::size_t begin = 0;  // where its first statement was taken to begin
-  std::size_t end = 0;    // where the statement after its last one begins
-  std::vector<Site> sites;
+  std::size_t begin = 0;      // where its first statement was taken to begin
+  std::size_t end = 0;        // where the statement after its last one begins
+  std::size_t count = 0;      // the sites read
   Outcome failure;            // of the statement after the sites read, when one failed
   std::size_t failed_at = 0;  // where that statement begins
-  SiteSurvey survey;          // of `sites`
+  SiteSurvey survey;          // of the sites read
   bool holds_comma = false;   // whether bytes [begin, end) hold a comma
 };
 
@@ -107,28 +116,29 @@ bool holds_comma(std::string_view bytes, std::size_t begin, std::size_t end) {
 }
 
 ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t boundary,
-                        std::size_t most) {
+                        std::span<Site> out) {
   ChunkReading chunk;
   chunk.begin = begin;
   RecordSource records = file;
   records.read_position = begin;
-  // A site record takes some 20 bytes; reserving for a few more than that saves growing.
-  chunk.sites.reserve(std::min(most, (boundary - std::min(begin, boundary)) / 16 + 16));
-  while (records.read_position < boundary && chunk.sites.size() < most) {
-    Site& site = chunk.sites.emplace_back();
-    if (read_plain_site(records, site)) continue;
+  while (records.read_position < boundary && chunk.count < out.size()) {
+    Site& site = out[chunk.count];
+    if (read_plain_site(records, site)) {
+      ++chunk.count;
+      continue;
+    }
     const std::size_t statement = records.read_position;
     if (Outcome read = read_site(records, site); !read.goes_on()) {
-      chunk.sites.pop_back();
       chunk.failure = std::move(read);
       chunk.failed_at = statement;
       break;
     }
+    ++chunk.count;
   }
   chunk.end = records.read_position;
   // Surveyed here, on the thread that read the chunk, while its sites and bytes are in
   // its caches.
-  chunk.survey = survey_sites(chunk.sites);
+  chunk.survey = survey_sites(out.first(chunk.count));
   chunk.holds_comma = holds_comma(file.bytes, begin, chunk.end);
   return chunk;
 }
@@ -148,6 +158,57 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
   return boundaries;
 }
 
+// The lines that begin in bytes[begin, end), where `end` is the end of the bytes or the
+// start of a line.
+std::size_t lines_in(std::string_view bytes, std::size_t begin, std::size_t end) {
+  const auto first = bytes.begin() + std::ptrdiff_t(begin);
+  const auto lines = std::size_t(std::count(first, bytes.begin() + std::ptrdiff_t(end), '\n'));
+  return end > begin && bytes[end - 1] != '\n' ? lines + 1 : lines;
+}
+
+// The chunks as read, and where each one's sites were put in the site list: `places`
+// holds one index for each chunk and one after the last.
+struct ChunkPlaces {
+  std::vector<ChunkReading> chunks;
+  std::vector<std::size_t> places;
+};
+
+#if !defined(GMIMP_NO_THREADS)
+// Every chunk read on a thread of its own. A statement begins at the start of a line, so
+// the statements that begin in the chunks before chunk k are at most the lines that
+// begin there, its place: each thread counts its chunk's lines, then writes its sites from
+// that place on, up to the place of the next chunk, a part of the site list that no other
+// thread writes and that holds every site it can read. Where the statements before it
+// are as many as those lines (one record each), its sites are then already where a
+// reading front to back puts them.
+
+ChunkPlaces read_chunks_in_place(const RecordSource& file,
+                                 const std::vector<std::size_t>& boundaries, SiteList& sites) {
+  const std::size_t count = boundaries.size() - 1;
+  ChunkPlaces read{.chunks = std::vector<ChunkReading>(count),
+                   .places = std::vector<std::size_t>(count + 1)};
+  std::vector<std::size_t> lines(count);
+  std::latch counted{static_cast<std::ptrdiff_t>(count)};
+  const auto read_chunk_k = [&](std::size_t k) {
+    lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]);
+    counted.arrive_and_wait();
+    std::size_t place = 0;
+    for (std::size_t j = 0; j < k; ++j) place += lines[j];
+    const std::size_t first = std::min(place, sites.size());
+    const std::size_t last = std::min(place + lines[k], sites.size());
+    read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
+                                std::span(sites).subspan(first, last - first));
+  };
+  std::vector<std::thread> readers;
+  for (std::size_t k = 0; k < count; ++k) {
+    readers.push_back(start_computing_thread([&, k] { read_chunk_k(k); }));
+  }
+  for (std::thread& reader : readers) reader.join();
+  for (std::size_t k = 0; k < count; ++k) read.places[k + 1] = read.places[k] + lines[k];
+  return read;
+}
+#endif
+
 }  // namespace
 
 Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
@@ -166,36 +227,41 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
   const std::vector<std::size_t> boundaries =
       chunk_boundaries(file.bytes, file.read_position, chunk_count);
 
-  std::vector<ChunkReading> chunks(boundaries.size() - 1);
+  // One chunk is read on this thread, in the loop below, from where the site list begins.
+  ChunkPlaces read{.chunks = std::vector<ChunkReading>(1), .places = {0, need}};
 #if !defined(GMIMP_NO_THREADS)
-  if (chunks.size() > 1) {
-    std::vector<std::thread> readers;
-    for (std::size_t k = 0; k < chunks.size(); ++k) {
-      readers.push_back(start_computing_thread(
-          [&, k] { chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need); }));
-    }
-    for (std::thread& reader : readers) reader.join();
-  }
+  if (boundaries.size() > 2) read = read_chunks_in_place(file, boundaries, sites);
 #endif
 
   std::size_t count = 0;
-  for (std::size_t k = 0; k < chunks.size() && count < need; ++k) {
+  for (std::size_t k = 0; k < read.chunks.size() && count < need; ++k) {
     if (file.read_position >= boundaries[k + 1]) continue;  // a statement ran over it
     const std::size_t remaining = need - count;
-    ChunkReading& chunk = chunks[k];
-    // A chunk that read more sites than are still needed, or failed just after the last
-    // one needed, went on where a reading front to back stops.
-    const bool read_as_front_to_back =
-        chunks.size() > 1 && chunk.begin == file.read_position &&
-        (chunk.sites.size() < remaining ||
-         (chunk.sites.size() == remaining && chunk.failure.goes_on()));
-    if (!read_as_front_to_back) {
-      chunk = read_chunk(file, file.read_position, boundaries[k + 1], remaining);
+    ChunkReading& chunk = read.chunks[k];
+    // A chunk that began where a reading front to back goes on, and ended at its boundary
+    // or failed before the last site needed, or read exactly the sites still needed, read
+    // what that reading reads; one that a statement before it ran into, or that stopped
+    // at the end of its part of the list, is read again.
+    const bool complete = chunk.end >= boundaries[k + 1] || !chunk.failure.goes_on();
+    const bool read_as_front_to_back = read.chunks.size() > 1 &&
+                                       chunk.begin == file.read_position &&
+                                       ((chunk.count < remaining && complete) ||
+                                        (chunk.count == remaining && chunk.failure.goes_on()));
+    if (read_as_front_to_back) {
+      // Down to its place, when the statements before it took more than one record each.
+      const auto from = sites.begin() + std::ptrdiff_t(std::min(read.places[k], need));
+      const auto to = sites.begin() + std::ptrdiff_t(count);
+      if (from != to) std::copy(from, from + std::ptrdiff_t(chunk.count), to);
+    } else {
+      // Up to the next chunk's place: the statements read from here to its boundary fit
+      // below it, and leave its sites as they are.
+      const std::size_t last = std::min(read.places[k + 1], need);
+      chunk = read_chunk(file, file.read_position, boundaries[k + 1],
+                         std::span(sites).subspan(count, std::max(last, count) - count));
     }
-    std::copy(chunk.sites.begin(), chunk.sites.end(), sites.begin() + std::ptrdiff_t(count));
     add_survey(found.survey, count, chunk.survey);
     found.holds_comma = found.holds_comma || chunk.holds_comma;
-    count += chunk.sites.size();
+    count += chunk.count;
     file.read_position = chunk.end;
     if (!chunk.failure.goes_on()) return site_failure(file, chunk.failed_at, count, need);
   }
@@ -203,9 +269,9 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
   for (; count < need; ++count) {
     const std::string name = site_name(count, need);
     const std::size_t statement = file.read_position;
-    Outcome read = read_site(file, sites[count], {.record = name});
+    Outcome read_after = read_site(file, sites[count], {.record = name});
     found.holds_comma = found.holds_comma || holds_comma(file.bytes, statement, file.read_position);
-    if (!read.goes_on()) return read;
+    if (!read_after.goes_on()) return read_after;
     add_survey(found.survey, count, survey_sites(std::span(sites).subspan(count, 1)));
   }
   return Outcome::go_on();
