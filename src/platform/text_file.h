@@ -24,7 +24,7 @@ struct TextFile {
   platform::FileHandle handle;
 
   // Input side: the whole file, from load_input until the file is released.
-  std::string content;
+  platform::FileBytes content;
 
   // Output side: records not yet handed to the system, and whether the first record
   // (which cuts an older, longer file) has been written.
