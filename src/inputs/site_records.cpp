@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 #if !defined(GMIMP_NO_THREADS)
-#include <latch>
 #include <thread>
 #endif
 
@@ -161,9 +160,13 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
 // The lines that begin in bytes[begin, end), where `end` is the end of the bytes or the
 // start of a line.
 std::size_t lines_in(std::string_view bytes, std::size_t begin, std::size_t end) {
-  const auto first = bytes.begin() + std::ptrdiff_t(begin);
-  const auto lines = std::size_t(std::count(first, bytes.begin() + std::ptrdiff_t(end), '\n'));
-  return end > begin && bytes[end - 1] != '\n' ? lines + 1 : lines;
+  std::size_t lines = 0;
+  // memchr finds a line feed several times faster than a loop over the bytes.
+  for (const char* at = bytes.data() + begin; at < bytes.data() + end; ++at, ++lines) {
+    at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(bytes.data() + end - at)));
+    if (at == nullptr) return lines + 1;  // the last line, without its line feed
+  }
+  return lines;
 }
 
 // The chunks as read, and where each one's sites were put in the site list: `places`
@@ -176,35 +179,38 @@ struct ChunkPlaces {
 #if !defined(GMIMP_NO_THREADS)
 // Every chunk read on a thread of its own. A statement begins at the start of a line, so
 // the statements that begin in the chunks before chunk k are at most the lines that
-// begin there, its place: each thread counts its chunk's lines, then writes its sites from
-// that place on, up to the place of the next chunk, a part of the site list that no other
-// thread writes and that holds every site it can read. Where the statements before it
-// are as many as those lines (one record each), its sites are then already where a
-// reading front to back puts them.
-
+// begin there, its place: the lines of each chunk are counted first, on a thread a chunk,
+// then each thread writes its sites from its place on, up to the place of the next chunk,
+// a part of the site list that no other thread writes and that holds every site it can
+// read. Where the statements before it are as many as those lines (one record each), its
+// sites are then already where a reading front to back puts them. (The lines are counted
+// on threads that are joined, not by the reading threads themselves, which would then
+// wait for one another: on the development machine a waiting thread woke milliseconds
+// late, and the reading took up to twice as long.)
 ChunkPlaces read_chunks_in_place(const RecordSource& file,
                                  const std::vector<std::size_t>& boundaries, SiteList& sites) {
   const std::size_t count = boundaries.size() - 1;
   ChunkPlaces read{.chunks = std::vector<ChunkReading>(count),
                    .places = std::vector<std::size_t>(count + 1)};
   std::vector<std::size_t> lines(count);
-  std::latch counted{static_cast<std::ptrdiff_t>(count)};
-  const auto read_chunk_k = [&](std::size_t k) {
-    lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]);
-    counted.arrive_and_wait();
-    std::size_t place = 0;
-    for (std::size_t j = 0; j < k; ++j) place += lines[j];
-    const std::size_t first = std::min(place, sites.size());
-    const std::size_t last = std::min(place + lines[k], sites.size());
-    read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
-                                std::span(sites).subspan(first, last - first));
-  };
-  std::vector<std::thread> readers;
+  std::vector<std::thread> threads;
   for (std::size_t k = 0; k < count; ++k) {
-    readers.push_back(start_computing_thread([&, k] { read_chunk_k(k); }));
+    threads.push_back(start_computing_thread(
+        [&, k] { lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]); }));
   }
-  for (std::thread& reader : readers) reader.join();
+  for (std::thread& thread : threads) thread.join();
   for (std::size_t k = 0; k < count; ++k) read.places[k + 1] = read.places[k] + lines[k];
+
+  threads.clear();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t first = std::min(read.places[k], sites.size());
+    const std::size_t last = std::min(read.places[k + 1], sites.size());
+    threads.push_back(start_computing_thread([&, k, first, last] {
+      read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
+                                  std::span(sites).subspan(first, last - first));
+    }));
+  }
+  for (std::thread& thread : threads) thread.join();
   return read;
 }
 #endif
