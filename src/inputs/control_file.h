@@ -46,12 +46,12 @@ struct SiteListFindings {
 // The site records, one statement per site (Mw, fault type, event type, site class,
 // Rrup), into `sites`, which the caller has reserved with one entry per site to read,
 // with their findings. A plain record (read_plain_words) is read by the shorter road.
-// A long list is read by up to `threads` threads, each from a record boundary of its
-// own; where a statement runs over such a boundary (a value missing from its record, a
+// A long list is read by up to `threads` threads in chunks, each from a record boundary
+// of its own; where a statement runs over such a boundary (a value missing from its record, a
 // quoted text over a line end), the reading after it is done again from where it really
 // ends, so the sites, the findings and the failure are always those of one reading front
-// to back. A thread takes at least `smallest_chunk` bytes (tests give small ones).
-inline constexpr std::size_t site_chunk_bytes = std::size_t{1} << 20;
+// to back. A chunk holds at least `smallest_chunk` bytes (tests give small ones).
+inline constexpr std::size_t site_chunk_bytes = std::size_t{256} << 10;
 inline constexpr std::size_t site_record_values = 5;  // the items of one site statement
 Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
                           unsigned threads = 1, std::size_t smallest_chunk = site_chunk_bytes);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 #if !defined(GMIMP_NO_THREADS)
+#include <atomic>
+#include <functional>
 #include <thread>
 #endif
 
@@ -31,6 +33,9 @@ namespace {
 
 // The record of the first site.
 constexpr std::size_t first_site_record = 27;
+
+// The chunks of a long site list: as many a thread.
+constexpr unsigned chunks_per_thread = 4;
 
 // A site record as read.
 struct SiteTexts {
@@ -177,40 +182,49 @@ struct ChunkPlaces {
 };
 
 #if !defined(GMIMP_NO_THREADS)
-// Every chunk read on a thread of its own. A statement begins at the start of a line, so
-// the statements that begin in the chunks before chunk k are at most the lines that
-// begin there, its place: the lines of each chunk are counted first, on a thread a chunk,
-// then each thread writes its sites from its place on, up to the place of the next chunk,
-// a part of the site list that no other thread writes and that holds every site it can
-// read. Where the statements before it are as many as those lines (one record each), its
-// sites are then already where a reading front to back puts them. (The lines are counted
-// on threads that are joined, not by the reading threads themselves, which would then
-// wait for one another: on the development machine a waiting thread woke milliseconds
-// late, and the reading took up to twice as long.)
+// Runs work(k) for every k below `count` on up to `threads` threads, this one among them,
+// each taking the next k that none has taken: a thread that the system runs late takes
+// fewer.
+void share_chunks(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next = 0;
+  const auto take = [&] {
+    for (std::size_t k = next++; k < count; k = next++) work(k);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
+    helpers.push_back(start_computing_thread(take));
+  }
+  take();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Every chunk read on one of `threads` threads. A statement begins at the start of a
+// line, so the statements that begin in the chunks before chunk k are at most the lines
+// that begin there, its place: the lines of the chunks are counted first, then each chunk
+// is read into the site list from its place on, up to the place of the next chunk, a part
+// of the list that no other chunk writes and that holds every site it can read. Where the
+// statements before it are as many as those lines (one record each), its sites are then
+// already where a reading front to back puts them. (The threads are joined after the
+// counting rather than waiting for one another: on the development machine a waiting
+// thread woke milliseconds late, and the reading took up to twice as long.)
 ChunkPlaces read_chunks_in_place(const RecordSource& file,
-                                 const std::vector<std::size_t>& boundaries, SiteList& sites) {
+                                 const std::vector<std::size_t>& boundaries, SiteList& sites,
+                                 unsigned threads) {
   const std::size_t count = boundaries.size() - 1;
   ChunkPlaces read{.chunks = std::vector<ChunkReading>(count),
                    .places = std::vector<std::size_t>(count + 1)};
   std::vector<std::size_t> lines(count);
-  std::vector<std::thread> threads;
-  for (std::size_t k = 0; k < count; ++k) {
-    threads.push_back(start_computing_thread(
-        [&, k] { lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]); }));
-  }
-  for (std::thread& thread : threads) thread.join();
+  share_chunks(count, threads, [&](std::size_t k) {
+    lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]);
+  });
   for (std::size_t k = 0; k < count; ++k) read.places[k + 1] = read.places[k] + lines[k];
-
-  threads.clear();
-  for (std::size_t k = 0; k < count; ++k) {
+  share_chunks(count, threads, [&](std::size_t k) {
     const std::size_t first = std::min(read.places[k], sites.size());
     const std::size_t last = std::min(read.places[k + 1], sites.size());
-    threads.push_back(start_computing_thread([&, k, first, last] {
-      read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
-                                  std::span(sites).subspan(first, last - first));
-    }));
-  }
-  for (std::thread& thread : threads) thread.join();
+    read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
+                                std::span(sites).subspan(first, last - first));
+  });
   return read;
 }
 #endif
@@ -228,15 +242,17 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
 #endif
   const std::size_t need = sites.size();
   const std::size_t left = file.bytes.size() - std::min(file.read_position, file.bytes.size());
-  const std::size_t chunk_count = std::clamp<std::size_t>(
-      left / std::max<std::size_t>(smallest_chunk, 1), 1, std::max(threads, 1u));
+  // On several threads, a few chunks a thread, so that the threads that run share them out.
+  const std::size_t most_chunks = threads > 1 ? std::size_t{chunks_per_thread} * threads : 1;
+  const std::size_t chunk_count =
+      std::clamp<std::size_t>(left / std::max<std::size_t>(smallest_chunk, 1), 1, most_chunks);
   const std::vector<std::size_t> boundaries =
       chunk_boundaries(file.bytes, file.read_position, chunk_count);
 
   // One chunk is read on this thread, in the loop below, from where the site list begins.
   ChunkPlaces read{.chunks = std::vector<ChunkReading>(1), .places = {0, need}};
 #if !defined(GMIMP_NO_THREADS)
-  if (boundaries.size() > 2) read = read_chunks_in_place(file, boundaries, sites);
+  if (boundaries.size() > 2) read = read_chunks_in_place(file, boundaries, sites, threads);
 #endif
 
   std::size_t count = 0;
