@@ -54,7 +54,6 @@ cp "$root/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$work/sites/inpu
 } >"$work/sites/input/Variables.ctl"
 
 source "$root/bench/timing.sh"
-smallest() { sort -n | head -1; }
 
 # The clean state every run starts from: no result file of an earlier run, nothing left
 # to write back.
@@ -138,8 +137,8 @@ report() {
 
 echo "gmimp whole-run benchmark on $all_cores cores ($(lscpu | sed -n 's/^Model name: *//p'))," \
   "working directory below ${BENCH_TMPDIR:-$root/build}"
-echo "load at start: $(uptime | sed 's/.*load average/load average/')"
+echo "load at start: $(load_average)"
 report "distance grid, No.dis1 = $distances" "$work/grid" 3 $((3 * distances)) 1050
 clean "$work/grid"
 report "specific sites, n_specific_sites = $sites" "$work/sites" 1 $((3 * 2 + sites)) 1070
-echo "load at end: $(uptime | sed 's/.*load average/load average/')"
+echo "load at end: $(load_average)"

@@ -10,7 +10,8 @@
 # Builds the release program (preset bench) and the page (preset web), generates the
 # inputs in a temporary working directory (below build/, or BENCH_TMPDIR: a tmpfs such
 # as /dev/shm keeps the disk out of the times; the grid writes 3 GB per run), and prints
-# the median times, their ratio, and the page's times.
+# the median and the best times, their ratios, the load average before and after, and
+# the page's times.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,6 +52,7 @@ time_run() {
   time_in "$dir" taskset -c "$core" "$@"
 }
 
+echo "load at start: $(load_average)"
 native_times=() wasm_times=()
 for ((round = 1; round <= runs; round++)); do
   # Each round in the other order, so that a slow phase of the system meets both.
@@ -67,10 +69,16 @@ diff -rq "$work/native/output" "$work/wasm/output" >/dev/null ||
 
 native_median=$(printf '%s\n' "${native_times[@]}" | median)
 wasm_median=$(printf '%s\n' "${wasm_times[@]}" | median)
-echo "grid of $distances distances, 3 files of $(($(stat -c %s "$work/native/output/GMIMPs_7.0-M-SS-I.dat") >> 20)) MiB, $runs runs, median on core $core:"
-printf '  native gmimp           %8.2f s\n' "$native_median"
-printf '  gmimp.wasm under Node  %8.2f s   %.2f x the native time (goal: at most 2 x)\n' \
-  "$wasm_median" "$(awk -v a="$wasm_median" -v b="$native_median" 'BEGIN { print a / b }')"
+native_best=$(printf '%s\n' "${native_times[@]}" | smallest)
+wasm_best=$(printf '%s\n' "${wasm_times[@]}" | smallest)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "load at end: $(load_average)"
+echo "grid of $distances distances, 3 files of $(($(stat -c %s "$work/native/output/GMIMPs_7.0-M-SS-I.dat") >> 20)) MiB, $runs runs on core $core ($(lscpu | sed -n 's/^Model name: *//p')):"
+printf '                         median     best\n'
+printf '  native gmimp           %6.2f s %6.2f s\n' "$native_median" "$native_best"
+printf '  gmimp.wasm under Node  %6.2f s %6.2f s\n' "$wasm_median" "$wasm_best"
+printf '  wasm / native          %6.2f x %6.2f x   (goal: at most 2 x)\n' \
+  "$(ratio "$wasm_median" "$native_median")" "$(ratio "$wasm_best" "$native_best")"
 rm -rf "$work/native/output" "$work/wasm/output"
 
 node "$root/bench/web_page_bench.mjs" "$root/build/web/site" "$root/build/web/tests/web" "$runs"

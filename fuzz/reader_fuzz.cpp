@@ -2,6 +2,9 @@
 // table reader and the control file reader, all on records in memory. Every input must
 // end in values, a message or a failure: never a crash, a hang or a read out of bounds.
 //
+// The site list is also read statement by statement, and each statement of the direct
+// pass that the shorter road of plain records takes must read as the statement reads.
+//
 // Input: the control file, optionally followed by "####" and a coefficient table (without
 // one, a valid table of zeros is used so that the control file is always reached). The
 // first byte also picks the item list of a direct statement pass.
@@ -75,9 +78,17 @@ void statement_pass(std::string_view bytes, unsigned char choice) {
   }
   RecordSource file;
   file.bytes = bytes;
+  std::vector<std::string_view> words(items.size());
   while (!at_end_of_file(file)) {
     const std::size_t before = file.read_position;
+    RecordSource plain = file;
+    const bool is_plain = read_plain_words(plain, words);
     const int status = free_form_read_status(file, items);
+    // The shorter road takes only statements that succeed or fail at a word that does
+    // not convert, and goes on where the statement goes on.
+    require(!is_plain || status >= 0);
+    require(!is_plain || status != 0 || plain.read_position == file.read_position);
+    require(is_plain || plain.read_position == before);
     require(status == 0 || status == -1 || status == failure_syntax ||
             status == failure_conversion);
     require(file.read_position <= bytes.size());
@@ -88,6 +99,28 @@ void statement_pass(std::string_view bytes, unsigned char choice) {
   const std::int32_t count = count_records(file);
   require(count >= 0 && static_cast<std::size_t>(count) <= bytes.size());
   require(file.read_position == 0);
+}
+
+// Whether statements of the free-form reader, one a site into fresh variables, give the
+// sites and the ending that the reading of the site list gave (`sites`, `read`).
+bool read_by_statements(RecordSource file, const SiteList& sites, const Outcome& read) {
+  for (const Site& site : sites) {
+    float Mw = 0.0f;
+    float Rrup = 0.0f;
+    Code fault_type;
+    Code event_type;
+    Code site_class;
+    const ReadItem items[] = {real_item(Mw), text_item(fault_type), text_item(event_type),
+                              text_item(site_class), real_item(Rrup)};
+    const Outcome statement = free_form_read(file, items);
+    if (!statement.goes_on()) return statement.failure_number() == read.failure_number();
+    if (std::bit_cast<std::uint32_t>(Mw) != std::bit_cast<std::uint32_t>(site.Mw) ||
+        std::bit_cast<std::uint32_t>(Rrup) != std::bit_cast<std::uint32_t>(site.Rrup) ||
+        code_lines(event_type, fault_type, site_class) != site.codes) {
+      return false;
+    }
+  }
+  return read.goes_on();
 }
 
 // A failure of the readers is one of the reading failures, naming the file.
@@ -131,11 +164,14 @@ void file_pass(std::string_view control, std::string_view table) {
   const auto n = static_cast<std::size_t>(std::clamp(mode.n_specific_sites, 0, largest_site_list));
   SiteList sites(n);
   RecordSource again = file;
-  const Outcome sites_read = read_site_records(file, sites);
+  const RecordSource first_site = file;
+  SiteListFindings found;
+  const Outcome sites_read = read_site_records(file, sites, found);
   require_reading_failure(sites_read);
   // Read on several threads, the same sites and the same ending.
   SiteList sites_again(n);
-  const Outcome read_again = read_site_records(again, sites_again, 4, 16);
+  SiteListFindings found_again;
+  const Outcome read_again = read_site_records(again, sites_again, found_again, 4, 16);
   require(read_again.kind() == sites_read.kind() &&
           read_again.failure_number() == sites_read.failure_number());
   require(again.read_position == file.read_position);
@@ -151,6 +187,7 @@ void file_pass(std::string_view control, std::string_view table) {
     }
   }
   require(file.read_position <= control.size());
+  require(read_by_statements(first_site, sites, sites_read));
 }
 
 }  // namespace

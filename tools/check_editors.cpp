@@ -9,6 +9,8 @@
 // lane of every group. Prints the rows checked and the rows that differ per editor.
 //
 // Run by hand: check_editors [--lanes] [first_bits last_bits] (hexadecimal, default: all).
+// A build without threads (WebAssembly) checks on one core: tools/check-wasm.mjs runs it
+// over all the bit patterns in parallel Node processes, a range each.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -20,8 +22,10 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
+#if !defined(GMIMP_NO_THREADS)
+#include <thread>
+#endif
 
 #include "field_reference.h"
 #include "textio/exponent_fields.h"
@@ -42,7 +46,16 @@ constexpr int field_count = sizeof fields / sizeof fields[0];
 
 std::atomic<std::uint64_t> mismatch_counts[field_count];
 std::atomic<std::uint64_t> checked{0};
-std::mutex report_lock;
+#if defined(GMIMP_NO_THREADS)
+struct NoLock {
+  void lock() {}
+  void unlock() {}
+};
+using ReportLock = NoLock;
+#else
+using ReportLock = std::mutex;
+#endif
+ReportLock report_lock;
 int reported = 0;
 
 void check_range(std::uint64_t first, std::uint64_t last) {
@@ -64,7 +77,7 @@ void check_range(std::uint64_t first, std::uint64_t last) {
       const std::string got(out, static_cast<std::size_t>(fd.w));
       if (got == want) continue;
       ++local_mismatches[f];
-      const std::lock_guard<std::mutex> lock(report_lock);
+      const std::lock_guard<ReportLock> lock(report_lock);
       if (reported < 20) {
         ++reported;
         std::printf("mismatch %s of %08llx (%.9g): got '%s', want '%s'\n", fd.name,
@@ -104,7 +117,7 @@ void check_lanes(std::uint64_t first, std::uint64_t last) {
       editors[e].edit(row, window);
       if (std::memcmp(row, &scalar[15 * start], sizeof row) == 0) continue;
       ++local_mismatches[e];
-      const std::lock_guard<std::mutex> lock(report_lock);
+      const std::lock_guard<ReportLock> lock(report_lock);
       if (reported < 20) {
         ++reported;
         std::size_t i = 0;
@@ -122,13 +135,30 @@ void check_lanes(std::uint64_t first, std::uint64_t last) {
   rows_checked += count;
 }
 
+#if defined(GMIMP_NO_THREADS)
+unsigned thread_count() { return 1; }
+
+// Runs `check` over [first, last] in slices, one after the other. Returns the seconds
+// taken.
+template <class Check>
+double run_on_all_cores(std::uint64_t first, std::uint64_t last, std::uint64_t slice,
+                        const std::atomic<std::uint64_t>& /*done_count*/, Check check) {
+  const auto start = std::chrono::steady_clock::now();
+  for (std::uint64_t begin = first; begin <= last; begin += slice) {
+    check(begin, std::min(last, begin + slice - 1));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+#else
+unsigned thread_count() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 // Runs `check` over [first, last] in small slices handed out in turn to all cores, so
 // that slow regions (long printf expansions) do not leave cores idle, with a progress
 // line on standard error about every half minute. Returns the seconds taken.
 template <class Check>
 double run_on_all_cores(std::uint64_t first, std::uint64_t last, std::uint64_t slice,
                         const std::atomic<std::uint64_t>& done_count, Check check) {
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = thread_count();
   std::atomic<std::uint64_t> next{first};
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
@@ -158,6 +188,8 @@ double run_on_all_cores(std::uint64_t first, std::uint64_t last, std::uint64_t s
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,7 +201,7 @@ int main(int argc, char** argv) {
     first = std::strtoull(argv[range_at], nullptr, 16);
     last = std::strtoull(argv[range_at + 1], nullptr, 16);
   }
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = thread_count();
 
   if (lanes) {
     const auto editors = gmimp::exponent_15_7_editors();

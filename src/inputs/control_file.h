@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/control_values.h"
+#include "model/site_survey.h"
 #include "textio/free_form.h"
 #include "textio/notes.h"
 #include "textio/outcome.h"
@@ -33,17 +34,27 @@ struct RunMode {
 };
 Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings = nullptr);
 
+// What the reading of the site list finds besides the sites: their survey
+// (survey_sites of the sites read), and whether the bytes of the statements read (the
+// failed one included) hold a comma, without which none of them looks written with a
+// decimal comma.
+struct SiteListFindings {
+  SiteSurvey survey;
+  bool holds_comma = false;
+};
+
 // The site records, one statement per site (Mw, fault type, event type, site class,
-// Rrup), into `sites`, which the caller has reserved with one entry per site to read.
-// A long list is read by up to `threads` threads, each from a record boundary of its
-// own; where a statement runs over such a boundary (a value missing from its record, a
+// Rrup), into `sites`, which the caller has reserved with one entry per site to read,
+// with their findings. A plain record (read_plain_words) is read by the shorter road.
+// A long list is read by up to `threads` threads in chunks, each from a record boundary
+// of its own; where a statement runs over such a boundary (a value missing from its record, a
 // quoted text over a line end), the reading after it is done again from where it really
-// ends, so the sites and the failure are always those of one reading front to back. A
-// thread takes at least `smallest_chunk` bytes (tests give small ones).
-inline constexpr std::size_t site_chunk_bytes = std::size_t{1} << 20;
+// ends, so the sites, the findings and the failure are always those of one reading front
+// to back. A chunk holds at least `smallest_chunk` bytes (tests give small ones).
+inline constexpr std::size_t site_chunk_bytes = std::size_t{256} << 10;
 inline constexpr std::size_t site_record_values = 5;  // the items of one site statement
-Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads = 1,
-                          std::size_t smallest_chunk = site_chunk_bytes);
+Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
+                          unsigned threads = 1, std::size_t smallest_chunk = site_chunk_bytes);
 
 // The notes after a code message, which name the record that holds the first code that
 // matches no literal (in the model's order: fault type, site class, event type), the code

@@ -6,20 +6,36 @@
 // line (the chunk before it ended exactly at the boundary) was read exactly as a reading
 // front to back reads it; any other is read again from where the statements before it
 // really end. So the result never depends on the number of threads.
+//
+// The threads write their sites into the site list itself, each from the number of lines
+// before its chunk on, which no statement before it can exceed: when the statements
+// before took a line each, the sites are in place; otherwise they are moved down to it.
+// The site list is the only memory the sites take.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
+#if !defined(GMIMP_NO_THREADS)
+#include <atomic>
+#include <functional>
+#include <thread>
+#endif
 
 #include "inputs/control_file.h"
 #include "model/float_environment.h"
+#include "model/site_survey.h"
+#include "textio/number_token.h"
 
 namespace gmimp {
 namespace {
 
 // The record of the first site.
 constexpr std::size_t first_site_record = 27;
+
+// The chunks of a long site list: as many a thread.
+constexpr unsigned chunks_per_thread = 4;
 
 // A site record as read.
 struct SiteTexts {
@@ -40,6 +56,26 @@ Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat
   return free_form_read(file, items, {.record = what.record, .items = names});
 }
 
+// A site statement whose record is plain (read_plain_words), read without the general
+// reading: its words converted as that reading converts them, the codes matched as the
+// texts it would make of them. False, with the read position kept, for any other.
+bool read_plain_site(RecordSource& file, Site& site) {
+  const std::size_t statement = file.read_position;
+  std::array<std::string_view, site_record_values> words;
+  if (!read_plain_words(file, words)) return false;
+  const RealReading Mw = read_real_token(words[0]);
+  const RealReading Rrup = read_real_token(words[4]);
+  if (Mw.status != 0 || Rrup.status != 0) {
+    file.read_position = statement;  // the general reading reports the failure
+    return false;
+  }
+  site.Mw = Mw.value;
+  site.Rrup = Rrup.value;
+  site.codes = code_lines(words[2], words[1], words[3]);
+  return true;
+}
+
+// One site statement by the general reading.
 Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what = {}) {
   SiteTexts texts;
   Outcome read = read_site_texts(file, texts, what);
@@ -67,35 +103,47 @@ Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t
   return read_site(again, ignored, {.record = name});
 }
 
-// The statements that begin in [begin, boundary), at most `most` of them.
+// The statements that begin in [begin, boundary), at most out.size() of them, their
+// sites written to `out` from its start.
 struct ChunkReading {
-  std::size_t begin = 0;  // where its first statement was taken to begin
-  std::size_t end = 0;    // where the statement after its last one begins
-  std::vector<Site> sites;
+  std::size_t begin = 0;      // where its first statement was taken to begin
+  std::size_t end = 0;        // where the statement after its last one begins
+  std::size_t count = 0;      // the sites read
   Outcome failure;            // of the statement after the sites read, when one failed
   std::size_t failed_at = 0;  // where that statement begins
+  SiteSurvey survey;          // of the sites read
+  bool holds_comma = false;   // whether bytes [begin, end) hold a comma
 };
 
+bool holds_comma(std::string_view bytes, std::size_t begin, std::size_t end) {
+  return end > begin && std::memchr(bytes.data() + begin, ',', end - begin) != nullptr;
+}
+
 ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t boundary,
-                        std::size_t most) {
+                        std::span<Site> out) {
   ChunkReading chunk;
   chunk.begin = begin;
   RecordSource records = file;
   records.read_position = begin;
-  // A site record takes some 20 bytes; reserving for a few more than that saves growing.
-  chunk.sites.reserve(std::min(most, (boundary - std::min(begin, boundary)) / 16 + 16));
-  while (records.read_position < boundary && chunk.sites.size() < most) {
-    Site site;
+  while (records.read_position < boundary && chunk.count < out.size()) {
+    Site& site = out[chunk.count];
+    if (read_plain_site(records, site)) {
+      ++chunk.count;
+      continue;
+    }
     const std::size_t statement = records.read_position;
-    Outcome read = read_site(records, site);
-    if (!read.goes_on()) {
+    if (Outcome read = read_site(records, site); !read.goes_on()) {
       chunk.failure = std::move(read);
       chunk.failed_at = statement;
       break;
     }
-    chunk.sites.push_back(site);
+    ++chunk.count;
   }
   chunk.end = records.read_position;
+  // Surveyed here, on the thread that read the chunk, while its sites and bytes are in
+  // its caches.
+  chunk.survey = survey_sites(out.first(chunk.count));
+  chunk.holds_comma = holds_comma(file.bytes, begin, chunk.end);
   return chunk;
 }
 
@@ -114,10 +162,78 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
   return boundaries;
 }
 
+// The lines that begin in bytes[begin, end), where `end` is the end of the bytes or the
+// start of a line.
+std::size_t lines_in(std::string_view bytes, std::size_t begin, std::size_t end) {
+  std::size_t lines = 0;
+  // memchr finds a line feed several times faster than a loop over the bytes.
+  for (const char* at = bytes.data() + begin; at < bytes.data() + end; ++at, ++lines) {
+    at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(bytes.data() + end - at)));
+    if (at == nullptr) return lines + 1;  // the last line, without its line feed
+  }
+  return lines;
+}
+
+// The chunks as read, and where each one's sites were put in the site list: `places`
+// holds one index for each chunk and one after the last.
+struct ChunkPlaces {
+  std::vector<ChunkReading> chunks;
+  std::vector<std::size_t> places;
+};
+
+#if !defined(GMIMP_NO_THREADS)
+// Runs work(k) for every k below `count` on up to `threads` threads, this one among them,
+// each taking the next k that none has taken: a thread that the system runs late takes
+// fewer.
+void share_chunks(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next = 0;
+  const auto take = [&] {
+    for (std::size_t k = next++; k < count; k = next++) work(k);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
+    helpers.push_back(start_computing_thread(take));
+  }
+  take();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Every chunk read on one of `threads` threads. A statement begins at the start of a
+// line, so the statements that begin in the chunks before chunk k are at most the lines
+// that begin there, its place: the lines of the chunks are counted first, then each chunk
+// is read into the site list from its place on, up to the place of the next chunk, a part
+// of the list that no other chunk writes and that holds every site it can read. Where the
+// statements before it are as many as those lines (one record each), its sites are then
+// already where a reading front to back puts them. (The threads are joined after the
+// counting rather than waiting for one another: on the development machine a waiting
+// thread woke milliseconds late, and the reading took up to twice as long.)
+ChunkPlaces read_chunks_in_place(const RecordSource& file,
+                                 const std::vector<std::size_t>& boundaries, SiteList& sites,
+                                 unsigned threads) {
+  const std::size_t count = boundaries.size() - 1;
+  ChunkPlaces read{.chunks = std::vector<ChunkReading>(count),
+                   .places = std::vector<std::size_t>(count + 1)};
+  std::vector<std::size_t> lines(count);
+  share_chunks(count, threads, [&](std::size_t k) {
+    lines[k] = lines_in(file.bytes, boundaries[k], boundaries[k + 1]);
+  });
+  for (std::size_t k = 0; k < count; ++k) read.places[k + 1] = read.places[k] + lines[k];
+  share_chunks(count, threads, [&](std::size_t k) {
+    const std::size_t first = std::min(read.places[k], sites.size());
+    const std::size_t last = std::min(read.places[k + 1], sites.size());
+    read.chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1],
+                                std::span(sites).subspan(first, last - first));
+  });
+  return read;
+}
+#endif
+
 }  // namespace
 
-Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
-                          std::size_t smallest_chunk) {
+Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
+                          unsigned threads, std::size_t smallest_chunk) {
+  found = {};
   // Every chunk is converted in the program's environment, the reading threads' and this
   // one's alike.
   const ScopedProgramFloatEnvironment as_the_readers_convert;
@@ -126,48 +242,59 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, unsigned threads,
 #endif
   const std::size_t need = sites.size();
   const std::size_t left = file.bytes.size() - std::min(file.read_position, file.bytes.size());
-  const std::size_t chunk_count = std::clamp<std::size_t>(
-      left / std::max<std::size_t>(smallest_chunk, 1), 1, std::max(threads, 1u));
+  // On several threads, a few chunks a thread, so that the threads that run share them out.
+  const std::size_t most_chunks = threads > 1 ? std::size_t{chunks_per_thread} * threads : 1;
+  const std::size_t chunk_count =
+      std::clamp<std::size_t>(left / std::max<std::size_t>(smallest_chunk, 1), 1, most_chunks);
   const std::vector<std::size_t> boundaries =
       chunk_boundaries(file.bytes, file.read_position, chunk_count);
 
-  std::vector<ChunkReading> chunks(boundaries.size() - 1);
+  // One chunk is read on this thread, in the loop below, from where the site list begins.
+  ChunkPlaces read{.chunks = std::vector<ChunkReading>(1), .places = {0, need}};
 #if !defined(GMIMP_NO_THREADS)
-  if (chunks.size() > 1) {
-    std::vector<std::thread> readers;
-    for (std::size_t k = 0; k < chunks.size(); ++k) {
-      readers.push_back(start_computing_thread(
-          [&, k] { chunks[k] = read_chunk(file, boundaries[k], boundaries[k + 1], need); }));
-    }
-    for (std::thread& reader : readers) reader.join();
-  }
+  if (boundaries.size() > 2) read = read_chunks_in_place(file, boundaries, sites, threads);
 #endif
 
   std::size_t count = 0;
-  for (std::size_t k = 0; k < chunks.size() && count < need; ++k) {
+  for (std::size_t k = 0; k < read.chunks.size() && count < need; ++k) {
     if (file.read_position >= boundaries[k + 1]) continue;  // a statement ran over it
     const std::size_t remaining = need - count;
-    ChunkReading& chunk = chunks[k];
-    // A chunk that read more sites than are still needed, or failed just after the last
-    // one needed, went on where a reading front to back stops.
-    const bool read_as_front_to_back =
-        chunks.size() > 1 && chunk.begin == file.read_position &&
-        (chunk.sites.size() < remaining ||
-         (chunk.sites.size() == remaining && chunk.failure.goes_on()));
-    if (!read_as_front_to_back) {
-      chunk = read_chunk(file, file.read_position, boundaries[k + 1], remaining);
+    ChunkReading& chunk = read.chunks[k];
+    // A chunk that began where a reading front to back goes on, and ended at its boundary
+    // or failed before the last site needed, or read exactly the sites still needed, read
+    // what that reading reads; one that a statement before it ran into, or that stopped
+    // at the end of its part of the list, is read again.
+    const bool complete = chunk.end >= boundaries[k + 1] || !chunk.failure.goes_on();
+    const bool read_as_front_to_back = read.chunks.size() > 1 &&
+                                       chunk.begin == file.read_position &&
+                                       ((chunk.count < remaining && complete) ||
+                                        (chunk.count == remaining && chunk.failure.goes_on()));
+    if (read_as_front_to_back) {
+      // Down to its place, when the statements before it took more than one record each.
+      const auto from = sites.begin() + std::ptrdiff_t(std::min(read.places[k], need));
+      const auto to = sites.begin() + std::ptrdiff_t(count);
+      if (from != to) std::copy(from, from + std::ptrdiff_t(chunk.count), to);
+    } else {
+      // Up to the next chunk's place: the statements read from here to its boundary fit
+      // below it, and leave its sites as they are.
+      const std::size_t last = std::min(read.places[k + 1], need);
+      chunk = read_chunk(file, file.read_position, boundaries[k + 1],
+                         std::span(sites).subspan(count, std::max(last, count) - count));
     }
-    std::copy(chunk.sites.begin(), chunk.sites.end(), sites.begin() + std::ptrdiff_t(count));
-    count += chunk.sites.size();
+    add_survey(found.survey, count, chunk.survey);
+    found.holds_comma = found.holds_comma || chunk.holds_comma;
+    count += chunk.count;
     file.read_position = chunk.end;
     if (!chunk.failure.goes_on()) return site_failure(file, chunk.failed_at, count, need);
   }
   // Sites that begin after the last record: the statement meets the end of the file.
   for (; count < need; ++count) {
     const std::string name = site_name(count, need);
-    if (Outcome read = read_site(file, sites[count], {.record = name}); !read.goes_on()) {
-      return read;
-    }
+    const std::size_t statement = file.read_position;
+    Outcome read_after = read_site(file, sites[count], {.record = name});
+    found.holds_comma = found.holds_comma || holds_comma(file.bytes, statement, file.read_position);
+    if (!read_after.goes_on()) return read_after;
+    add_survey(found.survey, count, survey_sites(std::span(sites).subspan(count, 1)));
   }
   return Outcome::go_on();
 }

@@ -1,5 +1,6 @@
 #include "model/categorical_terms.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -13,9 +14,19 @@ namespace {
 constexpr std::size_t longest_literal = 3;
 using Literal = FixedText<longest_literal>;
 
+// A text of at most 3 characters as one number: its characters and its length.
+constexpr std::uint32_t packed(std::string_view text) {
+  std::uint32_t key = static_cast<std::uint32_t>(text.size()) << 24;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    key |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return key;
+}
+
 struct CodeLiteral {
   Literal text;
   CoefficientLine line;
+  std::uint32_t key = packed(text.trimmed());
 };
 
 using enum CoefficientLine;
@@ -44,6 +55,21 @@ std::optional<CoefficientLine> find_line(const Code& code, std::span<const CodeL
   return std::nullopt;
 }
 
+// find_line(Code::from(text), literals): that code is blank from character 4 on exactly
+// when `text`, cut to 50 characters and without its trailing blanks, has at most 3, and
+// then its first 3 characters are those padded with blanks.
+std::optional<CoefficientLine> find_line(std::string_view text,
+                                         std::span<const CodeLiteral> literals) {
+  text = text.substr(0, code_length);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > longest_literal) return std::nullopt;
+  const std::uint32_t key = packed(text);
+  for (const CodeLiteral& literal : literals) {
+    if (key == literal.key) return literal.line;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CoefficientLine> fault_type_line(const Code& code) {
@@ -60,6 +86,13 @@ CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code&
   return {.fault_type = fault_type_line(fault_type),
           .site_class = site_class_line(site_class),
           .event_type = event_type_line(event_type)};
+}
+
+CodeLines code_lines(std::string_view event_type, std::string_view fault_type,
+                     std::string_view site_class) {
+  return {.fault_type = find_line(fault_type, fault_types),
+          .site_class = find_line(site_class, site_classes),
+          .event_type = find_line(event_type, event_types)};
 }
 
 std::optional<CodeKind> first_unknown_code(const CodeLines& codes) {

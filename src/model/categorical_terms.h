@@ -34,6 +34,11 @@ struct CodeLines {
 };
 CodeLines code_lines(const Code& event_type, const Code& fault_type, const Code& site_class);
 
+// The same for the codes that hold `event_type`, `fault_type` and `site_class` as read:
+// each cut to 50 characters or padded with blanks (Code::from), without making them.
+CodeLines code_lines(std::string_view event_type, std::string_view fault_type,
+                     std::string_view site_class);
+
 // The three kinds of code, in the order the model looks them up.
 enum class CodeKind { fault_type, site_class, event_type };
 

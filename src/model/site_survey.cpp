@@ -6,7 +6,7 @@
 
 namespace gmimp {
 
-SiteSurvey survey_sites(const SiteList& sites, std::size_t most) {
+SiteSurvey survey_sites(std::span<const Site> sites, std::size_t most) {
   SiteSurvey survey;
   for (std::size_t j = 0; j < sites.size(); ++j) {
     const Site& site = sites[j];
@@ -21,6 +21,16 @@ SiteSurvey survey_sites(const SiteList& sites, std::size_t most) {
     if (!codes_known && !survey.first_unknown_code) survey.first_unknown_code = j;
   }
   return survey;
+}
+
+void add_survey(SiteSurvey& whole, std::size_t before, const SiteSurvey& part, std::size_t most) {
+  for (const std::size_t j : part.first_outside) {
+    if (whole.first_outside.size() < most) whole.first_outside.push_back(before + j);
+  }
+  whole.outside_range += part.outside_range;
+  if (!whole.first_unknown_code && part.first_unknown_code) {
+    whole.first_unknown_code = before + *part.first_unknown_code;
+  }
 }
 
 std::string outside_range_warning(const SiteList& sites, const SiteSurvey& survey) {

@@ -8,7 +8,8 @@
 // the block loop is also compiled for AVX-512, without contraction: the evaluation is the
 // same sequence of roundings at every vector width. A processor with AVX2 but not AVX-512
 // takes the forms written out in AVX2 (array_avx2.h), faster than the compilers' AVX2
-// version of this loop.
+// version of this loop; WebAssembly with SIMD128 those written out in its 128-bit lanes
+// (array_simd128.h).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,6 +18,7 @@
 #include <span>
 
 #include "numeric/array_avx2.h"
+#include "numeric/array_simd128.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/exp_evaluation.h"
@@ -175,6 +177,9 @@ void exp_array(std::span<const float> x, std::span<float> y) {
   static const bool avx2 = avx2_is_widest();
   if (avx2) return avx2::exp_array(x, y);
 #endif
+#if defined(GMIMP_ARRAY_SIMD128)
+  return simd128::exp_array(x, y);
+#endif
   exp_blocks(x, y);
 }
 
@@ -182,6 +187,9 @@ void ln_array(std::span<const float> x, std::span<float> y) {
 #if defined(GMIMP_ARRAY_AVX2)
   static const bool avx2 = avx2_is_widest();
   if (avx2) return avx2::ln_array(x, y);
+#endif
+#if defined(GMIMP_ARRAY_SIMD128)
+  return simd128::ln_array(x, y);
 #endif
   ln_blocks(x, y);
 }

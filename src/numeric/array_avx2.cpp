@@ -10,7 +10,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -18,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/array_blocks.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/elementary_tables.h"
@@ -32,7 +32,7 @@ namespace {
 namespace tables = elementary::tables;
 
 constexpr std::size_t block_size = 8;
-using Block = std::array<float, block_size>;
+using Block = ArgumentBlock<block_size>;
 
 // All ones in the lanes whose 32 bits, as an unsigned number, lie outside [low, high].
 GMIMP_AVX2 inline __m128i outside(__m128i value, std::uint32_t low, std::uint32_t high) {
@@ -142,35 +142,14 @@ GMIMP_AVX2 inline void apply_block(const Block& arguments, float* y) {
   _mm_storeu_ps(y + 4, second);
 }
 
-// Blocks of 8; where the length is not a multiple of 8 the last block is the last 8
-// arguments, copied before any result is written, so y may be x itself. Fewer than 8
-// arguments go one by one.
-template <__m128 (*four)(__m128, int&), float (*scalar)(float)>
-GMIMP_AVX2 inline void apply(std::span<const float> x, std::span<float> y) {
-  const std::size_t n = x.size();
-  if (n < block_size) {
-    for (std::size_t i = 0; i < n; ++i) y[i] = scalar(x[i]);
-    return;
-  }
-  Block last;
-  std::copy_n(x.data() + (n - block_size), block_size, last.begin());
-  std::size_t start = 0;
-  for (; start + block_size <= n; start += block_size) {
-    Block arguments;
-    std::copy_n(x.data() + start, block_size, arguments.begin());
-    apply_block<four, scalar>(arguments, y.data() + start);
-  }
-  if (start != n) apply_block<four, scalar>(last, y.data() + (n - block_size));
-}
-
 }  // namespace
 
 GMIMP_AVX2 void exp_array(std::span<const float> x, std::span<float> y) {
-  apply<exp4, elementary::exp>(x, y);
+  apply_in_blocks<block_size, apply_block<exp4, elementary::exp>, elementary::exp>(x, y);
 }
 
 GMIMP_AVX2 void ln_array(std::span<const float> x, std::span<float> y) {
-  apply<ln4, elementary::ln>(x, y);
+  apply_in_blocks<block_size, apply_block<ln4, elementary::ln>, elementary::ln>(x, y);
 }
 
 }  // namespace gmimp::elementary::avx2

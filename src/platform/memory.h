@@ -29,15 +29,26 @@ Outcome reserve_array(std::vector<T>& array, std::int64_t count,
   if (count > largest_array_bytes / element) return Outcome::failure(failure_array_size);
   if (count > memory_limit / element) return Outcome::failure(failure_memory);
   const auto size = static_cast<std::size_t>(count);
-  // The block is first asked for without an exception (a build may have none) and given
-  // back: a refusal is failure 41. The vector then takes a block of the same size, which
-  // the allocator hands out again, for nothing else allocates in between.
+  // Capacity first, so that a long array can be advised before its first touch; the
+  // elements then get their content. A refusal is failure 41.
+#if defined(__cpp_exceptions)
+  // The vector's own request, its refusal caught. (A block asked for and given back
+  // first would make the C library keep every smaller block freed afterwards, such as
+  // those the site readers leave, instead of returning it to the system.)
+  try {
+    array.reserve(size);
+  } catch (const std::bad_alloc&) {
+    return Outcome::failure(failure_memory);
+  }
+#else
+  // Without exceptions the block is first asked for without one and given back: the
+  // vector then takes a block of the same size, which the allocator hands out again, for
+  // nothing else allocates in between.
   void* trial = ::operator new(size * sizeof(T), std::nothrow);
   if (trial == nullptr) return Outcome::failure(failure_memory);
   ::operator delete(trial);
-  // Capacity first, so that a long array can be advised before its first touch; the
-  // elements then get their content.
   array.reserve(size);
+#endif
   platform::advise_large_block(array.data(), size * sizeof(T));
   array.resize(size);
   return Outcome::go_on();

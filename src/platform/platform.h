@@ -3,8 +3,11 @@
 // and platform_wasi.cpp (WebAssembly, with platform_posix_files.cpp) implement it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,8 +51,32 @@ OpenError change_directory(const std::string& path);
 // failure reports.
 std::string full_path(const std::string& path);
 
-// Reads the whole file from its start. Returns false when the system refuses the read.
-bool read_whole_file(FileHandle file, std::string& bytes);
+// The bytes of a whole file as read: the first `size` of `data`, which holds `capacity`.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+
+  std::string_view view() const { return {data.get(), size}; }
+
+  // Room for `more` bytes after the first `size`, in a larger buffer (the bytes moved to
+  // it) when this one has less; the room is not initialised.
+  char* room(std::size_t more) {
+    if (capacity - size < more) {
+      const std::size_t larger = std::max(size + more, 2 * capacity);
+      auto moved = std::make_unique_for_overwrite<char[]>(larger);
+      if (size > 0) std::memcpy(moved.get(), data.get(), size);
+      data = std::move(moved);
+      capacity = larger;
+    }
+    return data.get() + size;
+  }
+};
+
+// Reads the whole file from its start into `bytes`. Returns false when the system refuses
+// the read. A long file on disk may be read in parts on several threads, each into
+// memory not touched before, so that the system copies and maps the parts at once.
+bool read_whole_file(FileHandle file, FileBytes& bytes);
 
 // Writes all `size` bytes at the current position. Returns false on any refusal.
 bool write_all(FileHandle file, const char* bytes, std::size_t size);

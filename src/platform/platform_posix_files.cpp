@@ -6,7 +6,11 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <algorithm>
 #include <vector>
+#if !defined(GMIMP_NO_THREADS)
+#include <thread>
+#endif
 
 #include "platform/platform.h"
 
@@ -59,6 +63,35 @@ bool write_fully(int fd, const char* bytes, std::size_t size) {
   }
   return true;
 }
+
+#if !defined(GMIMP_NO_THREADS)
+// Whether all `size` bytes of the file were read into `out` at their offsets, in parts of
+// at least `smallest_part` bytes on up to one thread a core; false for a short file, where
+// nothing is worth a thread, and for a part that could not be read whole (the file shrank
+// or refused a read: the bytes are then read again one after the other).
+bool read_in_parts(int fd, char* out, std::size_t size) {
+  constexpr std::size_t smallest_part = std::size_t{2} << 20;
+  const std::size_t parts = std::min<std::size_t>(available_cores(), size / smallest_part);
+  if (parts < 2) return false;
+  std::vector<char> whole(parts, 0);
+  const auto read_part = [&](std::size_t k) {
+    std::size_t at = size / parts * k;
+    const std::size_t end = k + 1 == parts ? size : size / parts * (k + 1);
+    while (at < end) {
+      const ssize_t n = ::pread(fd, out + at, end - at, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      at += static_cast<std::size_t>(n);
+    }
+    whole[k] = 1;
+  };
+  std::vector<std::thread> readers;
+  for (std::size_t k = 1; k < parts; ++k) readers.emplace_back(read_part, k);
+  read_part(0);
+  for (std::thread& reader : readers) reader.join();
+  return std::find(whole.begin(), whole.end(), 0) == whole.end();
+}
+#endif
 
 }  // namespace
 
@@ -122,23 +155,32 @@ std::string full_path(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
-bool read_whole_file(FileHandle file, std::string& bytes) {
+bool read_whole_file(FileHandle file, FileBytes& bytes) {
   const int fd = descriptor(file);
-  bytes.clear();
+  bytes = {};
   if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE) return false;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  if (sized) {
+    // With room for a read past the end, which finds that the file has not grown.
+    const auto size = static_cast<std::size_t>(info.st_size);
+    bytes.room(size + chunk);
+#if !defined(GMIMP_NO_THREADS)
+    if (read_in_parts(fd, bytes.data.get(), size)) {
+      bytes.size = size;
+      if (::lseek(fd, info.st_size, SEEK_SET) < 0) return false;  // for what may follow
+    }
+#endif
   }
-  char chunk[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, bytes.room(chunk), chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) return true;
-    bytes.append(chunk, static_cast<std::size_t>(n));
+    bytes.size += static_cast<std::size_t>(n);
   }
 }
 

@@ -122,28 +122,29 @@ std::string full_path(const std::string& path) {
   }
 }
 
-bool read_whole_file(FileHandle file, std::string& bytes) {
+bool read_whole_file(FileHandle file, FileBytes& bytes) {
+  constexpr DWORD chunk = DWORD{1} << 16;
   const HANDLE handle = handle_of(file);
-  bytes.clear();
+  bytes = {};
   if (is_disk_file(handle)) {
     LONG high = 0;
     if (::SetFilePointer(handle, 0, &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         ::GetLastError() != NO_ERROR) {
       return false;
     }
+    // With room for a read past the end, which finds that the file has not grown.
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
-      bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+      bytes.room(static_cast<std::size_t>(size.QuadPart) + chunk);
     }
   }
-  char chunk[1 << 16];
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) {
+    if (!::ReadFile(handle, bytes.room(chunk), chunk, &got, nullptr)) {
       return ::GetLastError() == ERROR_BROKEN_PIPE;  // a pipe ends when its writer closes
     }
     if (got == 0) return true;
-    bytes.append(chunk, got);
+    bytes.size += got;
   }
 }
 

@@ -46,6 +46,9 @@ void release(TextFile& file) {
   platform::close_file(file.handle);
   file.handle = {};
   file.pending_size = 0;
+  // The bytes of an input file are not read after it is closed: a long control file
+  // would otherwise stay in memory while the result files are written.
+  file.content = {};
 }
 
 }  // namespace
@@ -61,7 +64,7 @@ Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool cre
   file.path = std::string(without_blanks_around(path));
   file.full_path = platform::full_path(file.path);
   file.read_only = false;
-  file.content.clear();
+  file.content = {};
   file.pending_size = 0;
   file.any_record_written = false;
   const platform::OpenResult opened = platform::open_read_write(file.path, create_missing);
@@ -81,8 +84,10 @@ Outcome load_input(TextFile& file) {
 }
 
 RecordSource record_source(const TextFile& file) {
-  return {
-      .bytes = file.content, .read_position = 0, .unit = file.unit, .full_path = file.full_path};
+  return {.bytes = file.content.view(),
+          .read_position = 0,
+          .unit = file.unit,
+          .full_path = file.full_path};
 }
 
 Outcome close_text_file(TextFile& file) {

@@ -23,8 +23,8 @@ struct TextFile {
   bool read_only = false;
   platform::FileHandle handle;
 
-  // Input side: the whole file, once load_input has read it.
-  std::string content;
+  // Input side: the whole file, from load_input until the file is released.
+  platform::FileBytes content;
 
   // Output side: records not yet handed to the system, and whether the first record
   // (which cuts an older, longer file) has been written.
@@ -63,11 +63,12 @@ Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool cre
 Outcome load_input(TextFile& file);
 
 // The loaded bytes of `file` as records for the reader, read from the first record on.
-// REQUIRES: load_input has succeeded; `file` outlives the source.
+// REQUIRES: load_input has succeeded; `file` stays connected while the source is read.
 RecordSource record_source(const TextFile& file);
 
-// Writes out what is pending (failure 38 when refused), then releases the file and
-// keeps it on disk. A file that is not connected is left alone.
+// Writes out what is pending (failure 38 when refused), then releases the file, and the
+// bytes of an input file, and keeps it on disk. A file that is not connected is left
+// alone.
 Outcome close_text_file(TextFile& file);
 
 // The endings' way out: releases the file after writing out its pending records as far

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plot/label_period.h"
+#include "plot/tidy_csv.h"
 #include "python/predict_binding.h"
 #include "python/spectrum_binding.h"
 #include "python/table_binding.h"
@@ -53,20 +54,6 @@ std::vector<float> real_texts(py::handle values, const py::tuple& shape) {
   return numpy.attr("ascontiguousarray")(spread).attr("ravel")().cast<std::vector<float>>();
 }
 
-// A field of a CSV line: quoted when it holds a comma, a quote or a line end.
-void append_field(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(field);
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 struct Scenarios {
   std::vector<float> Mw, Rrup;
   std::vector<std::string> site_class, fault_type, event_type;
@@ -84,7 +71,7 @@ std::string table_text(const Scenarios& s, const std::vector<std::string>& colum
     append_shortest(text, s.Rrup[row]);
     for (const std::string* code : {&s.site_class[row], &s.fault_type[row], &s.event_type[row]}) {
       text += ',';
-      append_field(text, *code);
+      plot::append_csv_field(text, *code);
     }
     text += ',';
     text += result_type;

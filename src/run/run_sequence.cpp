@@ -94,11 +94,14 @@ Outcome read_site_list(RunState& run) {
     return reserved;
   }
   const RecordSource first_site = run.control_file;
-  Outcome read = read_site_records(run.control_file, run.sites, platform::available_cores());
-  warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
-                      site_record_values, "a site record", run.warnings);
+  SiteListFindings found;
+  Outcome read = read_site_records(run.control_file, run.sites, found, platform::available_cores());
+  if (found.holds_comma) {
+    warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
+                        site_record_values, "a site record", run.warnings);
+  }
   if (!read.goes_on()) return read;
-  const SiteSurvey survey = survey_sites(run.sites);
+  const SiteSurvey& survey = found.survey;
   if (survey.outside_range > 0) run.warnings.push_back(outside_range_warning(run.sites, survey));
   if (survey.first_unknown_code) {
     run.site_code_note = site_code_note(first_site, *survey.first_unknown_code, run.sites.size());

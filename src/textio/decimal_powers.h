@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace gmimp {
@@ -26,6 +27,21 @@ constexpr int bit_length(uint128 v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
   if (high != 0) return 64 + std::bit_width(high);
   return std::bit_width(static_cast<std::uint64_t>(v));
+}
+
+// The high 64 bits of the 128-bit product (m << 40) × s, for m < 2^24: floor(m × s / 2^24).
+// Targets with 64-bit words take one 64 × 64-bit product; those with 32-bit words
+// (WebAssembly) would call a library function for it, so they add two 64-bit products of
+// m with the halves of s, which cannot wrap: m × s_high × 2^32 is a multiple of 2^24,
+// each product is below 2^56, and the sum below 2^64.
+inline std::uint64_t high_product_24(std::uint32_t m, std::uint64_t s) {
+#if SIZE_MAX > UINT32_MAX
+  return static_cast<std::uint64_t>((uint128{std::uint64_t{m} << 40} * s) >> 64);
+#else
+  const std::uint64_t low = std::uint64_t{m} * (s & 0xFFFFFFFF);
+  const std::uint64_t high = std::uint64_t{m} * (s >> 32);
+  return (high << 8) + (low >> 24);
+#endif
 }
 
 // 5^i for i = 0 .. largest_power_of_five; every entry stays below 2^126, so that a sum

@@ -68,10 +68,9 @@ struct quotient_estimate {
 
 inline bool estimate_scaled(std::uint32_t m, int e, int p, quotient_estimate& result) {
   if (p < -largest_power_of_five || p > largest_power_of_five) return false;
-  const int lead = std::countl_zero(std::uint64_t{m});
+  const int lead = std::countl_zero(std::uint64_t{m});  // 40 or more
   const power_of_ten_entry& power = inverse_powers_of_ten[p + largest_power_of_five];
-  const auto high =
-      static_cast<std::uint64_t>((uint128{std::uint64_t{m} << lead} * power.significand) >> 64);
+  const std::uint64_t high = high_product_24(m << (lead - 40), power.significand);
   const int fraction_bits = lead - e - power.exponent - 64;  // the quotient is high / 2^bits
   if (fraction_bits < 2 || fraction_bits > 63) return false;
   const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;

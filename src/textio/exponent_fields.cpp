@@ -33,6 +33,9 @@ Editors available_editors() {
     editors.ways[editors.count++] = {"avx2", exponent_lanes::fields_avx2};
   }
 #endif
+#if defined(GMIMP_EXPONENT_LANES_SIMD128)
+  editors.ways[editors.count++] = {"simd128", exponent_lanes::fields_simd128};
+#endif
   return editors;
 }
 

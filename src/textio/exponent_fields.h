@@ -1,9 +1,9 @@
 // E15.7, the field of every result value, for many values at once: the bytes of
 // exponent_field (field_edit.h) for each value, one field after the other. On x86-64 the
 // fields are made in vector registers, with AVX2 where the processor has it and SSE2
-// otherwise (chosen once, at the first call); elsewhere by the scalar editor. Every way
-// gives the same bytes, as the exhaustive check compares over all 2^32 values in every
-// lane.
+// otherwise (chosen once, at the first call), in WebAssembly in its SIMD128 lanes;
+// elsewhere by the scalar editor. Every way gives the same bytes, as the exhaustive check
+// compares over all 2^32 values in every lane.
 #pragma once
 
 #include <span>
@@ -19,7 +19,7 @@ void exponent_15_7_fields(char* out, std::span<const float> values);
 
 // One way of making those fields, for tests, benchmarks and the exhaustive check.
 struct FieldsEditor {
-  std::string_view name;  // "scalar", "sse2" or "avx2"
+  std::string_view name;  // "scalar", "sse2", "avx2" or "simd128"
   void (*edit)(char* out, std::span<const float> values);
 };
 

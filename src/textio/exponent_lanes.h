@@ -1,6 +1,7 @@
-// The vector versions of exponent_15_7_fields (exponent_fields.h), made in SIMD lanes,
-// and what they share with the scalar editor. Only x86-64 builds with GCC or Clang hold
-// them; every other build uses the scalar editor alone.
+// The vector versions of exponent_15_7_fields (exponent_fields.h), made in SIMD lanes by
+// the method of exponent_lane_tables.h. x86-64 builds with GCC or Clang hold SSE2 and
+// AVX2 versions, WebAssembly builds with SIMD128 (-msimd128) one in its 128-bit lanes;
+// every other build uses the scalar editor alone.
 #pragma once
 
 #include <span>
@@ -13,6 +14,10 @@
 #if !defined(_WIN32)
 #define GMIMP_EXPONENT_LANES_AVX2 1
 #endif
+#endif
+
+#if defined(__wasm_simd128__)
+#define GMIMP_EXPONENT_LANES_SIMD128 1
 #endif
 
 namespace gmimp::exponent_lanes {
@@ -28,6 +33,11 @@ void fields_avx2(char* out, std::span<const float> values);
 
 // Whether this processor and its operating system run AVX2 code.
 bool avx2_supported();
+#endif
+
+#if defined(GMIMP_EXPONENT_LANES_SIMD128)
+// Four values a step, in WebAssembly's SIMD128 (every engine that runs the module).
+void fields_simd128(char* out, std::span<const float> values);
 #endif
 
 }  // namespace gmimp::exponent_lanes

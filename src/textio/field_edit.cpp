@@ -242,8 +242,7 @@ inline bool exponent_15_7(char* out, std::uint32_t bits) {
   const seven_digit_entry& entry = seven_digit_table[biased];
   const int j = m >= entry.threshold ? 1 : 0;
   const int fraction_bits = entry.fraction_bits[j];
-  const auto high =
-      static_cast<std::uint64_t>((uint128{std::uint64_t{m} << 40} * entry.significand[j]) >> 64);
+  const std::uint64_t high = high_product_24(m, entry.significand[j]);
   const std::uint64_t mask = (std::uint64_t{1} << fraction_bits) - 1;
   const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
   const std::uint64_t fraction = high & mask;

@@ -1,6 +1,7 @@
 #include "textio/free_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,25 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 bool ends_unquoted_text(char c) {
   return c == ' ' || c == '\t' || c == ',' || c == '/' || c == '\0';
 }
+
+// The bytes of a plain statement's record: the blanks between its words, the bytes a
+// word may hold, and the bytes that leave the statement to the full reading (a comma, a
+// slash, a quote, an asterisk, a closing parenthesis, a NUL or a carriage return: each
+// separates, ends, quotes, repeats or ends a token in a way the words alone do not say).
+enum class PlainByte : unsigned char { word, blank, refused };
+
+constexpr std::array<PlainByte, 256> plain_bytes = [] {
+  std::array<PlainByte, 256> kinds{};
+  kinds.fill(PlainByte::word);
+  kinds[static_cast<unsigned char>(' ')] = PlainByte::blank;
+  kinds[static_cast<unsigned char>('\t')] = PlainByte::blank;
+  for (const char c : {',', '/', '\'', '"', '*', ')', '\0', '\r'}) {
+    kinds[static_cast<unsigned char>(c)] = PlainByte::refused;
+  }
+  return kinds;
+}();
+
+PlainByte plain_byte(char c) { return plain_bytes[static_cast<unsigned char>(c)]; }
 
 // What the scan has passed since the last value, which decides what a comma means: at
 // the start of the statement's first record and after a comma it is a null value,
@@ -327,6 +347,33 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
   // where the missing record would begin).
   source.read_position = s.next_record;
   return status;
+}
+
+bool read_plain_words(RecordSource& source, std::span<std::string_view> words) {
+  Statement s;
+  s.bytes = source.bytes;
+  s.next_record = source.read_position;
+  if (!read_record(s)) return false;
+  const char* const bytes = s.bytes.data();
+  for (std::string_view& word : words) {
+    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::blank) {
+      ++s.position;
+    }
+    const std::size_t start = s.position;
+    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::word) {
+      ++s.position;
+    }
+    const std::size_t length = s.position - start;
+    // No word before the record's end (the value is on a later record), a byte that only
+    // the full reading decides on, or a text too long for it.
+    if (length == 0 || length > longest_text_value ||
+        (s.position < s.record_end && plain_byte(bytes[s.position]) != PlainByte::blank)) {
+      return false;
+    }
+    word = std::string_view(bytes + start, length);
+  }
+  source.read_position = s.next_record;
+  return true;
 }
 
 Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items,

@@ -55,6 +55,18 @@ struct ReadStop {
 int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
                           ReadStop* stop = nullptr);
 
+// The common shape of a record, read by a shorter road: `words.size()` items whose values
+// all stand on the record at the read position as plain words, separated by blanks or
+// TABs, none holding a byte whose meaning a statement must decide (a comma, a slash, a
+// quote, an asterisk, a closing parenthesis, a NUL or a carriage return) and none longer
+// than 2049 bytes. Then a statement of as many items reads exactly these words as its
+// values, each converted by itself (read_real_token, read_integer_token, a text cut or
+// padded to its length; a word that does not convert fails the statement there), and
+// goes on at the next record: this returns true with the words and that read position.
+// Otherwise it returns false and leaves the read position, for free_form_read to read
+// the statement.
+bool read_plain_words(RecordSource& source, std::span<std::string_view> words);
+
 // What a statement reads, as the note after a failed read names it: the record in the
 // terms of its file ("record 15", "coefficient line 5") and its items ("Mw", ...; an item
 // without a name is named by its number).

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "textio/endings.h"
 #include "textio/free_form.h"
@@ -58,7 +62,8 @@ class ControlFile : public ::testing::Test {
     if (outcome.goes_on() && reading.mode.specific_sites) {
       const auto n = static_cast<std::size_t>(std::max(0, reading.mode.n_specific_sites));
       reading.sites.resize(n);
-      outcome = read_site_records(file, reading.sites);
+      SiteListFindings found;
+      outcome = read_site_records(file, reading.sites, found);
     }
     if (outcome.kind() == Outcome::Kind::stop) {
       reading.ended = 0;
@@ -319,18 +324,25 @@ TEST(SiteRecords, ReadOnSeveralThreadsAsFrontToBack) {
     RecordSource serial;
     serial.bytes = c.records;
     SiteList expected(c.n);
-    const Outcome serial_outcome = read_site_records(serial, expected);
+    SiteListFindings expected_findings;
+    const Outcome serial_outcome = read_site_records(serial, expected, expected_findings);
     for (const unsigned threads : {2u, 3u, 8u}) {
       for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{20}}) {
         RecordSource file;
         file.bytes = c.records;
         SiteList sites(c.n);
-        const Outcome outcome = read_site_records(file, sites, threads, chunk);
+        SiteListFindings found;
+        const Outcome outcome = read_site_records(file, sites, found, threads, chunk);
         const std::string where = std::string(c.what) + ", " + std::to_string(threads) +
                                   " threads, chunks of " + std::to_string(chunk);
         EXPECT_EQ(outcome.kind(), serial_outcome.kind()) << where;
         EXPECT_EQ(outcome.failure_number(), serial_outcome.failure_number()) << where;
         EXPECT_EQ(file.read_position, serial.read_position) << where;
+        EXPECT_EQ(found.holds_comma, expected_findings.holds_comma) << where;
+        EXPECT_EQ(found.survey.outside_range, expected_findings.survey.outside_range) << where;
+        EXPECT_EQ(found.survey.first_outside, expected_findings.survey.first_outside) << where;
+        EXPECT_EQ(found.survey.first_unknown_code, expected_findings.survey.first_unknown_code)
+            << where;
         for (std::size_t j = 0; j < c.n && outcome.goes_on(); ++j) {
           EXPECT_EQ(sites[j].Mw, expected[j].Mw) << where << ", site " << j;
           EXPECT_EQ(sites[j].Rrup, expected[j].Rrup) << where << ", site " << j;
@@ -339,6 +351,98 @@ TEST(SiteRecords, ReadOnSeveralThreadsAsFrontToBack) {
           EXPECT_EQ(sites[j].codes.event_type, expected[j].codes.event_type) << where;
         }
       }
+    }
+  }
+}
+
+// The site list as statements of the free-form reader give it, one after the other,
+// each into fresh variables: the reference for the reading of the site records.
+struct StatementReading {
+  SiteList sites;
+  int ended = -1;  // the failure number, -1 when all `n` were read
+  std::size_t position = 0;
+};
+
+StatementReading read_by_statements(const std::string& records, std::size_t n) {
+  StatementReading reading;
+  RecordSource file;
+  file.bytes = records;
+  for (std::size_t j = 0; j < n; ++j) {
+    float Mw = 0.0f;
+    float Rrup = 0.0f;
+    Code fault_type;
+    Code event_type;
+    Code site_class;
+    const ReadItem items[] = {real_item(Mw), text_item(fault_type), text_item(event_type),
+                              text_item(site_class), real_item(Rrup)};
+    if (const Outcome read = free_form_read(file, items); !read.goes_on()) {
+      reading.ended = read.failure_number();
+      break;
+    }
+    reading.sites.push_back({Mw, Rrup, code_lines(event_type, fault_type, site_class)});
+  }
+  reading.position = file.read_position;
+  return reading;
+}
+
+// Site lists of plain records and of records that only the full statement reads (commas,
+// null values, quotes, remarks, values over two records, blank records, CR LF, TABs, a
+// bad number, the end-of-file mark), read with the shorter road on one thread and on
+// several: the sites, the ending, the read position and the findings of the statements.
+TEST(SiteRecords, ReadAsTheStatementsOfTheFreeFormReaderReadThem) {
+  const std::vector<std::string> magnitudes = {"6.5", "8.0", "4", "3.9", "7.8", "5.55", "6e0"};
+  const std::vector<std::string> codes = {"SS", "TF", "U", "M", "A", "I", "II", "III", "ss", "X"};
+  const std::vector<std::string> distances = {"25.0", "0", "200", "200.1", "1e-3", "-4", "12"};
+  const std::vector<std::string> odd = {
+      "6.5,SS,M,II,25.0",   "7.0 SS M II 12,5", ",TF,,I",          "6.5 'SS' M \"II\" 3",
+      "6.5 SS M II 1 note", "6.5 SS\nM II 25",  "\n\n6.5 U A I 9", "6.5\tNS\tM\tIII\t7",
+      "6.5 SS M II 3\r",    "6.5 'S\nS' M I 2", "6.5 SS / M II",   "5 SS M II 2*4",
+      "6.5 NF A II 3x",     "6.5 Rrup's M I 1", "\x1A\r"};
+  std::mt19937 random(27);
+  const auto pick = [&random](const std::vector<std::string>& from) -> const std::string& {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    std::string records;
+    const int count = 40 + trial * 3;
+    for (int j = 0; j < count; ++j) {
+      if (random() % (trial % 3 == 0 ? 200 : 12) == 0) {
+        records += pick(odd);
+      } else {
+        records += pick(magnitudes) + " " + pick(codes) + " " + pick(codes) + " " + pick(codes) +
+                   " " + pick(distances);
+      }
+      records += random() % 5 == 0 ? "\r\n" : "\n";
+    }
+    const std::size_t n = static_cast<std::size_t>(count - 2 + trial % 5);
+    const StatementReading expected = read_by_statements(records, n);
+    for (const unsigned threads : {1u, 3u, 8u}) {
+      RecordSource file;
+      file.bytes = records;
+      SiteList sites(n);
+      SiteListFindings found;
+      const Outcome outcome = read_site_records(file, sites, found, threads, 64);
+      const std::string where =
+          "trial " + std::to_string(trial) + ", " + std::to_string(threads) + " threads";
+      EXPECT_EQ(outcome.goes_on() ? -1 : outcome.failure_number(), expected.ended) << where;
+      EXPECT_EQ(file.read_position, expected.position) << where;
+      EXPECT_EQ(found.holds_comma,
+                records.substr(0, expected.position).find(',') != std::string::npos)
+          << where;
+      if (!outcome.goes_on()) continue;
+      for (std::size_t j = 0; j < n; ++j) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(sites[j].Mw),
+                  std::bit_cast<std::uint32_t>(expected.sites[j].Mw))
+            << where << ", site " << j;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(sites[j].Rrup),
+                  std::bit_cast<std::uint32_t>(expected.sites[j].Rrup))
+            << where << ", site " << j;
+        EXPECT_EQ(sites[j].codes, expected.sites[j].codes) << where << ", site " << j;
+      }
+      const SiteSurvey survey = survey_sites(expected.sites);
+      EXPECT_EQ(found.survey.outside_range, survey.outside_range) << where;
+      EXPECT_EQ(found.survey.first_outside, survey.first_outside) << where;
+      EXPECT_EQ(found.survey.first_unknown_code, survey.first_unknown_code) << where;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model_tables.h"
 
@@ -90,6 +91,41 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The lines of codes held as texts are those of the codes made of them (Code::from): over
+// every text of up to four characters from the letters of the literals, a lower-case
+// letter, a blank, a TAB and a NUL, and over texts cut at 50 characters.
+TEST(CodeLinesOfTexts, AreTheLinesOfTheCodesMadeOfThem) {
+  constexpr std::string_view alphabet("TFSNUIMAi \t\0", 12);
+  std::vector<std::string> texts = {"",
+                                    "SS" + std::string(48, ' ') + "x",
+                                    "SS" + std::string(47, ' ') + "x",
+                                    std::string(80, ' '),
+                                    "III" + std::string(70, ' '),
+                                    "M" + std::string(49, '\0')};
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& text : shorter) {
+      for (const char c : alphabet) longer.push_back(text + c);
+    }
+    texts.insert(texts.end(), longer.begin(), longer.end());
+    shorter = std::move(longer);
+  }
+  for (const std::string& text : texts) {
+    const Code code = Code::from(text);
+    const std::string_view other = "TF";
+    EXPECT_EQ(code_lines(text, other, other),
+              code_lines(code, Code::from(other), Code::from(other)))
+        << "event type \"" << text << '"';
+    EXPECT_EQ(code_lines(other, text, other),
+              code_lines(Code::from(other), code, Code::from(other)))
+        << "fault type \"" << text << '"';
+    EXPECT_EQ(code_lines(other, other, text),
+              code_lines(Code::from(other), Code::from(other), code))
+        << "site class \"" << text << '"';
+  }
+}
 
 }  // namespace
 }  // namespace gmimp

@@ -51,7 +51,7 @@ TEST_F(TextFileTest, MissingFileIsCreatedEmpty) {
   ASSERT_TRUE(open_text_file(file, input_unit, "  " + at("new.txt") + "  ").goes_on());
   EXPECT_EQ(file.full_path, at("new.txt"));
   ASSERT_TRUE(load_input(file).goes_on());
-  EXPECT_EQ(file.content, "");
+  EXPECT_EQ(file.content.view(), "");
   EXPECT_TRUE(close_text_file(file).goes_on());
   EXPECT_FALSE(file.connected());
   EXPECT_TRUE(fs::exists(at("new.txt")));
@@ -67,6 +67,24 @@ TEST_F(TextFileTest, InputIsReadWholeAndGivenToTheReaderWithItsName) {
   EXPECT_EQ(source.read_position, 0u);
   EXPECT_EQ(source.unit, input_unit);
   EXPECT_EQ(source.full_path, at("input.txt"));
+  // Closed, the file keeps none of its bytes in memory.
+  ASSERT_TRUE(close_text_file(file).goes_on());
+  EXPECT_EQ(file.content.data, nullptr);
+}
+
+// A long file is read in parts on several cores where it has them: the same bytes.
+TEST_F(TextFileTest, ALongInputIsReadWhole) {
+  std::string bytes(9 << 20, ' ');
+  unsigned state = 1;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 23);
+  }
+  std::ofstream(at("long.txt"), std::ios::binary) << bytes;
+  TextFile file;
+  ASSERT_TRUE(open_text_file(file, input_unit, at("long.txt")).goes_on());
+  ASSERT_TRUE(load_input(file).goes_on());
+  EXPECT_TRUE(file.content.view() == bytes);
 }
 
 TEST_F(TextFileTest, ARefusedReadIs39) {
@@ -151,7 +169,7 @@ TEST_F(TextFileTest, ReadOnlyFileIsReadAndFailsWith47AtItsFirstRecord) {
   ASSERT_TRUE(open_text_file(file, result_unit, at("locked.dat")).goes_on());
   EXPECT_TRUE(file.read_only);
   ASSERT_TRUE(load_input(file).goes_on());
-  EXPECT_EQ(file.content, "old\n");
+  EXPECT_EQ(file.content.view(), "old\n");
   EXPECT_EQ(write_record(file, "header").failure_number(), failure_write_read_only);
   release_without_writing(file);
   EXPECT_EQ(contents(at("locked.dat")), "old\n");

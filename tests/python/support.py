@@ -5,8 +5,11 @@ import os
 import pathlib
 import shutil
 import subprocess
+from fractions import Fraction
 
 import numpy as np
+
+import reference
 
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 DEMO = REPOSITORY / "examples" / "demo"
@@ -86,21 +89,13 @@ def result_lines(path):
 def nearest_float32(text):
     """The binary32 number nearest to the decimal `text`, ties to even, decided on the
     exact decimal value (text -> double -> float32 can round twice: 0.7038531E-25)."""
-    from fractions import Fraction
     text = text.strip()
     if text.lstrip("-") in ("Infinity", "NaN"):
         return np.float32(text.replace("Infinity", "inf"))
     exact = Fraction(text)
-    guess = np.float32(float(text))
-    candidates = [np.nextafter(guess, np.float32(-np.inf)), guess,
-                  np.nextafter(guess, np.float32(np.inf))]
-    def distance(c):
-        return abs(Fraction(float(c)) - exact)
-    best = min(distance(c) for c in candidates)
-    nearest = [c for c in candidates if distance(c) == best]
-    if len(nearest) == 2:  # a tie: the one with the even last bit
-        nearest = [c for c in nearest if int(c.view(np.uint32)) % 2 == 0]
-    return nearest[0]
+    if exact == 0:  # keeps the sign of a written -0
+        return np.float32(float(text))
+    return reference.to_float32(exact)
 
 
 def table_text(labels, rows):

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "textio/endings.h"
+#include "textio/number_token.h"
 
 namespace gmimp {
 namespace {
@@ -329,6 +332,191 @@ TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumberAndTheFile) {
   RecordSource file = records_of("1\n");
   TestItems items("R");
   EXPECT_TRUE(free_form_read(file, items.items).goes_on());
+}
+
+// The shorter road of plain records against the full statement. For `pattern`'s items,
+// read_plain_words either refuses (and leaves the read position), or gives words whose
+// conversions fill the items exactly as free_form_read_status fills them, with its
+// status, its read position and, on a conversion that fails, its failure. Returns
+// whether the shorter road took the record.
+bool reads_as_the_full_statement(const std::string& input, std::string_view pattern) {
+  RecordSource full = records_of(input);
+  TestItems expected(pattern);
+  const int status = free_form_read_status(full, expected.items);
+
+  RecordSource plain = records_of(input);
+  std::vector<std::string_view> words(pattern.size());
+  if (!read_plain_words(plain, words)) {
+    EXPECT_EQ(plain.read_position, 0u) << "input: " << input;
+    return false;
+  }
+  TestItems filled(pattern);
+  int converted = 0;
+  for (std::size_t k = 0; k < words.size() && converted == 0; ++k) {
+    const ReadItem& item = filled.items[k];
+    switch (item.kind) {
+      case ReadItem::Kind::real: {
+        const RealReading reading = read_real_token(words[k]);
+        converted = reading.status;
+        if (converted == 0) *static_cast<float*>(item.target) = reading.value;
+        break;
+      }
+      case ReadItem::Kind::integer: {
+        const IntegerReading reading = read_integer_token(words[k]);
+        converted = reading.status;
+        if (converted == 0) *static_cast<std::int32_t*>(item.target) = reading.value;
+        break;
+      }
+      case ReadItem::Kind::text: {
+        const std::string_view kept = words[k].substr(0, item.text_length);
+        char* text = static_cast<char*>(item.target);
+        std::fill_n(std::copy(kept.begin(), kept.end(), text), item.text_length - kept.size(), ' ');
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(converted, status) << "input: " << input << ", pattern " << pattern;
+  EXPECT_EQ(filled.shown(), expected.shown()) << "input: " << input << ", pattern " << pattern;
+  if (status == 0) {
+    EXPECT_EQ(plain.read_position, full.read_position) << "input: " << input;
+  }
+  return true;
+}
+
+TEST(PlainRecords, ReadAsTheFullStatementReadsThem) {
+  const struct {
+    std::string input;
+    const char* pattern;
+  } cases[] = {
+      {"6.5 SS M II 25.0\n", "RTTTR"},
+      {"  6.5\tSS \t M   II\t25.0  remark, 'with' / anything *\n", "RTTTR"},
+      {"6.5 SS M II 25.0\r\r\n7 TF A I 3\n", "RTTTR"},
+      {"6.5 SS M II 25.0", "RTTTR"},
+      {"1.5-3 1.5D2 1.5q+2 -inf NAN(1\n", "RRRRR"},
+      {"2.9 -2.5 3e9 10\n", "IIII"},
+      {"Rrup (km. \xB5\xD8 x\x1Ay\n", "TTTT"},
+      {std::string(60, 'x') + " " + std::string(2049, 'y') + "\n", "TC"},
+      {"caption 1 2\n5\n", ""},
+      // Words that do not convert: the statement fails there, as the full one does.
+      {"6.5Mw SS\n", "RT"},
+      {"1 2x 3\n", "RRR"},
+      {"T 2\n", "RR"},
+      {"2147483648\n", "I"},
+      {"1-3\n", "I"},
+      {"3.5e38\n", "R"},
+      {"INFINITE\n", "R"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(reads_as_the_full_statement(c.input, c.pattern)) << "input: " << c.input;
+  }
+}
+
+// Each byte or shape that the full statement decides on by itself, on a record that is
+// plain without it: the shorter road leaves all of them to it.
+TEST(PlainRecords, LeaveEveryRecordTheFullStatementDecidesOn) {
+  const struct {
+    const char* what;
+    std::string input;
+    const char* pattern;
+  } cases[] = {
+      {"a comma between values", "6.5,SS M II 25\n", "RTTTR"},
+      {"a comma after a value", "6.5 SS, M II 25\n", "RTTTR"},
+      {"a null value", "6.5 , M II 25\n", "RTTTR"},
+      {"a leading comma", ",6.5 SS M II 25\n", "RTTTR"},
+      {"a comma ending the last value", "6.5 SS M II 25,0\n", "RTTTR"},
+      {"a slash", "6.5 SS / M II 25\n", "RTTTR"},
+      {"a slash in a text", "6.5 S/S M II 25\n", "RTTTR"},
+      {"a quoted text", "6.5 'SS' M II 25\n", "RTTTR"},
+      {"a quote in a text", "6.5 Rrup's M II 25\n", "RTTTR"},
+      {"a double quote", "6.5 \"SS\" M II 25\n", "RTTTR"},
+      {"a repeat count", "2*6.5 SS M II\n", "RRTTR"},
+      {"a null repeat", "2* SS M II 25\n", "RRTTR"},
+      {"an asterisk in a text", "6.5 S*S M II 25\n", "RTTTR"},
+      {"a closing parenthesis", "6.5 SS M II 25)\n", "RTTTR"},
+      {"a NUL in a text", "6.5 S\0S M II 25\n"s, "RTTTR"},
+      {"a carriage return inside", "6.5 SS\rM II 25\n", "RTTTR"},
+      {"a carriage return before a value", "6.5 \rSS M II 25\n", "RTTTR"},
+      {"a carriage return after the last value", "6.5 SS M II 25\r \n", "RTTTR"},
+      {"values on the next record", "6.5 SS M II\n25\n", "RTTTR"},
+      {"a blank record first", "\n6.5 SS M II 25\n", "RTTTR"},
+      {"a record of blanks first", " \t \n6.5 SS M II 25\n", "RTTTR"},
+      {"no record", "", "R"},
+      {"no record, no items", "", ""},
+      {"the end-of-file mark", "\x1A\r\n6.5\n", "R"},
+      {"the end-of-file mark, no items", "\x1A\n", ""},
+      {"a text too long", std::string(2050, 'y') + "\n", "C"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(reads_as_the_full_statement(c.input, c.pattern)) << c.what;
+  }
+}
+
+// Many records made of words, numbers, quoted texts, commas, slashes, repeat counts and
+// odd bytes, with every kind of separator: the shorter road takes some and leaves others,
+// and each it takes reads as the full statement reads it.
+TEST(PlainRecords, GeneratedRecordsReadAsTheFullStatementReadsThem) {
+  const std::vector<std::string> pieces = {"6.5",
+                                           "-2",
+                                           "+7",
+                                           ".5",
+                                           "1e3",
+                                           "1.5-3",
+                                           "1.5D2",
+                                           "INF",
+                                           "-nan",
+                                           "NAN(1)",
+                                           "7.9",
+                                           "2147483648",
+                                           "3e9",
+                                           "1.2.3",
+                                           "6.5Mw",
+                                           "+",
+                                           "SS",
+                                           "II",
+                                           "M",
+                                           "TF",
+                                           "x",
+                                           "Rrup's",
+                                           "T",
+                                           "f",
+                                           "2*",
+                                           "3*1",
+                                           "*x",
+                                           "'a b'",
+                                           "'it''s'",
+                                           "\"q\"",
+                                           "/",
+                                           "a/b",
+                                           "1)",
+                                           "x\0y"s,
+                                           "\x1A",
+                                           "\xB5\xD8",
+                                           "a\rb",
+                                           std::string(60, 'w'),
+                                           std::string(2049, 'y'),
+                                           std::string(2050, 'z')};
+  const std::vector<std::string> gaps = {" ",  "   ", "\t",   " \t ", ",",      " , ",
+                                         ",,", "\n",  "\r\n", "\n\n", "\r\r\n", " \r "};
+  const std::vector<std::string_view> patterns = {"RTTTR", "R", "RRI", "TTT", "IT", "C", ""};
+  std::mt19937 random(20261224);
+  const auto pick = [&random](const auto& from) -> const auto& {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  int taken = 0;
+  int left = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string input = random() % 4 == 0 ? pick(gaps) : "";
+    const int count = std::uniform_int_distribution<int>(0, 7)(random);
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) input += random() % 3 == 0 ? pick(gaps) : " ";
+      input += pick(pieces);
+    }
+    input += random() % 2 == 0 ? "\n" : "\r\n";
+    input += "1 2 3 4 5\n";  // for a statement that reads on
+    (reads_as_the_full_statement(input, pick(patterns)) ? taken : left) += 1;
+  }
+  EXPECT_GT(taken, 2000);
+  EXPECT_GT(left, 2000);
 }
 
 }  // namespace

@@ -56,10 +56,16 @@ void check_error(const std::string& path, OpenError expected, int line) {
 }
 #define CHECK_ERROR(path, expected) check_error((path), (expected), __LINE__)
 
+// The whole file as read_whole_file reads it, or "(refused)".
+std::string read_whole(FileHandle file) {
+  FileBytes bytes;
+  if (!read_whole_file(file, bytes)) return "(refused)";
+  return std::string(bytes.view());
+}
+
 std::string contents(const std::string& path) {
   const OpenResult opened = open_read_write(path);
-  std::string bytes;
-  if (!read_whole_file(opened.handle, bytes)) bytes = "(refused)";
+  std::string bytes = read_whole(opened.handle);
   close_file(opened.handle);
   return bytes;
 }
@@ -72,8 +78,7 @@ HANDLE hold(const std::string& path, DWORD share) {
 void creates_opens_without_truncating_and_cuts() {
   OpenResult opened = open_read_write("fresh.txt");
   CHECK(opened.error == OpenError::none && opened.handle.valid() && !opened.read_only);
-  std::string bytes = "not empty";
-  CHECK(read_whole_file(opened.handle, bytes) && bytes.empty());
+  CHECK(read_whole(opened.handle).empty());
   CHECK(write_all(opened.handle, "first line\r\nsecond line\r\n", 25));
   close_file(opened.handle);
   CHECK(contents("fresh.txt") == "first line\r\nsecond line\r\n");
@@ -93,8 +98,7 @@ void falls_back_to_reading_when_another_program_holds_the_file() {
   CHECK(holder != INVALID_HANDLE_VALUE);
   const OpenResult opened = open_read_write("held.txt");
   CHECK(opened.error == OpenError::none && opened.read_only);
-  std::string bytes;
-  CHECK(read_whole_file(opened.handle, bytes) && bytes == "held\r\n");
+  CHECK(read_whole(opened.handle) == "held\r\n");
   CHECK(!write_all(opened.handle, "x", 1));
   close_file(opened.handle);
   ::CloseHandle(holder);
@@ -117,8 +121,7 @@ void falls_back_to_reading_a_read_only_file() {
   if (!writing_refused) ::CloseHandle(writer);
   const OpenResult opened = open_read_write("read_only.txt");
   CHECK(opened.error == OpenError::none && opened.read_only == writing_refused);
-  std::string bytes;
-  CHECK(read_whole_file(opened.handle, bytes) && bytes == "kept\r\n");
+  CHECK(read_whole(opened.handle) == "kept\r\n");
   close_file(opened.handle);
   ::SetFileAttributesA("read_only.txt", FILE_ATTRIBUTE_NORMAL);
 }
