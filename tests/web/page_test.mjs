@@ -12,7 +12,6 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import process from 'node:process';
-import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 
@@ -148,8 +147,10 @@ try {
   await page.fill('input[name="class2"]', 'I');
   await page.click('#sites tbody tr:nth-child(6) button');
   await runPage();
-  const { controlFileText, readControlFile } =
-    await import(pathToFileURL(join(site, 'control_file.js')).href);
+  // The page's module as text: a .js file outside a package of "type": "module" is not
+  // taken as a module by Node before 20.19.
+  const { controlFileText, readControlFile } = await import(
+    `data:text/javascript;base64,${readFileSync(join(site, 'control_file.js')).toString('base64')}`);
   const edited = readControlFile(readFileSync(join(example, 'input', 'Variables.ctl'), 'latin1')).values;
   Object.assign(edited, { Mw: '6.8', count: '25', classes: ['I', 'I', 'III'] });
   edited.sites = edited.sites.slice(0, 5);
