@@ -11,7 +11,6 @@ constexpr double bins_per_decade = 1024;  // finer than a pixel on any figure of
 constexpr std::size_t most_bins = 8192;
 constexpr float none = std::numeric_limits<float>::quiet_NaN();
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
 
 SeriesBin empty_bin() { return {none, none, none, none, none, none}; }
 
@@ -68,7 +67,7 @@ CurveBins::CurveBins(int series)
     : series_count(series), values_not_shown(static_cast<std::size_t>(series), 0) {}
 
 void add_point(CurveBins& bins, double x, const float* values) {
-  if (!usable(x)) {
+  if (!on_log_axis(x)) {
     ++bins.points_without_x;
     return;
   }
@@ -95,7 +94,7 @@ void add_point(CurveBins& bins, double x, const float* values) {
   const auto flx = static_cast<float>(lx);
   for (int s = 0; s < bins.series_count; ++s) {
     const float y = values[s];
-    if (!usable(y)) {
+    if (!on_log_axis(y)) {
       ++bins.values_not_shown[s];
       continue;
     }

@@ -65,6 +65,31 @@ void append_stroke(std::string& svg, const SeriesStyle& style, double width) {
   append_dash(svg, style.dash);
 }
 
+void append_curve(std::string& svg, std::string_view css_class,
+                  const std::vector<CurvePoint>& points, const SeriesStyle& style,
+                  double marker_size) {
+  svg += "<path class=\"";
+  svg += css_class;
+  svg += "\" d=\"";
+  bool pen_down = false;
+  std::string markers;
+  for (const CurvePoint& p : points) {
+    if (!p.drawn) {
+      pen_down = false;
+      continue;
+    }
+    svg += pen_down ? 'L' : 'M';
+    append_number(svg, p.x);
+    svg += ',';
+    append_number(svg, p.y);
+    pen_down = true;
+    append_marker(markers, style.marker, p.x, p.y, marker_size, style.colour, true);
+  }
+  svg += '"';
+  append_stroke(svg, style, 2);
+  svg += "/>\n" + markers + "\n";
+}
+
 void append_hatch_pattern(std::string& svg, std::string_view id, const SeriesStyle& style) {
   svg += "<pattern id=\"";
   svg += id;

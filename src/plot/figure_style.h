@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gmimp::plot {
 
@@ -46,6 +47,20 @@ void append_dash(std::string& svg, std::string_view dash);
 
 // Appends the attributes of an unfilled line in the style's colour and dash.
 void append_stroke(std::string& svg, const SeriesStyle& style, double width);
+
+// A point of a curve in pixels, or a gap where its value cannot be drawn.
+struct CurvePoint {
+  double x = 0;
+  double y = 0;
+  bool drawn = false;
+};
+
+// Appends a curve: a <path> of class `css_class` through the drawn points, broken at each
+// gap, unfilled in the style's colour and dash, then the style's filled marker of
+// half-size `marker_size` at every drawn point.
+void append_curve(std::string& svg, std::string_view css_class,
+                  const std::vector<CurvePoint>& points, const SeriesStyle& style,
+                  double marker_size);
 
 // How a median and its band of median +/- sigma are drawn, in every figure: the median
 // thick; the band's edges thin in the same colour and dash, the band between them hatched

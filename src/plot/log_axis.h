@@ -2,6 +2,7 @@
 // pixels, and the ticks with labels chosen so that neighbouring labels never overlap.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct LogAxis {
 // 1, 2 or 5 times a power of ten; it spans at least a factor of 5. Values that are not
 // positive and finite are ignored; with no usable value the axis is 1 to 10.
 LogAxis make_log_axis(double min_value, double max_value, double pixel_low, double pixel_high);
+
+// Whether a log axis can place the value: positive and finite.
+inline bool on_log_axis(double v) { return std::isfinite(v) && v > 0; }
 
 // Pixel position of a positive value, and of a base-10 logarithm.
 double to_pixel(const LogAxis& axis, double value);

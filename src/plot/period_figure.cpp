@@ -20,7 +20,6 @@ constexpr int n = layout::measures_per_block;
 constexpr std::string_view rrup_text =
     "R<tspan font-size=\"0.75em\" dy=\"0.3em\">rup</tspan><tspan dy=\"-0.3em\">";
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
 
 // The colour of a panel: its site class's.
 std::string_view panel_colour(const SpectraFigure& figure, std::size_t p) {
@@ -85,7 +84,7 @@ struct SharedDistances {
 int distance_decimals(const std::vector<double>& distances) {
   double smallest = INFINITY;
   for (const double d : distances) {
-    if (usable(d)) smallest = std::min(smallest, d);
+    if (on_log_axis(d)) smallest = std::min(smallest, d);
   }
   if (!std::isfinite(smallest)) return 1;
   return std::clamp(1 - static_cast<int>(std::floor(std::log10(smallest))), 1, 3);
@@ -153,7 +152,7 @@ Geometry geometry_of(const SpectraFigure& figure, bool all_shared) {
 ValueRange value_range(const SpectraFigure& figure, const SpectraContent& content) {
   ValueRange r{NAN, NAN};
   const auto take = [&](double v) {
-    if (!usable(v)) return;
+    if (!on_log_axis(v)) return;
     if (!(r.min <= v)) r.min = v;
     if (!(r.max >= v)) r.max = v;
   };
@@ -176,7 +175,7 @@ void append_band(std::string& svg, const std::vector<SpectrumPoint>& points, con
                  const LogAxis& y, const SeriesStyle& style, std::string_view hatch) {
   std::vector<std::vector<std::size_t>> stretches(1);
   for (std::size_t k = 0; k < points.size(); ++k) {
-    if (usable(points[k].low) && usable(points[k].high)) {
+    if (on_log_axis(points[k].low) && on_log_axis(points[k].high)) {
       stretches.back().push_back(k);
     } else if (!stretches.back().empty()) {
       stretches.emplace_back();
@@ -220,8 +219,8 @@ void append_band(std::string& svg, const std::vector<SpectrumPoint>& points, con
 void append_peak(std::string& svg, const SpectrumLine& line, int i, double peak_x, const LogAxis& y,
                  const SeriesStyle& style) {
   const double median = line.values[i], low = line.values[i + n], high = line.values[i + 2 * n];
-  if (!usable(median)) return;
-  if (usable(low) && usable(high)) {
+  if (!on_log_axis(median)) return;
+  if (on_log_axis(low) && on_log_axis(high)) {
     svg += "<path class=\"sigma\" d=\"M";
     append_number(svg, peak_x);
     svg += ',';
@@ -246,25 +245,16 @@ void append_spectrum(std::string& svg, const SpectrumLine& line, const SpectraFi
   const std::vector<SpectrumPoint> points = spectrum_points(line, content, figure.periods);
   svg += "<g class=\"distance\">\n";
   append_band(svg, points, x, y, style, hatch_id(panel, line.slot));
-  svg += "<path class=\"spectrum\" d=\"";
-  bool pen_down = false;
-  std::string markers;
+  std::vector<CurvePoint> pixels;
+  pixels.reserve(points.size());
   for (const SpectrumPoint& p : points) {
-    if (!usable(p.median)) {
-      pen_down = false;
-      continue;
+    if (on_log_axis(p.median)) {
+      pixels.push_back({to_pixel(x, p.period), to_pixel(y, p.median), true});
+    } else {
+      pixels.push_back({});
     }
-    const double px = to_pixel(x, p.period), py = to_pixel(y, p.median);
-    svg += pen_down ? 'L' : 'M';
-    append_number(svg, px);
-    svg += ',';
-    append_number(svg, py);
-    pen_down = true;
-    append_marker(markers, style.marker, px, py, 3.2, style.colour, true);
   }
-  svg += '"';
-  append_stroke(svg, style, 2);
-  svg += "/>\n" + markers + "\n";
+  append_curve(svg, "spectrum", pixels, style, 3.2);
   // The distances' PGA markers side by side, so that their whiskers do not cover each other.
   const double own_x = peak_x + (line.slot - 1) * 9.0;
   for (const int i : content.peak_acceleration) append_peak(svg, line, i, own_x, y, style);

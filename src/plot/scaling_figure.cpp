@@ -16,7 +16,6 @@ constexpr int columns = 3;
 constexpr double panel_width = 270, panel_height = 220, gap_x = 78, gap_y = 80;
 constexpr double left = 84, top = 96, inset = 9;
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
 
 std::string scenario_codes(const ScalingFigure& figure) {
   return "event type " + figure.event_type + " \u00B7 fault type " + figure.fault_type;
@@ -46,7 +45,7 @@ void append_panel(std::string& svg, const ScalingPanel& panel, const PlotBox& bo
   double lo = NAN, hi = NAN;
   for (const ScalingCurve& curve : panel.curves) {
     for (const ScalingPoint& p : curve.points) {
-      if (!usable(p.median)) continue;
+      if (!on_log_axis(p.median)) continue;
       if (!(lo <= p.median)) lo = p.median;
       if (!(hi >= p.median)) hi = p.median;
     }
@@ -59,25 +58,16 @@ void append_panel(std::string& svg, const ScalingPanel& panel, const PlotBox& bo
   for (const ScalingCurve& curve : panel.curves) {
     const SeriesStyle style =
         distance_style(curve.slot, site_class_style(curve.site_class, curve.class_position).colour);
-    svg += "<path class=\"scaling\" d=\"";
-    bool pen_down = false;
-    std::string markers;
+    std::vector<CurvePoint> pixels;
+    pixels.reserve(curve.points.size());
     for (const ScalingPoint& p : curve.points) {
-      if (!usable(p.median)) {
-        pen_down = false;
-        continue;
+      if (on_log_axis(p.median)) {
+        pixels.push_back({linear_to_pixel(x, p.mw), to_pixel(y, p.median), true});
+      } else {
+        pixels.push_back({});
       }
-      const double px = linear_to_pixel(x, p.mw), py = to_pixel(y, p.median);
-      svg += pen_down ? 'L' : 'M';
-      append_number(svg, px);
-      svg += ',';
-      append_number(svg, py);
-      pen_down = true;
-      append_marker(markers, style.marker, px, py, 3.6, style.colour, true);
     }
-    svg += '"';
-    append_stroke(svg, style, 2);
-    svg += "/>\n" + markers + "\n";
+    append_curve(svg, "scaling", pixels, style, 3.6);
   }
 }
 

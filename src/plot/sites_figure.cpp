@@ -19,7 +19,6 @@ constexpr double cell_px = 3;  // one marker per class in a cell this wide
 constexpr std::size_t most_whiskers = 400;
 constexpr std::size_t most_titles = 3000;
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
 
 // Site class number `c` of the figure in its site class's look.
 SeriesStyle class_style(const SitesFigure& figure, std::uint32_t c) {
@@ -29,10 +28,10 @@ SeriesStyle class_style(const SitesFigure& figure, std::uint32_t c) {
 // Markers and whiskers stay inside the frame: the axes end this far inside it.
 constexpr double inset = 9;
 
-bool drawable(const SitePoint& p) { return usable(p.rrup) && usable(p.median); }
+bool drawable(const SitePoint& p) { return on_log_axis(p.rrup) && on_log_axis(p.median); }
 
 void widen(double& lo, double& hi, double v) {
-  if (!usable(v)) return;
+  if (!on_log_axis(v)) return;
   if (!(lo <= v)) lo = v;
   if (!(hi >= v)) hi = v;
 }
@@ -83,7 +82,7 @@ void append_whiskers(std::string& svg, const SitesFigure& figure,
   svg += "<g class=\"whiskers\" stroke-width=\"1.2\">\n";
   for (const std::size_t k : drawn) {
     const SitePoint& p = figure.points[k];
-    if (!usable(p.low) || !usable(p.high)) continue;
+    if (!on_log_axis(p.low) || !on_log_axis(p.high)) continue;
     const double px = to_pixel(axes.x, p.rrup);
     svg += "<path d=\"M";
     append_number(svg, px);
