@@ -12,6 +12,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     -fno-fast-math
     -fno-finite-math-only
     -fno-unsafe-math-optimizations)
+  # The test suite (tools/run-all-tests.sh) sets GMIMP_WARNINGS_AS_ERRORS in the
+  # environment, so that a warning in any of its builds fails it.
+  if(DEFINED ENV{GMIMP_WARNINGS_AS_ERRORS})
+    target_compile_options(gmimp_flags INTERFACE -Werror)
+  endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64|i[3-6]86|x86")
     # SSE arithmetic: binary32 operations round to binary32, never to x87 extended.
     target_compile_options(gmimp_flags INTERFACE -msse2 -mfpmath=sse)

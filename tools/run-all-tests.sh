@@ -6,6 +6,8 @@
 # packages as a user installs and runs them, and a short fuzzing run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every build of the suite fails on a compiler warning (cmake/numerics.cmake).
+export GMIMP_WARNINGS_AS_ERRORS=1
 
 cmake --workflow --preset default
 run-clang-tidy -p build/default -quiet "$PWD/src/" >build/default/clang-tidy.log 2>&1 || {

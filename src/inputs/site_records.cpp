@@ -162,6 +162,14 @@ std::vector<std::size_t> chunk_boundaries(std::string_view bytes, std::size_t be
   return boundaries;
 }
 
+// The chunks as read, and where each one's sites were put in the site list: `places`
+// holds one index for each chunk and one after the last.
+struct ChunkPlaces {
+  std::vector<ChunkReading> chunks;
+  std::vector<std::size_t> places;
+};
+
+#if !defined(GMIMP_NO_THREADS)
 // The lines that begin in bytes[begin, end), where `end` is the end of the bytes or the
 // start of a line.
 std::size_t lines_in(std::string_view bytes, std::size_t begin, std::size_t end) {
@@ -174,14 +182,6 @@ std::size_t lines_in(std::string_view bytes, std::size_t begin, std::size_t end)
   return lines;
 }
 
-// The chunks as read, and where each one's sites were put in the site list: `places`
-// holds one index for each chunk and one after the last.
-struct ChunkPlaces {
-  std::vector<ChunkReading> chunks;
-  std::vector<std::size_t> places;
-};
-
-#if !defined(GMIMP_NO_THREADS)
 // Runs work(k) for every k below `count` on up to `threads` threads, this one among them,
 // each taking the next k that none has taken: a thread that the system runs late takes
 // fewer.

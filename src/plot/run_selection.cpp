@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "plot/file_name.h"
 #include "plot/label_period.h"
@@ -58,9 +59,11 @@ PlotProblem find_result_files(const PlotOptions& options, ResultFolder& found) {
     return std::nullopt;
   }
   if (!options.more_files.empty()) {
-    return PlotError{exit_usage_error, "\"" + options.input.string() +
-                                           "\" is not a result file: --compare takes one folder "
-                                           "or several result files"};
+    // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal + a temporary.
+    std::string message = "\"";
+    message += options.input.string();
+    message += "\" is not a result file: --compare takes one folder or several result files";
+    return PlotError{exit_usage_error, std::move(message)};
   }
   if (input_kind != files::Kind::folder) {
     return PlotError{
