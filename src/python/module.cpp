@@ -4,7 +4,7 @@
 
 #include "python/predict_binding.h"
 #include "python/results_binding.h"
-#include "python/spectrum_binding.h"
+#include "python/period_interpolation_binding.h"
 #include "python/table_binding.h"
 #include "python/verification_binding.h"
 

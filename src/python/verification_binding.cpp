@@ -13,7 +13,7 @@
 #include "plot/label_period.h"
 #include "plot/tidy_csv.h"
 #include "python/predict_binding.h"
-#include "python/spectrum_binding.h"
+#include "python/period_interpolation_binding.h"
 #include "python/table_binding.h"
 
 namespace gmimp::python {

@@ -1,4 +1,4 @@
-#include "python/spectrum_binding.h"
+#include "python/period_interpolation_binding.h"
 
 #include <pybind11/numpy.h>
 
