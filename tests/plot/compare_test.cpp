@@ -22,15 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
-
-int quiet_run(const PlotOptions& options) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = run_plots(options, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  return status;
-}
+using testing::quiet_run;
 
 std::vector<std::vector<std::string>> csv_rows(const fs::path& file) {
   std::vector<std::vector<std::string>> rows;

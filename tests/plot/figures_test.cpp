@@ -18,15 +18,7 @@ namespace gmimp::plot {
 namespace {
 
 namespace fs = std::filesystem;
-
-int quiet_run(const PlotOptions& options) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = run_plots(options, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  return status;
-}
+using testing::quiet_run;
 
 testing::XmlCheck checked_svg(const fs::path& file) {
   const testing::XmlCheck xml = testing::check_xml(testing::read_bytes(file));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -17,6 +18,16 @@
 extern char** environ;
 
 namespace gmimp::plot::testing {
+
+int quiet_run(const PlotOptions& options) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = run_plots(options, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  return status;
+}
+
 namespace fs = std::filesystem;
 namespace {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_run.h"
+
 namespace gmimp::plot::testing {
 
 struct ProgramRun {
@@ -17,6 +19,10 @@ struct ProgramRun {
 // after `timeout_seconds` it is killed (exit_status -1).
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& directory, int timeout_seconds = 120);
+
+// Runs gmimp-plot in this process with `options`, its output thrown away; returns its
+// exit status.
+int quiet_run(const PlotOptions& options);
 
 // The first of the names found in the directories of PATH, empty if none is.
 std::filesystem::path find_in_path(const std::vector<std::string>& names);
