@@ -134,6 +134,18 @@ py::array code_array(py::handle value) {
 
 }  // namespace
 
+py::array number_argument(py::handle value, const char* name, const char* dtype) {
+  const py::module_ numpy = py::module_::import("numpy");
+  const py::array array = numpy.attr("asarray")(value);
+  const char kind = array.dtype().kind();
+  if (kind != 'i' && kind != 'u' && kind != 'f') {
+    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
+                         std::string(py::str(array.dtype())));
+  }
+  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype),
+                               py::arg("order") = "C");
+}
+
 std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape) {
   if (shape.empty()) return "";
   std::vector<py::ssize_t> index(shape.size());

@@ -1,4 +1,5 @@
-// Code arguments of gmimp.predict: a str (or bytes), or an array of them, turned into an
+// Arguments of gmimp.predict and of a prediction's methods. Numbers: a number or an array
+// of numbers in a numpy array of the wanted type. Codes: a str (or bytes), or an array of them, turned into an
 // array of the coefficient lines their codes select, matched by the program's own
 // lookups (model/categorical_terms.h). A str is its UTF-8 bytes (lone surrogates from
 // undecodable bytes are those bytes again), padded with blanks to 50 bytes or cut to
@@ -18,6 +19,10 @@
 namespace gmimp::python {
 
 namespace py = pybind11;
+
+// `value` as a C-ordered array of `dtype` ("float32", "float64"), each number converted
+// as numpy converts it (to the nearest, ties to even); TypeError for what is not numbers.
+py::array number_argument(py::handle value, const char* name, const char* dtype);
 
 // One of the three code arguments: its name, its lookup, the program's message for a
 // code it does not know, and the literals it knows, for the error message.

@@ -16,18 +16,6 @@ namespace {
 
 using Shape = std::vector<py::ssize_t>;
 
-// The argument of a method as an array of `dtype`, refusing what is not numbers.
-py::array numbers(py::handle value, const char* name, const char* dtype) {
-  const py::module_ numpy = py::module_::import("numpy");
-  const py::array array = numpy.attr("asarray")(value);
-  const char kind = array.dtype().kind();
-  if (kind != 'i' && kind != 'u' && kind != 'f') {
-    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
-                         std::string(py::str(array.dtype())));
-  }
-  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype));
-}
-
 // The argument, ln_median and sigma of `self` brought to one shape: the argument's
 // shape broadcast against the prediction's, the measures' axis last, each C-ordered.
 struct Operands {
@@ -51,7 +39,7 @@ Operands operands(py::handle self, const py::array& argument) {
 }
 
 py::array_t<float> at_epsilon(py::handle self, py::handle eps) {
-  const Operands o = operands(self, numbers(eps, "eps", "float32"));
+  const Operands o = operands(self, number_argument(eps, "eps", "float32"));
   py::array_t<float> out(o.shape);
   const auto n = static_cast<std::size_t>(out.size());
   const auto* e = static_cast<const float*>(o.argument.data());
@@ -67,7 +55,7 @@ py::array_t<float> at_epsilon(py::handle self, py::handle eps) {
 }
 
 py::array_t<float> quantile(py::handle self, py::handle q) {
-  const py::array given = numbers(q, "q", "float64");
+  const py::array given = number_argument(q, "q", "float64");
   const Shape shape(given.shape(), given.shape() + given.ndim());
   const py::array p = py::module_::import("numpy").attr("ascontiguousarray")(given);
   const auto* values = static_cast<const double*>(p.data());
@@ -86,7 +74,7 @@ py::array_t<float> quantile(py::handle self, py::handle q) {
 }
 
 py::array_t<double> exceedance_probability(py::handle self, py::handle level) {
-  const Operands o = operands(self, numbers(level, "level", "float64"));
+  const Operands o = operands(self, number_argument(level, "level", "float64"));
   py::array_t<double> out(o.shape);
   const auto n = static_cast<std::size_t>(out.size());
   const auto* x = static_cast<const double*>(o.argument.data());

@@ -30,15 +30,7 @@ Shape shape_of(const py::array& array) {
 // `value` as a C-ordered float32 array of its own shape: each number rounded to the
 // nearest binary32 (ties to even), as numpy converts.
 py::array_t<float> real_argument(py::handle value, const char* name) {
-  const py::module_ numpy = py::module_::import("numpy");
-  const py::array array = numpy.attr("asarray")(value);
-  const char kind = array.dtype().kind();
-  if (kind != 'i' && kind != 'u' && kind != 'f') {
-    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
-                         std::string(py::str(array.dtype())));
-  }
-  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr("float32"),
-                               py::arg("order") = "C");
+  return number_argument(value, name, "float32");
 }
 
 std::string shown(float value) {
