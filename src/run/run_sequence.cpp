@@ -43,9 +43,11 @@ struct RunState {
   const RunSettings& settings;
   RunFiles& files;
   Warnings warnings{};  // found by the phase that runs, printed when it has ended
+  std::size_t strict_warnings = 0;  // of the phases before, those that fail a strict run
   CoefficientTable table{};
   RecordSource control_file{};  // the records of files.input while it holds the control file
   std::string control_path{};   // the control file's full path, for the notes
+  ReadRemarks control_remarks{};  // its readers' warnings go to `warnings`
   ControlValues control{};
   std::vector<float> grid{};
   RunMode mode{};
@@ -70,8 +72,9 @@ Outcome read_controls(RunState& run) {
   }
   run.control_file = record_source(run.files.input);
   run.control_path = run.files.input.full_path;
-  warn_byte_order_mark(run.control_file, control_mark_consequence, run.warnings);
-  return read_control_values(run.control_file, run.control, &run.warnings);
+  warn_byte_order_mark(run.control_file, control_mark_consequence, MarkEffect::none, run.warnings);
+  run.control_remarks.warnings = &run.warnings;
+  return read_control_values(run.control_file, run.control, &run.control_remarks);
 }
 
 Outcome make_grid(RunState& run) {
@@ -95,14 +98,12 @@ Outcome read_site_list(RunState& run) {
   }
   const RecordSource first_site = run.control_file;
   SiteListFindings found;
-  Outcome read = read_site_records(run.control_file, run.sites, found, platform::available_cores());
-  if (found.holds_comma) {
-    warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
-                        site_record_values, "a site record", run.warnings);
-  }
+  Outcome read = read_site_records(run.control_file, run.sites, found, platform::available_cores(),
+                                   site_chunk_bytes, &run.control_remarks);
   if (!read.goes_on()) return read;
+  warn_sites_beyond_count(run.control_file, run.mode.n_specific_sites, run.warnings);
   const SiteSurvey& survey = found.survey;
-  if (survey.outside_range > 0) run.warnings.push_back(outside_range_warning(run.sites, survey));
+  if (survey.outside_range > 0) run.warnings.push_back({outside_range_warning(run.sites, survey)});
   if (survey.first_unknown_code) {
     run.site_code_note = site_code_note(first_site, *survey.first_unknown_code, run.sites.size());
   }
@@ -111,7 +112,8 @@ Outcome read_site_list(RunState& run) {
 
 // Records 16 onward, then the control file is closed.
 Outcome read_sites(RunState& run) {
-  if (Outcome read = read_mode(run.control_file, run.mode, &run.warnings); !read.goes_on()) {
+  if (Outcome read = read_mode(run.control_file, run.mode, &run.control_remarks);
+      !read.goes_on()) {
     return read;
   }
   if (run.mode.specific_sites) {
@@ -119,6 +121,12 @@ Outcome read_sites(RunState& run) {
   }
   run.control_file = {};
   return close_text_file(run.files.input);
+}
+
+// With --strict, a run that has warnings ends before its first result file.
+Outcome refuse_warned_run(RunState& run) {
+  if (!run.settings.strict || run.strict_warnings == 0) return Outcome::go_on();
+  return Outcome::stop({}, strict_refusal_status).with_note(strict_refusal_note(run.strict_warnings));
 }
 
 // A stop with a code message gets the note that names the code; other outcomes stay.
@@ -157,6 +165,7 @@ constexpr Phase road[] = {
     read_controls,     // control records 1 to 15, with their range checks
     make_grid,         // the distance grid
     read_sites,        // the mode flag and the site list; the control file is closed
+    refuse_warned_run, // with --strict, the end of a run that has warnings
     write_grid_files,  // one distance-grid result file per grid site class
     write_sites,       // the specific-sites result file, in that mode only
 };
@@ -172,6 +181,7 @@ int run_program(const RunSettings& settings) {
   for (const Phase phase : road) {
     outcome = phase(run);
     print_warnings(run.warnings);
+    run.strict_warnings += count_failing_strict(run.warnings);
     run.warnings.clear();
     if (!outcome.goes_on()) break;
   }

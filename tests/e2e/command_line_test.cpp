@@ -42,7 +42,7 @@ TEST(CommandLine, HelpAndVersionPrintTheirTextAndTouchNothing) {
     std::vector<std::string> arguments;
     const char* begins;
   } cases[] = {
-      {{"--help"}, "Usage: gmimp [--no-pause] [--control FILE] [DIR]...\n"},
+      {{"--help"}, "Usage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n"},
       {{"-h"}, "Usage: gmimp"},
       {{"--no-pause", "some_folder", "--help"}, "Usage: gmimp"},
       {{"--version"}, "gmimp " GMIMP_VERSION "\n"},
@@ -76,6 +76,7 @@ TEST(CommandLine, ACommandLineThatCannotBeFollowedIsAUsageErrorBeforeAnyFileIsTo
       {{"--control="}, "option --control needs a file name"},
       {{"--control", "one.ctl", "--control=two.ctl"}, "option --control given twice"},
       {{"--no-pause=yes"}, "option --no-pause takes no value"},
+      {{"--strict=yes"}, "option --strict takes no value"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -86,7 +87,7 @@ TEST(CommandLine, ACommandLineThatCannotBeFollowedIsAUsageErrorBeforeAnyFileIsTo
     EXPECT_EQ(run.exit_status, 2) << c.error;
     EXPECT_EQ(run.out, "") << c.error;
     EXPECT_EQ(run.err, "gmimp: " + std::string(c.error) +
-                           "\nUsage: gmimp [--no-pause] [--control FILE] [DIR]...\n"
+                           "\nUsage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n"
                            "Try \"gmimp --help\" for more.\n");
     EXPECT_EQ(dir.tree(), before) << "no output folder, no control file made: " << c.error;
   }
