@@ -81,21 +81,36 @@ struct Statement {
   std::string collected;
 };
 
-// Makes the record at next_record the current one. False at end of file: no record
-// left, or a record that holds only the end-of-file mark (which is left unread).
-bool read_record(Statement& s) {
-  if (s.next_record >= s.bytes.size()) return false;
-  const std::size_t start = s.next_record;
-  const void* found = std::memchr(s.bytes.data() + start, '\n', s.bytes.size() - start);
+// One record of `bytes`: bytes [start, end) without its line end, and where the next one
+// begins.
+struct Record {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+// The record that begins at `start`. False at end of file: no record left, or a record
+// that holds only the end-of-file mark (which is left unread).
+bool find_record(std::string_view bytes, std::size_t start, Record& record) {
+  if (start >= bytes.size()) return false;
+  const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
   const std::size_t line_end =
-      found == nullptr ? s.bytes.size() : static_cast<const char*>(found) - s.bytes.data();
+      found == nullptr ? bytes.size() : static_cast<const char*>(found) - bytes.data();
   std::size_t end = line_end;
-  while (end > start && s.bytes[end - 1] == '\r') --end;
-  if (end - start == 1 && s.bytes[start] == end_of_file_mark) return false;
-  s.position = start;
-  s.record_start = start;
-  s.record_end = end;
-  s.next_record = found == nullptr ? s.bytes.size() : line_end + 1;
+  while (end > start && bytes[end - 1] == '\r') --end;
+  if (end - start == 1 && bytes[start] == end_of_file_mark) return false;
+  record = {.start = start, .end = end, .next = found == nullptr ? bytes.size() : line_end + 1};
+  return true;
+}
+
+// Makes the record at next_record the current one. False at end of file.
+bool read_record(Statement& s) {
+  Record record;
+  if (!find_record(s.bytes, s.next_record, record)) return false;
+  s.position = record.start;
+  s.record_start = record.start;
+  s.record_end = record.end;
+  s.next_record = record.next;
   return true;
 }
 
@@ -408,30 +423,28 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
 
 bool read_plain_words(RecordSource& source, std::span<std::string_view> words,
                       std::string_view* rest) {
-  Statement s;
-  s.bytes = source.bytes;
-  s.next_record = source.read_position;
-  if (!read_record(s)) return false;
-  const char* const bytes = s.bytes.data();
+  // The record alone, without a statement's state: this road is the one a long site list
+  // takes for nearly every record.
+  Record record;
+  if (!find_record(source.bytes, source.read_position, record)) return false;
+  const char* const bytes = source.bytes.data();
+  std::size_t at = record.start;
+  const std::size_t end = record.end;
   for (std::string_view& word : words) {
-    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::blank) {
-      ++s.position;
-    }
-    const std::size_t start = s.position;
-    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::word) {
-      ++s.position;
-    }
-    const std::size_t length = s.position - start;
+    while (at < end && plain_byte(bytes[at]) == PlainByte::blank) ++at;
+    const std::size_t start = at;
+    while (at < end && plain_byte(bytes[at]) == PlainByte::word) ++at;
+    const std::size_t length = at - start;
     // No word before the record's end (the value is on a later record), a byte that only
     // the full reading decides on, or a text too long for it.
     if (length == 0 || length > longest_text_value ||
-        (s.position < s.record_end && plain_byte(bytes[s.position]) != PlainByte::blank)) {
+        (at < end && plain_byte(bytes[at]) != PlainByte::blank)) {
       return false;
     }
     word = std::string_view(bytes + start, length);
   }
-  if (rest != nullptr) *rest = std::string_view(bytes + s.position, s.record_end - s.position);
-  source.read_position = s.next_record;
+  if (rest != nullptr) *rest = std::string_view(bytes + at, end - at);
+  source.read_position = record.next;
   return true;
 }
 
