@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "results/grid_file.h"
 #include "results/sites_file.h"
+#include "run/earlier_result_names.h"
 #include "run/input_files.h"
 #include "run/run_ending.h"
 
@@ -137,9 +138,13 @@ Outcome with_code_note(Outcome outcome, std::string note) {
 
 Outcome write_grid_files(RunState& run) {
   for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
-    if (Outcome written = write_grid_file(run.files.result, run.table, run.control, run.grid,
-                                          run.control.grid_site_class[k]);
-        !written.goes_on()) {
+    // A name the file system takes for a file written before is refused before it is opened.
+    Outcome written = refuse_name_of_earlier_file(run.table, run.control, k);
+    if (written.goes_on()) {
+      written = write_grid_file(run.files.result, run.table, run.control, run.grid,
+                                run.control.grid_site_class[k]);
+    }
+    if (!written.goes_on()) {
       return with_code_note(std::move(written), grid_code_note(run.control, k, run.control_path));
     }
   }
