@@ -179,8 +179,8 @@ Outcome read_coefficient_table(RecordSource& file, std::int32_t reserved_lines,
   }
   if (warnings != nullptr) {
     if (read.goes_on()) {
-      warn_decimal_commas(file, first_line, file.bytes.size(), 1 + n_measures,
-                          "a coefficient line", *warnings);
+      warn_decimal_commas(file, first_line, file.bytes.size(), 1 + n_measures, "a coefficient line",
+                          *warnings);
     }
     warn_irregular_lines(file, names, shapes, *warnings);
   }

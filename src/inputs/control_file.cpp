@@ -98,7 +98,8 @@ class StatementSequence {
 
   // A failed read names the first irregular record before it.
   Outcome failed_read(Outcome read) const {
-    return remarks_ == nullptr ? read : with_earlier_irregular(std::move(read), remarks_->first_irregular);
+    return remarks_ == nullptr ? read
+                               : with_earlier_irregular(std::move(read), remarks_->first_irregular);
   }
 
   Outcome refusal(Outcome checked, const Refusal& refused) const {

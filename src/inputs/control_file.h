@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/control_values.h"
 #include "inputs/record_shape.h"
+#include "model/control_values.h"
 #include "model/site_survey.h"
 #include "textio/free_form.h"
 #include "textio/notes.h"

@@ -18,8 +18,8 @@ void warn_decimal_commas(const RecordSource& file, std::size_t begin, std::size_
   }
 }
 
-void warn_byte_order_mark(const RecordSource& file, std::string_view consequence,
-                          MarkEffect effect, Warnings& warnings) {
+void warn_byte_order_mark(const RecordSource& file, std::string_view consequence, MarkEffect effect,
+                          Warnings& warnings) {
   if (file.bytes.starts_with(utf8_byte_order_mark)) {
     warnings.push_back({.text = byte_order_mark_warning(file.full_path, consequence),
                         .fails_strict = effect == MarkEffect::read_as_text});

@@ -25,7 +25,7 @@ enum class MarkEffect { read_as_text, none };
 
 // Adds a warning when `file` begins with a UTF-8 byte-order mark; `consequence` says
 // what the reading makes of it.
-void warn_byte_order_mark(const RecordSource& file, std::string_view consequence,
-                          MarkEffect effect, Warnings& warnings);
+void warn_byte_order_mark(const RecordSource& file, std::string_view consequence, MarkEffect effect,
+                          Warnings& warnings);
 
 }  // namespace gmimp

@@ -167,15 +167,17 @@ ShapeFinding find_shape(std::string_view bytes, const StatementShape& shape, std
     const std::size_t star = repeat.find('*');
     const bool null_repeat = star + 1 >= repeat.size() || ends_item(repeat[star + 1]);
     if (!null_repeat) {
-      const std::size_t end = left.values > 0 ? std::size_t(left.text.data() + left.text.size() -
-                                                            bytes.data())
-                                              : shape.rest;
-      left.values += static_cast<std::size_t>(std::min<std::uint64_t>(shape.repeats_left, 1u << 20));
+      const std::size_t end = left.values > 0
+                                  ? std::size_t(left.text.data() + left.text.size() - bytes.data())
+                                  : shape.rest;
+      left.values +=
+          static_cast<std::size_t>(std::min<std::uint64_t>(shape.repeats_left, 1u << 20));
       left.text = bytes.substr(shape.last_value, end - shape.last_value);
     }
   }
   // A line that looks written with a decimal comma has its own warning.
-  if (left.values > 0 && !decimal_comma_number(line_holding(bytes, shape.last_value), items).empty()) {
+  if (left.values > 0 &&
+      !decimal_comma_number(line_holding(bytes, shape.last_value), items).empty()) {
     left = {};
   }
   finding.leftover = left;

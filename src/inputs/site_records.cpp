@@ -50,8 +50,8 @@ struct SiteTexts {
 };
 
 // The items of a site statement, and their names for the notes and warnings.
-constexpr std::string_view site_item_names[site_record_values] = {
-    "Mw", "fault type", "event type", "site class", "Rrup"};
+constexpr std::string_view site_item_names[site_record_values] = {"Mw", "fault type", "event type",
+                                                                  "site class", "Rrup"};
 
 struct SiteItems {
   explicit SiteItems(SiteTexts& site)
@@ -100,9 +100,8 @@ Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what,
   site = {.Mw = texts.Mw,
           .Rrup = texts.Rrup,
           .codes = code_lines(texts.event_type, texts.fault_type, texts.site_class)};
-  finding = read.goes_on()
-                ? find_shape(file.bytes, shape, site_record_values, LeftoverKind::number)
-                : ShapeFinding{};
+  finding = read.goes_on() ? find_shape(file.bytes, shape, site_record_values, LeftoverKind::number)
+                           : ShapeFinding{};
   return read;
 }
 
@@ -145,13 +144,13 @@ Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t
 // The statements that begin in [begin, boundary), at most out.size() of them, their
 // sites written to `out` from its start.
 struct ChunkReading {
-  std::size_t begin = 0;      // where its first statement was taken to begin
-  std::size_t end = 0;        // where the statement after its last one begins
-  std::size_t count = 0;      // the sites read
-  Outcome failure;            // of the statement after the sites read, when one failed
-  std::size_t failed_at = 0;  // where that statement begins
-  SiteSurvey survey;          // of the sites read
-  bool holds_comma = false;   // whether bytes [begin, end) hold a comma
+  std::size_t begin = 0;       // where its first statement was taken to begin
+  std::size_t end = 0;         // where the statement after its last one begins
+  std::size_t count = 0;       // the sites read
+  Outcome failure;             // of the statement after the sites read, when one failed
+  std::size_t failed_at = 0;   // where that statement begins
+  SiteSurvey survey;           // of the sites read
+  bool holds_comma = false;    // whether bytes [begin, end) hold a comma
   IrregularRecords irregular;  // of the sites read
 };
 
@@ -176,7 +175,8 @@ ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t
         break;
       }
     }
-    if (finding.irregular()) chunk.irregular.add({.index = chunk.count, .begin = statement}, finding);
+    if (finding.irregular())
+      chunk.irregular.add({.index = chunk.count, .begin = statement}, finding);
     ++chunk.count;
   }
   chunk.end = records.read_position;

@@ -43,11 +43,11 @@ void open_the_run() {
 struct RunState {
   const RunSettings& settings;
   RunFiles& files;
-  Warnings warnings{};  // found by the phase that runs, printed when it has ended
+  Warnings warnings{};              // found by the phase that runs, printed when it has ended
   std::size_t strict_warnings = 0;  // of the phases before, those that fail a strict run
   CoefficientTable table{};
-  RecordSource control_file{};  // the records of files.input while it holds the control file
-  std::string control_path{};   // the control file's full path, for the notes
+  RecordSource control_file{};    // the records of files.input while it holds the control file
+  std::string control_path{};     // the control file's full path, for the notes
   ReadRemarks control_remarks{};  // its readers' warnings go to `warnings`
   ControlValues control{};
   std::vector<float> grid{};
@@ -113,8 +113,7 @@ Outcome read_site_list(RunState& run) {
 
 // Records 16 onward, then the control file is closed.
 Outcome read_sites(RunState& run) {
-  if (Outcome read = read_mode(run.control_file, run.mode, &run.control_remarks);
-      !read.goes_on()) {
+  if (Outcome read = read_mode(run.control_file, run.mode, &run.control_remarks); !read.goes_on()) {
     return read;
   }
   if (run.mode.specific_sites) {
@@ -127,7 +126,8 @@ Outcome read_sites(RunState& run) {
 // With --strict, a run that has warnings ends before its first result file.
 Outcome refuse_warned_run(RunState& run) {
   if (!run.settings.strict || run.strict_warnings == 0) return Outcome::go_on();
-  return Outcome::stop({}, strict_refusal_status).with_note(strict_refusal_note(run.strict_warnings));
+  return Outcome::stop({}, strict_refusal_status)
+      .with_note(strict_refusal_note(run.strict_warnings));
 }
 
 // A stop with a code message gets the note that names the code; other outcomes stay.
@@ -166,13 +166,13 @@ Outcome write_sites(RunState& run) {
 // it made, and the first that does not go on ends the run.
 using Phase = Outcome (*)(RunState&);
 constexpr Phase road[] = {
-    load_table,        // the coefficient table, counted and read
-    read_controls,     // control records 1 to 15, with their range checks
-    make_grid,         // the distance grid
-    read_sites,        // the mode flag and the site list; the control file is closed
-    refuse_warned_run, // with --strict, the end of a run that has warnings
-    write_grid_files,  // one distance-grid result file per grid site class
-    write_sites,       // the specific-sites result file, in that mode only
+    load_table,         // the coefficient table, counted and read
+    read_controls,      // control records 1 to 15, with their range checks
+    make_grid,          // the distance grid
+    read_sites,         // the mode flag and the site list; the control file is closed
+    refuse_warned_run,  // with --strict, the end of a run that has warnings
+    write_grid_files,   // one distance-grid result file per grid site class
+    write_sites,        // the specific-sites result file, in that mode only
 };
 
 }  // namespace

@@ -26,9 +26,9 @@ struct RunSettings {
 
 // Runs the program in the current directory and returns its exit status: 0 after
 // completion, 1 after a refused run (a stop with a message), 3 after a strict run that
-// had warnings, the failure number after a failure report. Prints every ending, its note and the warnings, writes out and closes
-// every file, pauses; never calls exit(). REQUIRES: settings.control_file outlives the
-// run.
+// had warnings, the failure number after a failure report. Prints every ending, its note
+// and the warnings, writes out and closes every file, pauses; never calls exit().
+// REQUIRES: settings.control_file outlives the run.
 int run_program(const RunSettings& settings = {});
 
 }  // namespace gmimp

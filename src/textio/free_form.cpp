@@ -66,7 +66,7 @@ struct Statement {
   std::size_t next_record = 0;
   std::size_t position = 0;
   Passed passed = Passed::statement_start;
-  std::size_t value_start = 0;   // where the value of the item being filled begins
+  std::size_t value_start = 0;  // where the value of the item being filled begins
   // Where the item's value is written, a repeat count included (at a null value, its
   // comma), and the start of the record that holds it.
   std::size_t item_start = 0;

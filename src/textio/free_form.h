@@ -60,9 +60,9 @@ struct StatementShape {
   static constexpr std::size_t none = static_cast<std::size_t>(-1);
   std::size_t first_value = none;  // none when the statement found no value
   std::size_t values_in_first_record = 0;
-  std::size_t values = 0;          // the items given a value or a null value
-  std::size_t last_value = none;   // where the value of the last of them begins
-  std::size_t rest = 0;            // the rest of that record: bytes [rest, rest_end)
+  std::size_t values = 0;         // the items given a value or a null value
+  std::size_t last_value = none;  // where the value of the last of them begins
+  std::size_t rest = 0;           // the rest of that record: bytes [rest, rest_end)
   std::size_t rest_end = 0;
   std::uint64_t repeats_left = 0;
   bool slash = false;  // a slash ended the statement

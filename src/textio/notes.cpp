@@ -59,8 +59,9 @@ std::string where_the_read_stopped(const ReadFailure& failure) {
 }  // namespace
 
 std::size_t count_failing_strict(const Warnings& warnings) {
-  return static_cast<std::size_t>(std::count_if(
-      warnings.begin(), warnings.end(), [](const Warning& warning) { return warning.fails_strict; }));
+  return static_cast<std::size_t>(
+      std::count_if(warnings.begin(), warnings.end(),
+                    [](const Warning& warning) { return warning.fails_strict; }));
 }
 
 std::string strict_refusal_note(std::size_t count) {

@@ -266,7 +266,7 @@ TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
     const char* what;
     std::string control;
     std::string table;
-    std::string warnings;  // FILE for the control file, TABLE for the table
+    std::string warnings;    // FILE for the control file, TABLE for the table
     std::size_t site_lines;  // lines of the sites file, its header included
   } cases[] = {
       {"a site without its distance takes it from the next line",
@@ -283,8 +283,8 @@ TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
                                   "6.5 NF A II 60.0", "End of the list"})),
        zero_coefficient_table(),
        "FILE: n_specific_sites is 3, but line 30 looks like one more site; it is not read", 4},
-      {"three site classes on one line",
-       control_file({.site_classes = {"I II III", "II", "III"}}), zero_coefficient_table(),
+      {"three site classes on one line", control_file({.site_classes = {"I II III", "II", "III"}}),
+       zero_coefficient_table(),
        "FILE, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are"
        " not read: \"II III\"",
        0},

@@ -227,11 +227,15 @@ TEST(ReadCoefficientTable, NamesTheLinesThatTakeValuesFromTheNextLineOrHoldMore)
     const char* note;
   } cases[] = {
       {"a note after the labels", note_after_labels, 0, {}, ""},
-      {"a value more", one_more, 0,
+      {"a value more",
+       one_more,
+       0,
        {"F, line 4: after the 24 values that coefficient line 3 takes, the line holds 1 more,"
         " which is not read: \"9\""},
        ""},
-      {"values more on four lines", four_more, 0,
+      {"values more on four lines",
+       four_more,
+       0,
        {"F, line 4: after the 24 values that coefficient line 3 takes, the line holds 2 more,"
         " which are not read: \"9 9\"",
         "F, line 6: after the 24 values that coefficient line 5 takes, the line holds 2 more,"
@@ -240,12 +244,17 @@ TEST(ReadCoefficientTable, NamesTheLinesThatTakeValuesFromTheNextLineOrHoldMore)
         " which are not read: \"9 9\"",
         "F: and 1 more line like these"},
        ""},
-      {"22 labels", short_header, 24,
+      {"22 labels",
+       short_header,
+       24,
        {"F, line 1: the header line of 23 labels holds 22 values where it takes 23; its label 23"
         " \"c1\" was taken from line 2"},
        "F ends after line 22; expected coefficient line 21; before it, the header line of 23"
        " labels (line 1) held 22 values where it takes 23, and its read went on into line 2"},
-      {"a line without its last value", short_line, 59, {},
+      {"a line without its last value",
+       short_line,
+       59,
+       {},
        "F, line 6: \"c5\" is not a real number (coefficient line 4: the value for L23); the read"
        " of coefficient line 4 began on line 5, which holds 23 values where it takes 24"},
   };

@@ -325,44 +325,54 @@ TEST_F(ControlFile, WarnsOfRecordsThatTakeValuesFromTheNextLinesOrHoldMore) {
                .iflag = "0 (grid only)"}
            .text(),
        {}},
-      {"two magnitudes", Control{.Mw = "6.5 6.6"}.text(),
+      {"two magnitudes",
+       Control{.Mw = "6.5 6.6"}.text(),
        {"F, line 2: after the 1 value that record 2 takes, the line holds 1 more, which is not"
         " read: \"6.6\""}},
       {"the three site classes on one line, and on their own lines too",
        Control{.site_classes = "I II III\nII\nIII"}.text(),
        {"F, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are not"
         " read: \"II III\""}},
-      {"a repeat count over one code", Control{.site_classes = "3*II\nII\nIII"}.text(),
+      {"a repeat count over one code",
+       Control{.site_classes = "3*II\nII\nIII"}.text(),
        {"F, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are not"
         " read: \"3*II\""}},
-      {"two event types", Control{.event_type = "M A"}.text(),
+      {"two event types",
+       Control{.event_type = "M A"}.text(),
        {"F, line 4: after the 1 value that record 4 takes, the line holds 1 more, which is not"
         " read: \"A\""}},
-      {"the grid over two lines", Control{.grid = "1.0 100.0\n3"}.text(),
+      {"the grid over two lines",
+       Control{.grid = "1.0 100.0\n3"}.text(),
        {"F, line 15: record 15 holds 2 values where it takes 3; its No.dis1 3 was taken from"
         " line 16"}},
-      {"a decimal comma has its own warning", Control{.Mw = "6,5"}.text(),
+      {"a decimal comma has its own warning",
+       Control{.Mw = "6,5"}.text(),
        {"F, line 2: \"6,5\" looks like a number with a decimal comma, but a comma separates two"
         " values: the line holds 2 values where record 2 takes 1 (write a decimal point)"}},
       {"a site without its distance",
        sites.text() + site_list("2", "7.0 SS M II\n6.5 TF A I 30\n5.5 U M II 8.0\n"),
        {"F, line 27: site 1 of 2 holds 4 values where it takes 5; its Rrup 6.5 was taken from"
         " line 28"}},
-      {"a site with two distances", sites.text() + site_list("1", "7.0 SS M II 12.0 13.0\n"),
+      {"a site with two distances",
+       sites.text() + site_list("1", "7.0 SS M II 12.0 13.0\n"),
        {"F, line 27: after the 5 values that site 1 of 1 takes, the line holds 1 more, which is"
         " not read: \"13.0\""}},
       {"more sites than n_specific_sites",
        sites.text() + site_list("1", "7.0 SS M II 12.0\n6.5 TF A I 30\n\n6.5 'TF' A,I 30\nend\n"),
        {"F: n_specific_sites is 1, but lines 28 to 30 look like 2 more sites; they are not read"}},
-      {"one site more", sites.text() + site_list("1", "7.0 SS M II 12.0\n6.5 TF A I 30"),
+      {"one site more",
+       sites.text() + site_list("1", "7.0 SS M II 12.0\n6.5 TF A I 30"),
        {"F: n_specific_sites is 1, but line 28 looks like one more site; it is not read"}},
-      {"no sites at all", sites.text() + site_list("0", "7.0 SS M II 12.0\n"),
+      {"no sites at all",
+       sites.text() + site_list("0", "7.0 SS M II 12.0\n"),
        {"F: n_specific_sites is 0, but line 27 looks like one site; it is not read"}},
-      {"a caption after the list", sites.text() + site_list("1", "7.0 SS M II 12.0\nEnd of list 1 2\n"),
+      {"a caption after the list",
+       sites.text() + site_list("1", "7.0 SS M II 12.0\nEnd of list 1 2\n"),
        {}},
       {"five sites without their distance",
-       sites.text() + site_list("5", "7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n"
-                                     "7 SS M II\n8\n"),
+       sites.text() + site_list("5",
+                                "7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n"
+                                "7 SS M II\n8\n"),
        {"F, line 27: site 1 of 5 holds 4 values where it takes 5; its Rrup 8 was taken from"
         " line 28",
         "F, line 29: site 2 of 5 holds 4 values where it takes 5; its Rrup 8 was taken from"
@@ -549,11 +559,13 @@ TEST(SiteRecords, ReadAsTheStatementsOfTheFreeFormReaderReadThem) {
   const std::vector<std::string> codes = {"SS", "TF", "U", "M", "A", "I", "II", "III", "ss", "X"};
   const std::vector<std::string> distances = {"25.0", "0", "200", "200.1", "1e-3", "-4", "12"};
   const std::vector<std::string> odd = {
-      "6.5,SS,M,II,25.0",   "7.0 SS M II 12,5", ",TF,,I",          "6.5 'SS' M \"II\" 3",
-      "6.5 SS M II 1 note", "6.5 SS\nM II 25",  "\n\n6.5 U A I 9", "6.5\tNS\tM\tIII\t7",
-      "6.5 SS M II 3\r",    "6.5 'S\nS' M I 2", "6.5 SS / M II",   "5 SS M II 2*4",
-      "6.5 NF A II 3x",     "6.5 Rrup's M I 1", "\x1A\r",          "6.5 SS M II 25 26",
-      "6.5 SS M II",        "6.5 SS M II 2,5",  "6.5 SS M II 25 x 1"};
+      "6.5,SS,M,II,25.0",    "7.0 SS M II 12,5",   ",TF,,I",
+      "6.5 'SS' M \"II\" 3", "6.5 SS M II 1 note", "6.5 SS\nM II 25",
+      "\n\n6.5 U A I 9",     "6.5\tNS\tM\tIII\t7", "6.5 SS M II 3\r",
+      "6.5 'S\nS' M I 2",    "6.5 SS / M II",      "5 SS M II 2*4",
+      "6.5 NF A II 3x",      "6.5 Rrup's M I 1",   "\x1A\r",
+      "6.5 SS M II 25 26",   "6.5 SS M II",        "6.5 SS M II 2,5",
+      "6.5 SS M II 25 x 1"};
   std::mt19937 random(27);
   const auto pick = [&random](const std::vector<std::string>& from) -> const std::string& {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];

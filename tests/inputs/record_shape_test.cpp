@@ -68,7 +68,8 @@ struct Checked {
     }
     RecordSource file = source();
     status = free_form_read_status(file, items, nullptr, &shape);
-    finding = find_shape(bytes, shape, items.size(), one_code ? LeftoverKind::code : LeftoverKind::number);
+    finding = find_shape(bytes, shape, items.size(),
+                         one_code ? LeftoverKind::code : LeftoverKind::number);
   }
   RecordSource source() const { return {.bytes = bytes, .full_path = "F"}; }
 };
@@ -129,7 +130,8 @@ TEST(RecordShape, WarningsNameTheLinesAndTheValues) {
        {"F, line 1: record 15 holds 1 value where it takes 3; its Rrup_max 250 and No.dis1 3"
         " were taken from line 2"},
        "record 15 (line 1) held 1 value where it takes 3, and its read went on into line 2"},
-      {"1 100,\n,\n", false,
+      {"1 100,\n,\n",
+       false,
        {"F, line 1: record 15 holds 2 values where it takes 3; its No.dis1 (a null value) was"
         " taken from line 2"},
        "record 15 (line 1) held 2 values where it takes 3, and its read went on into line 2"},
@@ -162,7 +164,9 @@ TEST(RecordShape, WarningsNameTheLinesAndTheValues) {
 }
 
 TEST(RecordShape, AContinuedRecordOfManyValuesNamesTwoAndCountsTheRest) {
-  TakenValue taken[] = {{"value for L20 1", 2}, {"value for L21 2", 2}, {"value for L22 3", 3},
+  TakenValue taken[] = {{"value for L20 1", 2},
+                        {"value for L21 2", 2},
+                        {"value for L22 3", 3},
                         {"value for L23 4", 3}};
   EXPECT_EQ(continued_record_warning("F", 1, "coefficient line 4", 20, 24, taken),
             "F, line 1: coefficient line 4 holds 20 values where it takes 24; its value for L20 1,"
@@ -187,8 +191,8 @@ TEST(RecordShape, IrregularRecordsOfPartsAddUpToThoseOfTheWhole) {
   const ShapeFinding overfull{.continued = false, .leftover = {.values = 1, .text = "x"}};
   const ShapeFinding both{.continued = true, .leftover = {.values = 2, .text = "x y"}};
   const std::vector<std::pair<std::size_t, ShapeFinding>> records = {
-      {1, continued}, {2, overfull}, {4, both}, {5, continued}, {7, overfull}, {8, continued},
-      {9, overfull}};
+      {1, continued}, {2, overfull},  {4, both},    {5, continued},
+      {7, overfull},  {8, continued}, {9, overfull}};
   IrregularRecords whole;
   for (const auto& [index, finding] : records) whole.add({index, index * 10}, finding);
   for (std::size_t cut = 0; cut <= 10; ++cut) {

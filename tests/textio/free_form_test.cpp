@@ -415,7 +415,8 @@ TEST(FreeFormStatement, ANoteNamesTheLineWhereAReadThatFailedLaterBegan) {
     RecordSource file = records_of(c.input);
     file.full_path = "F";
     TestItems items("RRI");
-    const Outcome outcome = free_form_read(file, items.items, {.record = "record 15", .items = names});
+    const Outcome outcome =
+        free_form_read(file, items.items, {.record = "record 15", .items = names});
     ASSERT_EQ(outcome.kind(), Outcome::Kind::failure) << c.input;
     EXPECT_EQ(outcome.note(), c.note) << c.input;
   }
@@ -471,8 +472,9 @@ bool reads_as_the_full_statement(const std::string& input, std::string_view patt
 }
 
 TEST(PlainRecords, GiveTheRestOfTheRecordAfterTheirWords) {
-  for (const auto& [input, rest] : {std::pair{"1 2 3\n", ""}, std::pair{"1 2 3  remark 4\r\n", "  remark 4"},
-                                    std::pair{"1\t2 3\t\n", "\t"}}) {
+  for (const auto& [input, rest] :
+       {std::pair{"1 2 3\n", ""}, std::pair{"1 2 3  remark 4\r\n", "  remark 4"},
+        std::pair{"1\t2 3\t\n", "\t"}}) {
     RecordSource file = records_of(input);
     std::vector<std::string_view> words(3);
     std::string_view after;
