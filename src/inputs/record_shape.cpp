@@ -115,9 +115,19 @@ std::vector<TakenValue> taken_later(std::string_view bytes, const ReadAgain& aga
     line += std::count(bytes.begin() + std::ptrdiff_t(counted_to),
                        bytes.begin() + std::ptrdiff_t(start), '\n');
     counted_to = start;
-    std::string item = i < record.names.size() ? std::string(record.names[i])
-                                               : "item " + integer_text(std::int64_t(i + 1));
-    item += bytes[start] == ',' ? " (a null value)" : " " + value_text(record.items[i]);
+    std::string item;
+    if (i < record.names.size()) {
+      item = record.names[i];
+    } else {
+      item = "item ";
+      item += integer_text(std::int64_t(i + 1));
+    }
+    if (bytes[start] == ',') {
+      item += " (a null value)";
+    } else {
+      item += ' ';
+      item += value_text(record.items[i]);
+    }
     taken.push_back({std::move(item), line});
   }
   return taken;
