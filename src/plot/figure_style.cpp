@@ -271,6 +271,13 @@ bool begins_like_own_svg(std::string_view head) {
   return head.starts_with(svg_opening) && head.find(font_and_background) != std::string_view::npos;
 }
 
+bool begins_like_own_svg_cut_short(std::string_view whole) {
+  // Cut within the opening, whose sizes vary, before the first element inside it.
+  return svg_opening.starts_with(whole) ||
+         (whole.starts_with(svg_opening) &&
+          whole.find('<', svg_opening.size()) == std::string_view::npos);
+}
+
 void append_text(std::string& svg, double x, double y, std::string_view content,
                  std::string_view anchor, double size, std::string_view extra) {
   svg += "<text";

@@ -101,8 +101,10 @@ std::string band_caption(double epsilon);
 std::string svg_start(int width, int height);
 inline constexpr std::string_view svg_end = "</svg>\n";
 
-// True when `head`, the first few hundred bytes of a file, begins as svg_start writes.
+// True when `head`, the first few hundred bytes of a file, begins as svg_start writes;
+// the second when `whole`, all of a file, is such a beginning cut short (or empty).
 bool begins_like_own_svg(std::string_view head);
+bool begins_like_own_svg_cut_short(std::string_view whole);
 
 // Appends a text element; `content` must already be XML text (see xml_text).
 // `anchor` is "start", "middle" or "end"; `extra` holds further attributes.

@@ -63,7 +63,7 @@ TEST(OutputFiles, OnlyWhatGmimpPlotWroteIsRemoved) {
   fs::create_symlink(elsewhere.path() / "target.svg", d / "7.0-M-TF_04_SA.svg");
 
   std::vector<std::string> problems;
-  remove_earlier_output(d, problems);
+  remove_earlier_output(d, {}, problems);
   EXPECT_TRUE(problems.empty());
   for (const File& f : files) EXPECT_EQ(!fs::exists(d / f.name), f.removed) << f.name;
   EXPECT_TRUE(fs::is_directory(d / "7.0-M-TF_03_SA.svg"));
