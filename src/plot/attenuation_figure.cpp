@@ -217,12 +217,16 @@ void append_whiskers(std::string& svg, const CurveBins& bins, int measure, doubl
     const BandPoint& down = lower[b].front();  // low_ly: the lower bound, high_ly: the median
     const double px = log_to_pixel(x, up.lx) + dodge;
     const auto pixel = [&](double ly) { return log_to_pixel(y, ly); };
-    svg += "<path class=\"sigma\" d=\"M";
-    append_number(svg, px);
-    svg += ',';
-    append_number(svg, pixel(down.low_ly));
-    svg += 'V';
-    append_number(svg, pixel(up.high_ly));
+    const auto vertical = [&](double from_ly, double to_ly) {
+      svg += 'M';
+      append_number(svg, px);
+      svg += ',';
+      append_number(svg, pixel(from_ly));
+      svg += 'V';
+      append_number(svg, pixel(to_ly));
+    };
+    svg += "<path class=\"sigma\" d=\"";
+    vertical(down.low_ly, up.high_ly);
     svg += "m-4,0h8M";
     append_number(svg, px - 4);
     svg += ',';
@@ -233,18 +237,9 @@ void append_whiskers(std::string& svg, const CurveBins& bins, int measure, doubl
     if (epsilon <= 0) continue;
     const double high = up.low_ly + epsilon * (up.high_ly - up.low_ly);
     const double low = down.high_ly - epsilon * (down.high_ly - down.low_ly);
-    svg += "<path class=\"epsilon\" d=\"M";
-    append_number(svg, px);
-    svg += ',';
-    append_number(svg, pixel(up.high_ly));
-    svg += 'V';
-    append_number(svg, pixel(high));
-    svg += 'M';
-    append_number(svg, px);
-    svg += ',';
-    append_number(svg, pixel(down.low_ly));
-    svg += 'V';
-    append_number(svg, pixel(low));
+    svg += "<path class=\"epsilon\" d=\"";
+    vertical(up.high_ly, high);
+    vertical(down.low_ly, low);
     svg += '"';
     append_stroke(svg, dotted, epsilon_edge_stroke_width);
     svg += "/>\n";
