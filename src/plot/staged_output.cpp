@@ -43,7 +43,8 @@ bool is_staging_name(std::string_view name) {
 }
 
 bool StagedFile::write(std::string_view bytes) {
-  if (stream_ == nullptr || output_->failure_) return false;
+  if (output_->failure_ || state_ == State::closed) return false;
+  if (state_ == State::waiting && !output_->create(*this)) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
     return fail("cannot write");
   }
@@ -52,7 +53,7 @@ bool StagedFile::write(std::string_view bytes) {
 }
 
 bool StagedFile::cut_back(std::uint64_t size) {
-  if (stream_ == nullptr || output_->failure_) return false;
+  if (output_->failure_ || state_ == State::closed) return false;
   if (size >= written_) return true;
   std::FILE* stream = stream_;
   stream_ = nullptr;
@@ -68,11 +69,14 @@ bool StagedFile::cut_back(std::uint64_t size) {
 }
 
 bool StagedFile::close() {
-  if (stream_ == nullptr) return !output_->failure_;
+  if (output_->failure_) return false;
+  if (state_ == State::waiting && !output_->create(*this)) return false;  // an empty file
+  if (state_ == State::closed) return true;
+  state_ = State::closed;
   std::FILE* stream = stream_;
   stream_ = nullptr;
   if (std::fclose(stream) != 0) return fail("cannot write");
-  return !output_->failure_;
+  return true;
 }
 
 bool StagedFile::fail(const char* what) {
@@ -87,7 +91,9 @@ StagedOutput::~StagedOutput() {
   std::string ignored;
   for (const auto& file : files_) {
     if (file->stream_ != nullptr) std::fclose(file->stream_);
-    if (!committed_) files::remove_file(file->temporary_, ignored);
+    if (!committed_ && file->state_ != StagedFile::State::waiting) {
+      files::remove_file(file->temporary_, ignored);
+    }
   }
   if (committed_) return;
   for (auto folder = made_folders_.rbegin(); folder != made_folders_.rend(); ++folder) {
@@ -155,9 +161,12 @@ void StagedOutput::clear_interrupted(const fs::path& folder) {
     return;
   }
   cleared_folders_.push_back(key);
-  // Never one of this call's own, should the folder be spelt otherwise than before.
+  // Never one this call has made, should the folder be spelt otherwise than before.
   std::set<std::string> own;
-  for (const auto& file : files_) own.insert(file->temporary_.filename().string());
+  for (const auto& file : files_) {
+    if (file->state_ != StagedFile::State::waiting)
+      own.insert(file->temporary_.filename().string());
+  }
   std::string error;
   for (const fs::path& entry : files::folder_entries(folder, error)) {
     const std::string name = entry.filename().string();
@@ -181,28 +190,30 @@ StagedFile* StagedOutput::open(const fs::path& place, PlotProblem& refusal,
   }
   refusal = check(place, own_opening);
   if (refusal) return nullptr;
-  const fs::path folder = folder_of(place);
-  refusal = make_folder(folder);
-  if (refusal) return nullptr;
-  clear_interrupted(folder);
   auto file = std::make_unique<StagedFile>();
   file->output_ = this;
   file->place_ = place;
   file->temporary_ = staging_path(place);
-  if (files::own_kind_of(file->temporary_) != files::Kind::none) {
-    remember_failure(place.string() + ": cannot create: " + file->temporary_.string() +
-                     " is in the way");
-    refusal = failure_;
-    return nullptr;
-  }
-  file->stream_ = files::open_file(file->temporary_, "wb");
-  if (file->stream_ == nullptr) {
-    remember_failure(place.string() + ": cannot create: " + std::strerror(errno));
-    refusal = failure_;
-    return nullptr;
-  }
   files_.push_back(std::move(file));
   return files_.back().get();
+}
+
+bool StagedOutput::create(StagedFile& file) {
+  const fs::path folder = folder_of(file.place_);
+  if (make_folder(folder)) return false;
+  clear_interrupted(folder);
+  if (files::own_kind_of(file.temporary_) != files::Kind::none) {
+    remember_failure(file.place_.string() + ": cannot create: " + file.temporary_.string() +
+                     " is in the way");
+    return false;
+  }
+  file.stream_ = files::open_file(file.temporary_, "wb");
+  if (file.stream_ == nullptr) {
+    remember_failure(file.place_.string() + ": cannot create: " + std::strerror(errno));
+    return false;
+  }
+  file.state_ = StagedFile::State::open;
+  return true;
 }
 
 PlotProblem StagedOutput::write(const fs::path& place, std::string_view content,
@@ -237,7 +248,9 @@ std::vector<std::string> StagedOutput::commit(const fs::path& output_folder) {
     }
   }
   committed_ = true;
-  for (const auto& file : files_) files::remove_file(file->temporary_, error);
+  for (const auto& file : files_) {
+    if (file->state_ != StagedFile::State::waiting) files::remove_file(file->temporary_, error);
+  }
   remove_earlier_output(output_folder, written_names, problems);
   return problems;
 }

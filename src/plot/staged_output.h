@@ -25,8 +25,10 @@ bool is_staging_name(std::string_view name);
 
 class StagedOutput;
 
-// One file being written under its temporary name. A failure to write is the call's
-// failure (StagedOutput::failure); from then on nothing more is written.
+// One file to be written under its temporary name, which is made (with its folder) at
+// the first write, so that every place of a call is checked before anything is written.
+// A failure to write is the call's failure (StagedOutput::failure); from then on nothing
+// more is written.
 class StagedFile {
  public:
   // False once anything failed.
@@ -39,8 +41,10 @@ class StagedFile {
 
  private:
   friend class StagedOutput;
+  enum class State { waiting, open, closed };
   bool fail(const char* what);
 
+  State state_ = State::waiting;
   StagedOutput* output_ = nullptr;
   std::filesystem::path place_, temporary_;
   std::FILE* stream_ = nullptr;
@@ -69,10 +73,10 @@ class StagedOutput {
   // commit, when empty); a failure is the call's.
   PlotProblem make_folder(const std::filesystem::path& folder);
 
-  // Begins the file at `place`: checks it as check() does, makes its folder, removes what
-  // an interrupted call left there, and creates the temporary file. nullptr, with the
-  // reason in `refusal`, when it may not be written, when the place is already written
-  // in this call (exit_usage_error) or when it cannot be created (the call's failure).
+  // The file at `place`, checked as check() does; its first write makes its folder,
+  // removes what an interrupted call left there and creates the temporary file. nullptr,
+  // with the reason in `refusal`, when it may not be written, when the place is already
+  // written in this call (exit_usage_error) or when the call's output has failed.
   StagedFile* open(const std::filesystem::path& place, PlotProblem& refusal,
                    std::string_view own_opening = {});
 
@@ -92,6 +96,7 @@ class StagedOutput {
 
  private:
   friend class StagedFile;
+  bool create(StagedFile& file);
   void remember_failure(const std::string& message);
   void clear_interrupted(const std::filesystem::path& folder);
 

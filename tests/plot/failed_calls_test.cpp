@@ -180,10 +180,13 @@ TEST_F(FailedCalls, EachLeavesTheEarlierOutputAsItWasAndTheNextCallWorks) {
 }
 
 // The call is stopped, its standard error full, when it comes to say that the second
-// scenario's files name a measure otherwise: after the figures of the first scenario,
-// the CSV and the verification tables have been begun, and before anything is put in
-// place. It is killed there.
+// scenario's files name a measure otherwise: after the figures of the first scenario
+// have been written, and the CSV and the verification tables in part (their grids are
+// long enough for several blocks of each), and before anything is put in place. It is
+// killed there.
 TEST_F(FailedCalls, AKilledCallLeavesTheEarlierOutputAndTheNextCallReplacesWhatItLeft) {
+  testing::write_plausible_run(d() / "output", 6.5f, "M", "SS", 1000, true);
+  testing::write_plausible_run(d() / "output", 7.0f, "M", "SS", 1000, false);
   const fs::path renamed = d() / "output" / "GMIMPs_7.0-M-SS-III.dat";
   std::string bytes = testing::read_bytes(renamed);
   for (std::size_t at = bytes.find("PGV"); at < bytes.find('\n'); at = bytes.find("PGV", at)) {

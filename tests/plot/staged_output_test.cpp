@@ -41,10 +41,12 @@ TEST(StagedOutput, ACommitPutsEverythingInPlaceAndRemovesOnlyEarlierOwnFiles) {
   testing::TempDir dir;
   const fs::path d = dir.path();
   const std::string own_svg = svg_start(10, 10) + std::string(svg_end);
-  testing::write_bytes(d / "6.5-M-SS_01_PGA.svg", own_svg);       // an earlier call's
-  testing::write_bytes(d / "6.5-M-SS_02_PGV.svg", "<svg/>");      // another program's
-  testing::write_bytes(d / ".index.html.gmimp-plot-part", "<!");  // an interrupted call's
-  testing::write_bytes(d / "7.0-M-TF_01_PGA.svg", own_svg);       // replaced
+  testing::write_bytes(d / "6.5-M-SS_01_PGA.svg", own_svg);   // an earlier call's
+  testing::write_bytes(d / "6.5-M-SS_02_PGV.svg", "<svg/>");  // another program's
+  // An interrupted call's, one of them of the first file this call writes.
+  testing::write_bytes(d / ".index.html.gmimp-plot-part", "<!");
+  testing::write_bytes(d / ".7.0-M-TF_01_PGA.svg.gmimp-plot-part", "<?xml");
+  testing::write_bytes(d / "7.0-M-TF_01_PGA.svg", own_svg);  // replaced
   StagedOutput output;
   // Spelt otherwise, the folder is cleared of what an interrupted call left, never of
   // this call's own files.
