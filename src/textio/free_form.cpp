@@ -104,7 +104,7 @@ bool find_record(std::string_view bytes, std::size_t start, Record& record) {
 }
 
 // Makes the record at next_record the current one. False at end of file.
-bool read_record(Statement& s) {
+[[gnu::always_inline]] inline bool read_record(Statement& s) {
   Record record;
   if (!find_record(s.bytes, s.next_record, record)) return false;
   s.position = record.start;
@@ -243,7 +243,6 @@ constexpr std::size_t none = StatementShape::none;
 // The values a statement has found, counted as they are given to its items: the first,
 // the record that holds it and how many that record gave, and the last.
 struct ValuesFound {
-  std::size_t values = 0;
   std::size_t first_value = none;
   std::size_t first_record = none;
   std::size_t in_first_record = 0;
@@ -256,7 +255,6 @@ struct ValuesFound {
     }
     if (value_record == first_record) ++in_first_record;
     last_value = value_start;
-    ++values;
   }
 };
 
@@ -390,17 +388,21 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
   s.next_record = source.read_position;
   const bool starts_wanted = shape != nullptr && !shape->value_starts.empty();
   if (starts_wanted) std::fill(shape->value_starts.begin(), shape->value_starts.end(), none);
+  // Where the values stood is kept only for a caller that asks (the record count does not).
+  const bool placed = stop != nullptr || shape != nullptr;
   int status = read_record(s) ? 0 : -1;
   ValuesFound found;
+  std::size_t filled = 0;
   bool ended = false;
-  for (std::size_t item = 0; status == 0 && item < items.size(); ++item) {
-    status = fill_item(s, items[item], ended);
+  for (; status == 0 && filled < items.size(); ++filled) {
+    status = fill_item(s, items[filled], ended);
     if (status != 0 || ended) break;
+    if (!placed) continue;
     found.add(s.item_start, s.value_record);
-    if (starts_wanted) shape->value_starts[item] = s.item_start;
+    if (starts_wanted) shape->value_starts[filled] = s.item_start;
   }
   if (status != 0 && stop != nullptr) {
-    *stop = {.item = found.values,
+    *stop = {.item = filled,
              .position = status < 0 ? s.next_record : s.value_start,
              .first_value = found.first_value,
              .values_in_first_record = found.in_first_record};
@@ -408,7 +410,7 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
   if (shape != nullptr) {
     shape->first_value = found.first_value;
     shape->values_in_first_record = found.in_first_record;
-    shape->values = found.values;
+    shape->values = filled;
     shape->last_value = found.last_value;
     shape->rest = std::min(s.position, s.record_end);
     shape->rest_end = s.record_end;
