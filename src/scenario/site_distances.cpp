@@ -72,6 +72,9 @@ struct RxCandidate {
   double signed_distance = 0;
 };
 
+// Whether w, from a point of a line of direction e, lies to its right.
+bool right_of(double ex, double ey, double wx, double wy) { return wx * ey - wy * ex > 0; }
+
 RxCandidate rx_candidate(PlanePoint site, PlanePoint p, PlanePoint q, bool first, bool last) {
   const double ex = q.x - p.x, ey = q.y - p.y;
   const double wx = site.x - p.x, wy = site.y - p.y;
@@ -92,6 +95,25 @@ RxCandidate rx_candidate(PlanePoint site, PlanePoint p, PlanePoint q, bool first
   return c;
 }
 
+// The side of the top edge at its inner point `top[v]`, for a site nearest that point:
+// where the edge turns right, the right side is the wedge right of both pieces; where it
+// turns left, the half-planes right of either.
+bool right_at_vertex(const std::vector<PlanePoint>& top, std::size_t v, PlanePoint site) {
+  const double ix = top[v].x - top[v - 1].x, iy = top[v].y - top[v - 1].y;
+  const double ox = top[v + 1].x - top[v].x, oy = top[v + 1].y - top[v].y;
+  const double wx = site.x - top[v].x, wy = site.y - top[v].y;
+  const bool right_of_in = right_of(ix, iy, wx, wy);
+  const bool right_of_out = right_of(ox, oy, wx, wy);
+  const bool turns_right = ix * oy - iy * ox < 0;
+  return turns_right ? right_of_in && right_of_out : right_of_in || right_of_out;
+}
+
+// Whether the site lies beyond q on the line from p to q.
+bool site_is_past_end(PlanePoint site, PlanePoint p, PlanePoint q) {
+  return (site.x - p.x) * (q.x - p.x) + (site.y - p.y) * (q.y - p.y) >
+         (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+}
+
 bool nearer(const RxCandidate& a, const RxCandidate& b) {
   return a.distance < b.distance || (a.distance == b.distance && a.beside && !b.beside);
 }
@@ -100,11 +122,17 @@ double rx_distance(const RuptureSurface& surface, PlanePoint site) {
   const std::vector<PlanePoint>& top = surface.top_edge;
   const std::size_t pieces = top.size() - 1;
   RxCandidate best;
+  std::size_t best_piece = 0;
   for (std::size_t k = 0; k < pieces; ++k) {
     const RxCandidate c = rx_candidate(site, top[k], top[k + 1], k == 0, k + 1 == pieces);
-    if (nearer(c, best)) best = c;
+    if (nearer(c, best)) best = c, best_piece = k;
   }
-  return best.signed_distance;
+  if (best.beside) return best.signed_distance;
+  // Nearest an inner point of the edge, beyond the ends of both pieces that meet there:
+  // the side of the edge there, not of either piece's line.
+  const std::size_t vertex =
+      site_is_past_end(site, top[best_piece], top[best_piece + 1]) ? best_piece + 1 : best_piece;
+  return right_at_vertex(top, vertex, site) ? best.distance : -best.distance;
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ struct SiteDistances {
 //
 // Rrup and Rjb are the minimum over the parallelograms that the trace's segments sweep.
 // Rx is measured from the top edge's surface projection extended beyond its ends along
-// its first and last segments: the signed distance to the nearest of its pieces (for a
-// trace of one segment, the whole line), positive to the right of the piece's direction
-// (the dip side), the earlier piece on a tie, a piece the site lies beside before one
-// whose end is nearest.
+// its first and last segments: the distance to the nearest of its pieces (for a trace of
+// one segment, the whole line), positive on the right of the edge (the dip side). The
+// side is that of the nearest piece's line where the site lies beside the piece; where
+// the nearest point is a bend of the edge, the side of the edge at the bend (inside a
+// right turn is right, outside a left turn is right). On a tie the piece the site lies
+// beside, then the earlier piece.
 SiteDistances site_distances(const RuptureSurface& surface, PlanePoint site);
 
 // The distances of sites given by longitude and latitude, element by element.
