@@ -67,8 +67,7 @@ SiteArrays site_arrays(py::handle lon, py::handle lat, const char* lon_name, con
     throw py::value_error(
         joined({"the site at ", index.empty() ? "" : "index ", index, " (", lon_name, " = ",
                 shortest_text(x[k]), ", ", lat_name, " = ", shortest_text(y[k]),
-                ") is not a longitude and latitude in degrees (latitude "
-                "from -90 to 90)"}));
+                ") is not a longitude and latitude in degrees (latitude from -90 to 90)"}));
   }
   return sites;
 }

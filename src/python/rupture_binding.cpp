@@ -98,15 +98,13 @@ scenario::MapGrid map_grid(const scenario::RuptureSurface& surface, py::handle l
     const auto axis = [](py::handle given, const char* name, double limit) {
       const py::array values = number_argument(given, name, "float64");
       const auto* v = static_cast<const double*>(values.data());
-      const std::vector<double> out(v, v + values.size());
+      std::vector<double> out(v, v + values.size());
       bool increasing = values.ndim() == 1 && out.size() >= 2;
       for (std::size_t k = 1; increasing && k < out.size(); ++k) increasing = out[k - 1] < out[k];
       if (!increasing || !(out.front() >= -limit && out.back() <= limit)) {
-        throw py::value_error(joined({name,
-                                      " must be one axis of two or more increasing values "
-                                      "from -",
-                                      scenario::shortest_text(limit), " to ",
-                                      scenario::shortest_text(limit), " degrees"}));
+        throw py::value_error(joined(
+            {name, " must be one axis of two or more increasing values from -",
+             scenario::shortest_text(limit), " to ", scenario::shortest_text(limit), " degrees"}));
       }
       return out;
     };

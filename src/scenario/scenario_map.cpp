@@ -65,7 +65,7 @@ Outcome scenario_map_values(const CoefficientTable& table, const RuptureSurface&
                             const MapGrid& grid, const MapScenario& scenario, MapValues& values) {
   values = {};
   if (!scenario.allow_outside_range) {
-    if (const Outcome checked = check_Mw(scenario.Mw); !checked.goes_on()) return checked;
+    if (Outcome checked = check_Mw(scenario.Mw); !checked.goes_on()) return checked;
   }
   const std::size_t n_lon = grid.lon.size();
   std::vector<SiteDistances> distances(n_lon * grid.lat.size());
@@ -81,7 +81,7 @@ Outcome scenario_map_values(const CoefficientTable& table, const RuptureSurface&
   for (std::size_t k = 0; k < distances.size(); ++k) R[k] = static_cast<float>(distances[k].rrup);
   const ScopedProgramFloatEnvironment as_the_program_runs;
   ScenarioTerms terms;
-  if (const Outcome prepared = prepare_scenario(table, scenario.Mw, scenario.codes, terms);
+  if (Outcome prepared = prepare_scenario(table, scenario.Mw, scenario.codes, terms);
       !prepared.goes_on()) {
     return prepared;
   }

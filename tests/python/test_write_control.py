@@ -128,3 +128,20 @@ def test_wrong_kinds_of_argument(tmp_path):
         gmimp.write_control(tmp_path / "a.ctl", **{**GRID, "site_classes": ("I", "II")})
     with pytest.raises(TypeError, match="mw must be one number"):
         gmimp.write_control(tmp_path / "a.ctl", **{**GRID, "mw": [6.0, 7.0]})
+
+
+def test_the_example_of_docs_python_md_runs_as_written(tmp_path, monkeypatch):
+    import re
+    text = (support.REPOSITORY / "docs" / "python.md").read_text(encoding="utf-8")
+    section = text[text.index("## From a rupture's geometry"):]
+    [block] = re.findall(r"```python\n(.*?)```", section, flags=re.DOTALL)[:1]
+    (tmp_path / "examples").symlink_to(support.REPOSITORY / "examples")
+    monkeypatch.chdir(tmp_path)
+    exec(compile(block, "docs/python.md", "exec"), {})
+    assert (tmp_path / "pga_map.svg").read_text(encoding="utf-8").startswith("<?xml")
+    (tmp_path / "input").mkdir()
+    (tmp_path / "Variables.ctl").rename(tmp_path / "input" / "Variables.ctl")
+    (tmp_path / "input" / support.TABLE_NAME).write_bytes(
+        (support.DEMO / "input" / support.TABLE_NAME).read_bytes())
+    run = support.run_gmimp(tmp_path)
+    assert run.returncode == 0 and b"MISSION DONE!" in run.stdout
