@@ -122,14 +122,6 @@ scenario::MapGrid map_grid(const scenario::RuptureSurface& surface, py::handle l
                                    static_cast<int>(n_lat));
 }
 
-std::vector<scenario::GeoPoint> geographic_outline(const scenario::RuptureSurface& surface) {
-  std::vector<scenario::GeoPoint> out;
-  for (const scenario::PlanePoint p : scenario::surface_outline(surface)) {
-    out.push_back(scenario::to_geographic(surface.projection, p));
-  }
-  return out;
-}
-
 py::object scenario_map(const std::shared_ptr<LoadedTable>& table, py::handle trace, py::handle dip,
                         py::handle top_depth, py::handle bottom_depth, py::handle mw,
                         py::handle fault_type, py::handle event_type, py::handle site_class,
@@ -183,22 +175,15 @@ py::object scenario_map(const std::shared_ptr<LoadedTable>& table, py::handle tr
   const auto [rrup, rjb, rx] = distance_arrays(values.distances, shape_out);
   py::array_t<float> value(shape_out);
   std::copy(values.values.begin(), values.values.end(), value.mutable_data());
-  std::vector<scenario::GeoPoint> trace_points;
-  for (const scenario::PlanePoint p : surface.trace) {
-    trace_points.push_back(scenario::to_geographic(surface.projection, p));
-  }
   const py::array_t<double> lon_axis(static_cast<py::ssize_t>(grid.lon.size()), grid.lon.data());
   const py::array_t<double> lat_axis(static_cast<py::ssize_t>(grid.lat.size()), grid.lat.data());
   const std::string label(
       table->table.label[static_cast<std::size_t>(wanted.measure - 1)].trimmed());
-  std::string scenario_text = "Mw ";
-  scenario::append_shortest(scenario_text, wanted.Mw);
-  scenario_text += joined({", fault type ", literal_of(*wanted.codes.fault_type), ", event type ",
-                           literal_of(*wanted.codes.event_type)});
   return py::reinterpret_borrow<py::object>(map_type)(
       lon_axis, lat_axis, rrup, rjb, rx, value, label, static_cast<double>(wanted.epsilon),
-      std::string(literal_of(*wanted.codes.site_class)), scenario_text, point_rows(trace_points),
-      point_rows(geographic_outline(surface)));
+      std::string(literal_of(*wanted.codes.site_class)), scenario::scenario_words(wanted),
+      point_rows(scenario::geographic_trace(surface)),
+      point_rows(scenario::geographic_outline(surface)));
 }
 
 // The points of an (n, 2) array of (longitude, latitude) rows.

@@ -172,4 +172,18 @@ std::vector<PlanePoint> surface_outline(const RuptureSurface& surface) {
   return outline;
 }
 
+std::vector<GeoPoint> geographic_trace(const RuptureSurface& surface) {
+  std::vector<GeoPoint> out;
+  for (const PlanePoint p : surface.trace) out.push_back(to_geographic(surface.projection, p));
+  return out;
+}
+
+std::vector<GeoPoint> geographic_outline(const RuptureSurface& surface) {
+  std::vector<GeoPoint> out;
+  for (const PlanePoint p : surface_outline(surface)) {
+    out.push_back(to_geographic(surface.projection, p));
+  }
+  return out;
+}
+
 }  // namespace gmimp::scenario

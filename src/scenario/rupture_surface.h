@@ -58,4 +58,8 @@ std::string make_planar_rupture_surface(const LocalProjection& projection,
 // backwards.
 std::vector<PlanePoint> surface_outline(const RuptureSurface& surface);
 
+// The trace and that outline as longitudes and latitudes, for a map.
+std::vector<GeoPoint> geographic_trace(const RuptureSurface& surface);
+std::vector<GeoPoint> geographic_outline(const RuptureSurface& surface);
+
 }  // namespace gmimp::scenario

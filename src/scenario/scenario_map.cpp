@@ -8,6 +8,7 @@
 #include "model/float_environment.h"
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
+#include "scenario/number_text.h"
 
 namespace gmimp::scenario {
 namespace {
@@ -97,6 +98,16 @@ Outcome scenario_map_values(const CoefficientTable& table, const RuptureSurface&
   values.distances = std::move(distances);
   values.values = std::move(map);
   return Outcome::go_on();
+}
+
+std::string scenario_words(const MapScenario& scenario) {
+  std::string words = "Mw ";
+  append_shortest(words, scenario.Mw);
+  words += ", fault type ";
+  words += literal_of(*scenario.codes.fault_type);
+  words += ", event type ";
+  words += literal_of(*scenario.codes.event_type);
+  return words;
 }
 
 }  // namespace gmimp::scenario

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/categorical_terms.h"
@@ -53,5 +54,9 @@ struct MapValues {
 // REQUIRES: table.K >= coefficient_lines_used; 1 <= scenario.measure <= n_measures.
 Outcome scenario_map_values(const CoefficientTable& table, const RuptureSurface& surface,
                             const MapGrid& grid, const MapScenario& scenario, MapValues& values);
+
+// The scenario in words, for the map's title: "Mw 7.2, fault type TF, event type M".
+// REQUIRES: the fault type and event type of `scenario.codes` select lines.
+std::string scenario_words(const MapScenario& scenario);
 
 }  // namespace gmimp::scenario
