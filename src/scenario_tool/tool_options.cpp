@@ -134,6 +134,9 @@ ToolCommandLine parse_tool_command_line(const std::vector<std::string_view>& arg
     if (name == "--trace") {
       read = read_trace(value, o.rupture.trace);
       o.rupture_given = true;
+    } else if (name == "--trace-file") {
+      o.trace_file = value;
+      o.rupture_given = true;
     } else if (name == "--dip") {
       read = read_real(value, o.rupture.dip);
     } else if (name == "--top") {
@@ -188,8 +191,9 @@ Distances of sites from a rupture, and the scenario map of one measure around it
 the Python module's rupture_distances and scenario_map compute them.
 
 RUPTURE: --trace LON,LAT,LON,LAT,... (two or more points in degrees, in the strike
-  direction) --dip DEGREES (0 < dip <= 90, down to the right of the strike) --top KM
-  --bottom KM (the depths of the rupture's top and bottom edges).
+  direction), or --trace-file FILE (one point a line, as --sites reads them), --dip
+  DEGREES (0 < dip <= 90, down to the right of the strike) --top KM --bottom KM (the
+  depths of the rupture's top and bottom edges).
 --sites FILE: one site a line, "lon lat" or "lon lat site-class", the values separated
   by blanks, tabs or semicolons, or by commas in a line that has none of those; blank
   lines, lines that begin with # and a first line of words are passed over.

@@ -16,6 +16,7 @@ struct ToolOptions {
   ToolCommand command = ToolCommand::help;
   scenario::RuptureGeometry rupture;
   bool rupture_given = false;
+  std::string trace_file;  // the trace's points in a file, one "lon lat" a line
   std::string sites;  // a file of sites, one "lon lat [site class]" a line
   std::string table;  // the coefficient table
   std::string out;    // the file written; empty: standard output

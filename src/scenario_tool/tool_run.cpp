@@ -60,10 +60,31 @@ Ending write_output(const ToolOptions& options, const std::string& bytes, std::F
   return {};
 }
 
+Ending sites_of(const std::string& path, std::vector<SiteLine>& sites);
+
+// The trace's points from --trace-file: a list of sites without site classes.
+Ending trace_of(const std::string& path, std::vector<scenario::GeoPoint>& trace) {
+  std::vector<SiteLine> points;
+  if (Ending e = sites_of(path, points); ended(e)) return e;
+  for (const SiteLine& p : points) {
+    if (!p.site_class.empty()) {
+      return input_error(joined({path, ": line ", std::to_string(p.line),
+                                 ": a point of the trace is a longitude and a latitude"}));
+    }
+    trace.push_back({p.lon, p.lat});
+  }
+  return {};
+}
+
 Ending rupture_of(const ToolOptions& options, scenario::RuptureSurface& surface) {
-  if (!options.rupture_given)
-    return input_error("the rupture needs --trace, --dip, --top and --bottom");
-  const std::string problem = scenario::make_rupture_surface(options.rupture, surface);
+  if (!options.rupture_given) {
+    return input_error("the rupture needs --trace (or --trace-file), --dip, --top and --bottom");
+  }
+  scenario::RuptureGeometry rupture = options.rupture;
+  if (!options.trace_file.empty()) {
+    if (Ending e = trace_of(options.trace_file, rupture.trace); ended(e)) return e;
+  }
+  const std::string problem = scenario::make_rupture_surface(rupture, surface);
   if (!problem.empty()) return input_error(joined({"bad rupture: ", problem}));
   return {};
 }

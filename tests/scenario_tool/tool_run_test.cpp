@@ -78,6 +78,22 @@ TEST_F(ToolRun, WritesTheDistancesAsCsv) {
   EXPECT_FALSE(std::getline(lines, line));
 }
 
+TEST_F(ToolRun, TakesTheTraceFromAFileToo) {
+  const std::string sites = file("sites.txt", "103.2 31.2 II\n104.5,31\n");
+  const std::string trace = file("trace.txt", "lon lat\n103 31\n103.4\t31.35\n103.9;31.6\n");
+  const Ran given = run(with(with({"distances"}, rupture), {"--sites", sites}));
+  const Ran from_file = run({"distances", "--trace-file", trace, "--dip", "40", "--top", "1",
+                             "--bottom", "18", "--sites", sites});
+  ASSERT_EQ(from_file.status, exit_success) << from_file.err;
+  EXPECT_EQ(from_file.out, given.out);
+  const std::string classes = file("classes.txt", "103 31 I\n104 31\n");
+  const Ran refused = run({"distances", "--trace-file", classes, "--dip", "40", "--top", "1",
+                           "--bottom", "18", "--sites", sites});
+  EXPECT_EQ(refused.status, exit_input_error);
+  EXPECT_EQ(refused.err, "gmimp-scenario: " + classes +
+                             ": line 1: a point of the trace is a longitude and a latitude\n");
+}
+
 TEST_F(ToolRun, DrawsTheMapIntoItsFile) {
   const std::string out = (folder_ / "map.svg").string();
   const Ran ran =
@@ -115,7 +131,7 @@ TEST_F(ToolRun, RefusesWhatItCannotFollowInOneLine) {
       {{"distances", "--colour", "red"}, exit_input_error, "unknown option --colour"},
       {{"distances", "--sites", good_sites},
        exit_input_error,
-       "the rupture needs --trace, --dip, --top and --bottom"},
+       "the rupture needs --trace (or --trace-file), --dip, --top and --bottom"},
       {with({"distances", "--sites", good_sites, "--trace", "103,31,103,31", "--dip", "50", "--top",
              "0", "--bottom", "10"},
             {}),
