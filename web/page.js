@@ -1,6 +1,7 @@
 // The page: a form for every value of the control file, the two input files, and Run,
 // which runs gmimp.wasm and gmimp-plot.wasm in a worker and shows what they wrote.
 import { controlFileText, readControlFile } from './control_file.js';
+import { setUpRupturePanel } from './rupture_panel.js';
 
 const example = 'examples/demo/input/';
 const form = document.getElementById('controls');
@@ -393,4 +394,20 @@ if (location.hash !== '#example') {
   inputs.control = null;
   note('control-note', 'The run writes Variables.ctl from the form.');
 }
+// The rupture panel: what it takes from the form, and the site list it gives the run.
+await setUpRupturePanel({
+  table: () => inputs.table,
+  scenario: () => formValues(),
+  unit: (label) => {
+    const f = form.elements;
+    if (label === 'PGA') return f.unitPGA.value.trim();
+    if (label === 'PGV') return f.unitPGV.value.trim();
+    return label.startsWith('SA(') ? f.unitSA.value.trim() : '';
+  },
+  useSites: (sites) => {
+    showSites(sites);
+    form.elements.specificSites.checked = true;
+    formChanged();
+  },
+});
 document.body.dataset.ready = 'true';
