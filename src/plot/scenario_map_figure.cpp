@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "plot/contour_lines.h"
 #include "plot/figure_style.h"
@@ -33,7 +34,7 @@ MapFrame frame_for(const ScenarioMapFigure& figure) {
   frame.east = figure.lon.back();
   frame.south = figure.lat.front();
   frame.north = figure.lat.back();
-  const double middle = (frame.south + frame.north) / 2 * M_PI / 180;
+  const double middle = (frame.south + frame.north) / 2 * std::numbers::pi / 180;
   const double across = (frame.east - frame.west) * std::max(std::cos(middle), 0.05);
   const double up = frame.north - frame.south;
   const double scale = map_size / std::max(across, up);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ TEST(RupturePlane, LiesDownDipOnTheRightOfTheStrike) {
   // plane's centre), the bottom edge 10 / tan(30) km further.
   RuptureSurface surface;
   ASSERT_EQ(make_rupture_surface(rupture({{103, 31}, {103, 31.5}}, 30, 5, 15), surface), "");
-  const double cotangent = 1 / std::tan(30 * M_PI / 180);
+  const double cotangent = 1 / std::tan(30 * std::numbers::pi / 180);
   const PlanePoint strike{surface.trace[1].x - surface.trace[0].x,
                           surface.trace[1].y - surface.trace[0].y};
   const double length = std::hypot(strike.x, strike.y);
@@ -78,7 +79,7 @@ TEST(RupturePlane, LiesDownDipOnTheRightOfTheStrike) {
   }
   EXPECT_NEAR(surface.down_dip.x, 10 * cotangent * strike.y / length, 1e-12);
   EXPECT_NEAR(surface.down_dip.y, -10 * cotangent * strike.x / length, 1e-12);
-  EXPECT_NEAR(std::atan2(surface.down_dip.y, surface.down_dip.x), 0, 0.2 * M_PI / 180);
+  EXPECT_NEAR(std::atan2(surface.down_dip.y, surface.down_dip.x), 0, 0.2 * std::numbers::pi / 180);
   // The plane is centred on the middle of the surface projection.
   const std::vector<PlanePoint> outline = surface_outline(surface);
   ASSERT_EQ(outline.size(), 4u);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,7 +201,7 @@ RandomRupture random_rupture(std::mt19937_64& random) {
   std::uniform_real_distribution<double> unit(0, 1);
   RandomRupture r;
   const int points = 2 + static_cast<int>(unit(random) * 4);
-  double heading = unit(random) * 2 * M_PI;
+  double heading = unit(random) * 2 * std::numbers::pi;
   PlanePoint p{unit(random) * 20 - 10, unit(random) * 20 - 10};
   r.trace.push_back(p);
   for (int k = 1; k < points; ++k) {
@@ -224,7 +225,8 @@ struct Brute {
 // The nearest sample of each parallelogram, (n + 1) by (n + 1) points, and how far a point of the
 // parallelogram may lie from its nearest sample: half a cell's longer diagonal.
 Brute brute_force(const RandomRupture& r, PlanePoint site, int n) {
-  const double cotangent = std::cos(r.dip * M_PI / 180) / std::sin(r.dip * M_PI / 180);
+  const double cotangent =
+      std::cos(r.dip * std::numbers::pi / 180) / std::sin(r.dip * std::numbers::pi / 180);
   const double c = r.dip == 90 ? 0 : cotangent;
   const PlanePoint s{r.trace.back().x - r.trace.front().x, r.trace.back().y - r.trace.front().y};
   const double ls = std::hypot(s.x, s.y);
