@@ -66,11 +66,25 @@ std::vector<double> cell_edges(std::span<const double> axis, ToPixel to_pixel) {
   return edges;
 }
 
-void append_rectangle(std::string& path, double x0, double y0, double x1, double y1) {
-  path += 'M';
-  append_number(path, x0, 1);
+// A path command and its point, to a tenth of a pixel: "M12.3 45.6".
+void append_command(std::string& path, char command, double x, double y) {
+  path += command;
+  append_number(path, x, 1);
   path += ' ';
-  append_number(path, y0, 1);
+  append_number(path, y, 1);
+}
+
+// The attributes x, y, width and height of a rectangle.
+void append_box(std::string& svg, double x, double y, double width, double height) {
+  append_attribute(svg, "x", x, 1);
+  append_attribute(svg, "y", y, 1);
+  append_attribute(svg, "width", width, 1);
+  append_attribute(svg, "height", height, 1);
+}
+
+// A rectangle of a path from (x0, y0) to (x1, y1).
+void append_rectangle(std::string& path, double x0, double y0, double x1, double y1) {
+  append_command(path, 'M', x0, y0);
   path += 'H';
   append_number(path, x1, 1);
   path += 'V';
@@ -164,10 +178,7 @@ void append_contours(std::string& svg, const MapFrame& frame, const ScenarioMapF
       }
       pixels = thinned(pixels, 0.3);
       for (std::size_t n = 0; n < pixels.size(); ++n) {
-        path += n == 0 ? 'M' : 'L';
-        append_number(path, pixels[n].x, 1);
-        path += ' ';
-        append_number(path, pixels[n].y, 1);
+        append_command(path, n == 0 ? 'M' : 'L', pixels[n].x, pixels[n].y);
       }
       if (const LabelPlace place = middle_of(pixels); place.length > longest.length) {
         longest = place;
@@ -191,10 +202,7 @@ void append_polyline(std::string& svg, const MapFrame& frame, const std::vector<
   if (points.size() < 2) return;
   svg += "<path d=\"";
   for (std::size_t k = 0; k < points.size(); ++k) {
-    svg += k == 0 ? 'M' : 'L';
-    append_number(svg, frame.x(points[k].lon), 1);
-    svg += ' ';
-    append_number(svg, frame.y(points[k].lat), 1);
+    append_command(svg, k == 0 ? 'M' : 'L', frame.x(points[k].lon), frame.y(points[k].lat));
   }
   if (closed) svg += 'Z';
   svg += "\" fill=\"none\" ";
@@ -217,14 +225,8 @@ void append_rupture_and_sites(std::string& svg, const MapFrame& frame,
 }
 
 void append_line(std::string& path, double x0, double y0, double x1, double y1) {
-  path += 'M';
-  append_number(path, x0, 1);
-  path += ' ';
-  append_number(path, y0, 1);
-  path += 'L';
-  append_number(path, x1, 1);
-  path += ' ';
-  append_number(path, y1, 1);
+  append_command(path, 'M', x0, y0);
+  append_command(path, 'L', x1, y1);
 }
 
 // A step of round degrees that puts four to nine ticks on a span.
@@ -267,10 +269,7 @@ void append_degree_axes(std::string& svg, const MapFrame& frame) {
       "d=\"";
   svg += grid;
   svg += "\"/>\n<rect fill=\"none\" stroke=\"#333333\"";
-  append_attribute(svg, "x", frame.left, 1);
-  append_attribute(svg, "y", frame.top, 1);
-  append_attribute(svg, "width", frame.width, 1);
-  append_attribute(svg, "height", frame.height, 1);
+  append_box(svg, frame.left, frame.top, frame.width, frame.height);
   svg += "/>\n";
   svg += labels;
   append_text(svg, frame.left + frame.width / 2, frame.top + frame.height + 40,
@@ -306,10 +305,7 @@ void append_legend(std::string& svg, const MapFrame& frame, const ScenarioMapFig
   constexpr double box_height = 20, box_width = 26;
   for (int b = bands - 1; b >= 0; --b) {
     svg += "<rect";
-    append_attribute(svg, "x", x, 1);
-    append_attribute(svg, "y", y, 1);
-    append_attribute(svg, "width", box_width, 1);
-    append_attribute(svg, "height", box_height, 1);
+    append_box(svg, x, y, box_width, box_height);
     svg += " fill=\"";
     svg += band_colour(b, bands);
     svg += "\" stroke=\"#666666\" stroke-width=\"0.5\"/>\n";
@@ -332,10 +328,7 @@ void append_legend(std::string& svg, const MapFrame& frame, const ScenarioMapFig
   }
   if (any_without_value) {
     svg += "<rect";
-    append_attribute(svg, "x", x, 1);
-    append_attribute(svg, "y", y - 7, 1);
-    append_attribute(svg, "width", box_width, 1);
-    append_attribute(svg, "height", 14, 1);
+    append_box(svg, x, y - 7, box_width, 14);
     svg += " fill=\"";
     svg += no_value_colour;
     svg += "\"/>\n";
@@ -386,10 +379,7 @@ std::string scenario_map_svg(const ScenarioMapFigure& figure) {
   append_text(svg, frame.left, 30, xml_text(title), "start", 16, "font-weight=\"bold\"");
   append_text(svg, frame.left, 52, xml_text(figure.scenario), "start", 13);
   svg += "<defs><clipPath id=\"map-area\"><rect";
-  append_attribute(svg, "x", frame.left, 1);
-  append_attribute(svg, "y", frame.top, 1);
-  append_attribute(svg, "width", frame.width, 1);
-  append_attribute(svg, "height", frame.height, 1);
+  append_box(svg, frame.left, frame.top, frame.width, frame.height);
   svg += "/></clipPath></defs>\n<g class=\"map\" clip-path=\"url(#map-area)\">\n";
   append_bands(svg, frame, figure, levels);
   append_contours(svg, frame, figure, levels);

@@ -15,32 +15,32 @@ consteval double inverse_factorial(int n) {
   return 1 / product;
 }
 
-// On |r| <= pi/4 + 2^-40, r^17/17! and r^18/18! are the first terms below half a unit in
-// the last place of sin r and cos r; the rounding of the Horner steps stays within one.
+// c[0] + z (c[1] + z (c[2] + ...)), from the innermost coefficient out.
+template <std::size_t n>
+double polynomial(double z, const std::array<double, n>& c) {
+  double p = c[n - 1];
+  for (std::size_t k = n - 1; k-- > 0;) p = p * z + c[k];
+  return p;
+}
+
+// The terms of sin r = r + r z P(z) and cos r = 1 - z/2 + z^2 Q(z), z = r^2: on
+// |r| <= pi/4 + 2^-40, r^17/17! and r^18/18! are the first terms below half a unit in the
+// last place of sin r and cos r; the rounding of the Horner steps stays within one.
+constexpr std::array<double, 8> sine_terms = {
+    -inverse_factorial(3),  inverse_factorial(5),  -inverse_factorial(7),  inverse_factorial(9),
+    -inverse_factorial(11), inverse_factorial(13), -inverse_factorial(15), inverse_factorial(17)};
+constexpr std::array<double, 8> cosine_terms = {
+    inverse_factorial(4),  -inverse_factorial(6),  inverse_factorial(8),  -inverse_factorial(10),
+    inverse_factorial(12), -inverse_factorial(14), inverse_factorial(16), -inverse_factorial(18)};
+
 double sine_kernel(double r) {
   const double z = r * r;
-  double p = inverse_factorial(17);
-  p = p * z - inverse_factorial(15);
-  p = p * z + inverse_factorial(13);
-  p = p * z - inverse_factorial(11);
-  p = p * z + inverse_factorial(9);
-  p = p * z - inverse_factorial(7);
-  p = p * z + inverse_factorial(5);
-  p = p * z - inverse_factorial(3);
-  return r + r * z * p;
+  return r + r * z * polynomial(z, sine_terms);
 }
 
 double cosine_kernel(double r) {
   const double z = r * r;
-  double q = inverse_factorial(18);
-  q = q * z - inverse_factorial(16);
-  q = q * z + inverse_factorial(14);
-  q = q * z - inverse_factorial(12);
-  q = q * z + inverse_factorial(10);
-  q = q * z - inverse_factorial(8);
-  q = q * z + inverse_factorial(6);
-  q = q * z - inverse_factorial(4);
-  return (1 - 0.5 * z) - z * z * q;
+  return (1 - 0.5 * z) + z * z * polynomial(z, cosine_terms);
 }
 
 // sin and cos of r + quadrant * pi/2 from those of r.
@@ -68,17 +68,14 @@ SineCosine in_quadrant(double r, long long quadrant) {
   return result;
 }
 
-// atan(u) for |u| <= 1/16: u^17/17 is the first term below half a unit in the last place.
+// atan(u) = u + u z A(z), z = u^2, for |u| <= 1/16: u^17/17 is the first term below half
+// a unit in the last place.
+constexpr std::array<double, 7> arc_tangent_terms = {-1.0 / 3,  1.0 / 5,  -1.0 / 7, 1.0 / 9,
+                                                     -1.0 / 11, 1.0 / 13, -1.0 / 15};
+
 double arc_tangent_kernel(double u) {
   const double z = u * u;
-  double p = 1.0 / 15;
-  p = -(p * z) + 1.0 / 13;
-  p = -(p * z) + 1.0 / 11;
-  p = -(p * z) + 1.0 / 9;
-  p = -(p * z) + 1.0 / 7;
-  p = -(p * z) + 1.0 / 5;
-  p = -(p * z) + 1.0 / 3;
-  return u - u * z * p;
+  return u + u * z * polynomial(z, arc_tangent_terms);
 }
 
 // atan(k/8), k = 0 to 8, each the binary64 number nearest to the exact value.

@@ -6,25 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "binary32_reference.h"
 #include "model/prediction.h"
 #include "textio/endings.h"
 
 namespace gmimp::scenario {
 namespace {
-
-// Coefficients of plausible size for every line and measure.
-CoefficientTable test_table() {
-  CoefficientTable table;
-  table.K = 21;
-  table.values.resize(std::size_t{21} * n_measures);
-  for (int k = 1; k <= 21; ++k) {
-    for (int i = 1; i <= n_measures; ++i) {
-      const float value = 0.01f * static_cast<float>((k * 37 + i * 11) % 97) - 0.4f;
-      table.values[static_cast<std::size_t>((k - 1) * n_measures + (i - 1))] = value;
-    }
-  }
-  return table;
-}
 
 RuptureSurface test_rupture() {
   RuptureSurface surface;
@@ -37,7 +24,8 @@ RuptureSurface test_rupture() {
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 TEST(ScenarioMap, EachValueIsThePredictionAtThePointsRuptureDistance) {
-  const CoefficientTable table = test_table();
+  reference::Inputs inputs(34);
+  const CoefficientTable table = reference::random_table(inputs);
   const RuptureSurface surface = test_rupture();
   const MapGrid grid = map_grid_around(surface, 240, 41, 37);
   for (const float epsilon : {0.0f, 1.0f, -0.7f}) {
@@ -79,7 +67,8 @@ TEST(ScenarioMap, EachValueIsThePredictionAtThePointsRuptureDistance) {
 }
 
 TEST(ScenarioMap, StopsAsPredictDoes) {
-  const CoefficientTable table = test_table();
+  reference::Inputs inputs(35);
+  const CoefficientTable table = reference::random_table(inputs);
   const RuptureSurface surface = test_rupture();
   const MapGrid grid = map_grid_around(surface, 10, 3, 3);
   MapScenario scenario;
