@@ -94,9 +94,15 @@ std::vector<scenario::ControlSite> site_list(py::handle sites) {
   static const CodeArgument event{"sites['event_type']", event_type_argument.line_of,
                                   event_type_argument.message, event_type_argument.literals};
   const py::array Mw = number_argument(column(sites, "mw"), "sites['mw']", "float32");
-  const py::array faults = match_codes(numpy.attr("asarray")(column(sites, "fault_type")), fault);
-  const py::array events = match_codes(numpy.attr("asarray")(column(sites, "event_type")), event);
-  const py::array classes = match_codes(numpy.attr("asarray")(column(sites, "site_class")), site);
+  // A column of codes as an array; an empty one (numpy makes [] float64) as empty text.
+  const auto codes = [&](const char* name) {
+    py::array values = numpy.attr("asarray")(column(sites, name));
+    if (values.size() == 0) values = numpy.attr("asarray")(values, py::arg("dtype") = "U1");
+    return values;
+  };
+  const py::array faults = match_codes(codes("fault_type"), fault);
+  const py::array events = match_codes(codes("event_type"), event);
+  const py::array classes = match_codes(codes("site_class"), site);
   const py::array Rrup = number_argument(column(sites, "rrup"), "sites['rrup']", "float32");
   const py::list spread = numpy.attr("broadcast_arrays")(Mw, faults, events, classes, Rrup);
   const auto flat = [&](std::size_t k) {

@@ -88,6 +88,13 @@ def test_from_a_rupture_to_the_console_program(tmp_path):
     check_sites_file(tmp_path / "output" / "GMIMPs_specific_sites_siteclass.dat", table, rows)
 
 
+def test_an_empty_site_list_runs_to_the_heading_alone(tmp_path):
+    empty = {"mw": [], "fault_type": [], "event_type": [], "site_class": [], "rrup": []}
+    run_in(tmp_path, **GRID, sites=empty)
+    lines = support.result_lines(tmp_path / "output" / "GMIMPs_specific_sites_siteclass.dat")
+    assert len(lines) == 1
+
+
 def test_a_data_frame_of_sites(tmp_path):
     pandas = pytest.importorskip("pandas")
     frame = pandas.DataFrame({"mw": [7.0, 6.0], "fault_type": ["SS", "NF"],
