@@ -269,7 +269,8 @@ check_web_zip() {
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
   for file in index.html page.js style.css wasi.js run_worker.js control_file.js run_wasi.mjs \
-    gmimp.wasm gmimp-plot.wasm; do
+    gmimp.wasm gmimp-plot.wasm rupture_panel.js rupture_panel.css scenario_worker.js \
+    gmimp-scenario.wasm; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
   done
   for source in examples/demo/input/*; do
