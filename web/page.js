@@ -226,9 +226,9 @@ async function run() {
         showFigures(message.plot, outcome, results);
         const total = performance.now() - start;
         document.body.dataset.runMilliseconds = total.toFixed(1);
-        element('timing').textContent = `Exit status ${outcome.status}. gmimp ${times.results.toFixed(0)} ms, ` +
-          `gmimp-plot ${times.figures.toFixed(0)} ms, ${total.toFixed(0)} ms to the figures.`;
-        element('to-figures').hidden = false;
+        element('timing').textContent = `Exit status ${outcome.status}. gmimp ${times.results.toFixed(0)} ms` +
+          (message.plot ? `, gmimp-plot ${times.figures.toFixed(0)} ms, ${total.toFixed(0)} ms to the figures.` : '.');
+        element('to-figures').hidden = !message.plot;
       } else if (message.kind === 'csv' && message.csv) {
         downloads.add('gmimp_results.csv', message.csv, 'text/csv', 'every value as one tidy table');
       }
