@@ -192,7 +192,8 @@ async function readyToRun(values) {
 }
 
 // Run: the console and the result files as soon as gmimp has ended, then the figures
-// (the time from the click to the figure drawn is the run's time on the page), then the CSV.
+// (the time from the click to the first figure drawn is the run's time on the page), then
+// the CSV.
 async function run() {
   let values = form.values();
   const csv = await readyToRun(values);
@@ -210,6 +211,7 @@ async function run() {
   const times = {};
   let outcome = null;
   let results = [];
+  let figureDrawn = Promise.resolve();
   try {
     const request = {
       kind: 'run', control: inputs.controlBytes(), table: inputs.table(), plotArguments: plotArguments(), csv,
@@ -224,16 +226,22 @@ async function run() {
         outcome = showResults(message, values);
       } else if (message.kind === 'figures') {
         showFigures(message.plot, outcome, results);
-        const total = performance.now() - start;
-        document.body.dataset.runMilliseconds = total.toFixed(1);
-        element('timing').textContent = `Exit status ${outcome.status}. gmimp ${times.results.toFixed(0)} ms` +
-          (message.plot ? `, gmimp-plot ${times.figures.toFixed(0)} ms, ${total.toFixed(0)} ms to the figures.` : '.');
+        // Drawn once the next frame after it is on the screen.
+        figureDrawn = new Promise((resolve) => {
+          requestAnimationFrame(() => setTimeout(resolve, 0));
+        }).then(() => {
+          const total = performance.now() - start;
+          document.body.dataset.runMilliseconds = total.toFixed(1);
+          element('timing').textContent = `Exit status ${outcome.status}. gmimp ${times.results.toFixed(0)} ms` +
+            (message.plot ? `, gmimp-plot ${times.figures.toFixed(0)} ms, ${total.toFixed(0)} ms to the figure.` : '.');
+        });
         element('to-figures').hidden = !message.plot;
       } else if (message.kind === 'csv' && message.csv) {
         downloads.add('gmimp_results.csv', message.csv, 'text/csv', 'every value as one tidy table');
       }
     });
     if (last.kind === 'failed') throw new Error(last.message);
+    await figureDrawn;
     if (last.kind === 'stopped') {
       showPageFailure(element('run-status'), 'Stopped: the run was ended before it finished, and ' +
         'what it had written is discarded.');
