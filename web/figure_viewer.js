@@ -171,11 +171,14 @@ export function newFigureViewer(section) {
     dialog.querySelector('.dialog-title').textContent = shownFigure.name;
     dialog.showModal();
     const size = figureSize(shownFigure.bytes);
-    const svg = inlineFigure(shownFigure.bytes, 'full');
-    if (svg === null) return;
-    box.append(svg);
-    const scale = Math.max(1, Math.min(box.clientWidth / size.width, box.clientHeight / size.height));
-    sizeTo(svg, size, scale);
+    let drawn = inlineFigure(shownFigure.bytes, 'full');
+    if (drawn === null) {
+      drawn = document.createElement('img');
+      drawn.src = url(shownFigure.bytes, 'image/svg+xml');
+      drawn.alt = shownFigure.name;
+    }
+    box.append(drawn);
+    sizeTo(drawn, size, Math.max(1, Math.min(box.clientWidth / size.width, box.clientHeight / size.height)));
   }
 
   async function downloadPng() {
@@ -200,10 +203,17 @@ export function newFigureViewer(section) {
     if (event.target.closest('select') || !['ArrowLeft', 'ArrowRight'].includes(event.key)) return;
     choose(event.key === 'ArrowLeft' ? -1 : 1);
   });
+  // Drawn again for a new width only: a phone's window also changes its height as its
+  // address bar comes and goes, and the figure should not jump back then.
   let resized = null;
+  let drawnWidth = window.innerWidth;
   window.addEventListener('resize', () => {
     clearTimeout(resized);
-    resized = setTimeout(render, 150);
+    resized = setTimeout(() => {
+      if (window.innerWidth === drawnWidth) return;
+      drawnWidth = window.innerWidth;
+      render();
+    }, 150);
   });
 
   return { setFigures, shown: () => shownFigure, drawn: () => drawing };

@@ -103,6 +103,7 @@ export function newForm(form, changed) {
       fix.addEventListener('click', () => {
         for (const { input, fixed } of fixes) input.value = fixed;
         changed();
+        check();
       });
       line.append(' ', fix);
     }

@@ -26,10 +26,13 @@ const downloads = newDownloads(element('downloads'));
 const kept = newKeptRuns(element('kept'), { runner, plotArguments, viewer });
 const consoleElement = element('console');
 
-// A value that goes into the control file changed.
+// A value that goes into the control file changed: its problems are shown shortly after
+// the last change (a site list of thousands of rows is not checked at every key).
+let checkSoon = null;
 function changed() {
   inputs.formChanged();
-  form.check();
+  clearTimeout(checkSoon);
+  checkSoon = setTimeout(form.check, 150);
 }
 
 // ---- gmimp-plot's options.
@@ -273,9 +276,6 @@ formElement.addEventListener('input', (event) => {
   if (name.startsWith('unit') || name === 'csv') inputs.keep();
   else changed();
 });
-formElement.addEventListener('change', (event) => {
-  if (event.target.name === 'specificSites') changed();
-});
 element('add-site').addEventListener('click', () => {
   form.addSiteRow({});
   changed();
@@ -290,6 +290,7 @@ element('paste-sites').addEventListener('click', () => {
   f.specificSites.checked = true;
   showPasteReport(element('paste-report'), pasted);
   changed();
+  form.check();
 });
 element('stop').addEventListener('click', () => runner.stop());
 element('to-figures').addEventListener('click', () => element('figures').scrollIntoView());
