@@ -33,9 +33,18 @@ export function newForm(form, changed) {
       RrupMax: text('RrupMax'),
       count: text('count'),
       specificSites: f.specificSites.checked,
-      sites: siteRows().map((row) => Object.fromEntries(
-        [...row.querySelectorAll('input')].map((input) => [input.dataset.column, input.value.trim()]))),
+      sites: siteRows().map(siteOf),
     };
+  }
+
+  // The inputs of a site's row, in the order of siteColumns (cells 1 to 5), and its values.
+  const siteInputs = (row) => siteColumns.map((_, k) => row.cells[k + 1].firstChild);
+  function siteOf(row) {
+    const site = {};
+    siteColumns.forEach((column, k) => {
+      site[column] = row.cells[k + 1].firstChild.value.trim();
+    });
+    return site;
   }
 
   function show(v) {
@@ -45,11 +54,12 @@ export function newForm(form, changed) {
     showSites(v.sites ?? []);
   }
 
-  function addSiteRow(site) {
+  // A row for `site` at the end of `body` (the table's, or a fragment of rows to come),
+  // numbered `number`.
+  function addSiteRow(site, number = siteRows().length + 1, body = sitesBody) {
     const row = document.createElement('tr');
     row.className = 'site';
-    sitesBody.append(row);
-    const number = siteRows().length;
+    body.append(row);
     row.insertCell().textContent = String(number);
     for (const column of siteColumns) {
       const input = document.createElement('input');
@@ -79,8 +89,9 @@ export function newForm(form, changed) {
   }
 
   function showSites(sites) {
-    sitesBody.replaceChildren();
-    for (const site of sites) addSiteRow(site);
+    const rows = document.createDocumentFragment();
+    sites.forEach((site, k) => addSiteRow(site, k + 1, rows));
+    sitesBody.replaceChildren(rows);
   }
 
   // ---- Problems beside the fields.
@@ -127,9 +138,8 @@ export function newForm(form, changed) {
     }
     if (f.specificSites.checked) {
       siteRows().forEach((row, i) => {
-        const found = [...row.querySelectorAll('input')].map((input) => ({
-          input, problem: valueProblem(input.value.trim()),
-        })).filter((p) => p.problem !== null);
+        const found = siteInputs(row).map((input) => ({ input, problem: valueProblem(input.value.trim()) }))
+          .filter((p) => p.problem !== null);
         if (found.length === 0) return;
         const fixes = found.filter((p) => p.problem.kind === 'decimal-comma')
           .map((p) => ({ input: p.input, fixed: p.problem.fixed }));

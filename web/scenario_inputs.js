@@ -81,7 +81,7 @@ export function newScenarioInputs(form, element) {
     keep();
   }
 
-  const controlBytes = () => state.control ?? new TextEncoder().encode(controlFileText(form.values()));
+  const controlBytes = (values = form.values()) => state.control ?? new TextEncoder().encode(controlFileText(values));
 
   // The source (as controlFileLines gives it) of line `n` of the control file a run takes.
   function sourceOfLine(n) {
@@ -98,11 +98,12 @@ export function newScenarioInputs(form, element) {
   }
 
   function keepNow() {
+    const values = form.values();
     if (urls.control) URL.revokeObjectURL(urls.control);
-    urls.control = URL.createObjectURL(new Blob([controlBytes()], { type: 'text/plain' }));
+    urls.control = URL.createObjectURL(new Blob([controlBytes(values)], { type: 'text/plain' }));
     document.getElementById('download-control').href = urls.control;
     const { hash, sitesLeftOut } = scenarioHash({
-      values: form.values(),
+      values,
       units: { PGA: f.unitPGA.value, PGV: f.unitPGV.value, SA: f.unitSA.value },
       csv: f.csv.checked,
       table: state.ownTable ? 'own' : 'example',
