@@ -425,6 +425,23 @@ export function runCommand(module, {
       place.parent.entries.set(place.name, newFolder());
       return ERRNO.SUCCESS;
     },
+    // Renames a file (gmimp-plot puts each file it writes in place so), replacing a file of
+    // the new name; folders are not renamed here (no caller needs it).
+    path_rename(fd, oldPtr, oldLen, newFd, newPtr, newLen) {
+      const [from, to] = [[fd, oldPtr, oldLen], [newFd, newPtr, newLen]].map(([dirFd, ptr, len]) => {
+        const folder = dirOf(dirFd);
+        return typeof folder === 'number' ? folder : parentOf(folder, text(ptr, len));
+      });
+      if (typeof from === 'number') return from;
+      if (typeof to === 'number') return to;
+      const node = from.parent.entries.get(from.name);
+      if (!node) return ERRNO.NOENT;
+      if (node.kind === 'dir') return ERRNO.NOSYS;
+      if (to.parent.entries.get(to.name)?.kind === 'dir') return ERRNO.ISDIR;
+      from.parent.entries.delete(from.name);
+      to.parent.entries.set(to.name, node);
+      return ERRNO.SUCCESS;
+    },
     path_unlink_file(fd, pathPtr, pathLen) {
       return removeEntry(fd, pathPtr, pathLen, (node) => (node.kind === 'dir' ? ERRNO.ISDIR : 0));
     },
