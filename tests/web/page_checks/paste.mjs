@@ -34,7 +34,7 @@ export async function pasteChecks(t) {
       `${JSON.stringify(got.notSites.map((n) => n.row))}`);
   }
 
-  // The issue's row among others, pasted into the form.
+  // A decimal-comma row among others, with a header row and a row that is no site.
   await page.fill('#paste', 'Mw\tTOF\tM/A\tclass\tRrup\n7.0\tSS\tM\tII\t12.0\n6,5 TF M II 20,0\n' +
     'n/a\n7.5;TS;M;III;150,0\n');
   await page.click('#paste-sites');
