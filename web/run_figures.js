@@ -9,9 +9,11 @@ const runSets = ['spectra', 'distance', 'sites'];
 const stderrText = (transcript) => new TextDecoder().decode(new Uint8Array(
   transcript.filter((p) => p.stream === 2).flatMap((p) => [...p.bytes]))).trim();
 
-// The measure labels of a coefficient table's first line.
+// The measure labels of a coefficient table's first line (after a byte-order mark, which
+// the program warns of and reads past).
 export function tableLabels(bytes) {
-  const first = new TextDecoder('latin1').decode(bytes.subarray(0, 4096)).split('\n')[0];
+  const first = new TextDecoder('latin1').decode(bytes.subarray(0, 4096)).replace(/^\xEF\xBB\xBF/, '')
+    .split('\n')[0];
   return (first.match(/'[^']*'|"[^"]*"|[^\s,]+/g) ?? []).map((l) => l.replace(/^['"]|['"]$/g, ''));
 }
 

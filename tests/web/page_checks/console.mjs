@@ -1,5 +1,6 @@
 // The console shows every line whole: a table that begins with a byte-order mark gives a
-// warning longer than the panel, which must wrap within it, to its last word.
+// warning longer than the panel, which must wrap within it, to its last word; the mark
+// does not hide the table's first label from the units the page gives gmimp-plot.
 import { nativeRun } from './native.mjs';
 import { openPage, programConsole, runPage } from './page_support.mjs';
 
@@ -26,6 +27,9 @@ export async function consoleChecks(t) {
   const status = await page.$eval('#run-status', (s) => s.textContent);
   t.check(status.includes('warned once'), `the run's status names the warning (${status.trim()})`);
   await t.screenshot(page, 'console', '#run-status');
+  await page.click('#figures .figure-tabs button[data-set="distance"]');
+  const axis = await page.$eval('#figures .figure-stage svg', (svg) => svg.textContent);
+  t.check(axis.includes('PGA (g)'), 'a table with a byte-order mark still gives PGA its unit, g, on the axis');
   t.check(errors.length === 0, `no error on the page${errors.length ? `: ${errors.join('; ')}` : ''}`);
   await page.close();
 }
