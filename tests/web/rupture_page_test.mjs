@@ -65,7 +65,7 @@ try {
   const shown = await page.$$eval('#rupture-sites-table tbody tr', (rows) => rows.map((r) => ({
     rrup: r.dataset.rrup, cells: [...r.cells].map((c) => c.textContent),
   })));
-  const listed = await page.$$eval('#sites tbody tr', (rows) => rows.map((r) =>
+  const listed = await page.$$eval('#sites tbody tr.site', (rows) => rows.map((r) =>
     Object.fromEntries([...r.querySelectorAll('input')].map((i) => [i.dataset.column, i.value]))));
   const form = await page.evaluate(() => {
     const f = document.getElementById('controls').elements;
