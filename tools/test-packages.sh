@@ -268,9 +268,12 @@ check_web_zip() {
   [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
-  for file in index.html page.js style.css wasi.js run_worker.js control_file.js run_wasi.mjs \
-    gmimp.wasm gmimp-plot.wasm; do
+  for file in gmimp.wasm gmimp-plot.wasm gmimp-scenario.wasm; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
+  done
+  # Every file of the page: its HTML, style and modules, as they stand in web/.
+  for source in web/*.html web/*.css web/*.js web/*.mjs; do
+    cmp -s "$source" "$root/${source#web/}" || fail "web .zip: ${source#web/} missing or not the source's"
   done
   for source in examples/demo/input/*; do
     cmp -s "$source" "$root/$source" || fail "web .zip: $source missing or not the source's"
