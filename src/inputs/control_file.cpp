@@ -167,7 +167,15 @@ Outcome read_mode(RecordSource& file, RunMode& mode, ReadRemarks* remarks) {
     return records.outcome();
   }
   mode.specific_sites = true;
-  records.skip(1).read({integer_item(mode.n_specific_sites)}, {"n_specific_sites"}).skip(7);
+  records.skip(1).read({integer_item(mode.n_specific_sites)}, {"n_specific_sites"});
+  constexpr int first_caption_record = 20;
+  constexpr int site_list_captions = 7;
+  const RecordSource captions = file;
+  records.skip(site_list_captions);
+  if (records.goes_on() && remarks != nullptr && remarks->warnings != nullptr) {
+    warn_captions_like_sites(captions, first_caption_record, site_list_captions,
+                             *remarks->warnings);
+  }
   return records.outcome();
 }
 

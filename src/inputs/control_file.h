@@ -72,6 +72,13 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
 void warn_sites_beyond_count(const RecordSource& file, std::int32_t n_specific_sites,
                              Warnings& warnings);
 
+// Adds a warning when caption records of the site list, the `count` records from
+// `first_record` on at the read position of `first_caption`, which are skipped, look like
+// site records (five values on their own line): with a caption line missing, the first
+// site is skipped as a caption and every other one is read a line late.
+void warn_captions_like_sites(const RecordSource& first_caption, int first_record, int count,
+                              Warnings& warnings);
+
 // The notes after a code message, which name the record that holds the first code that
 // matches no literal (in the model's order: fault type, site class, event type), the code
 // as read and the codes allowed: for the distance-grid file of grid site class

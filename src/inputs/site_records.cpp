@@ -377,27 +377,35 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
   return with_earlier_irregular(std::move(read), remarks->first_irregular);
 }
 
+namespace {
+
+// Where the statement at the read position of `lines` begins when it is one site record
+// whose five values all stand on one line, the read position then after it; nullopt,
+// with the read position anywhere, for any other statement.
+std::optional<std::size_t> one_line_site(RecordSource& lines) {
+  const std::size_t statement = lines.read_position;
+  Site site;
+  ShapeFinding finding;
+  if (read_plain_site(lines, site, finding)) return statement;
+  SiteTexts texts;
+  StatementShape shape;
+  const bool one_line = read_site_texts(lines, texts, {}, &shape).goes_on() &&
+                        shape.values_in_first_record == site_record_values;
+  if (!one_line) return std::nullopt;
+  return shape.first_value;
+}
+
+}  // namespace
+
 void warn_sites_beyond_count(const RecordSource& file, std::int32_t n_specific_sites,
                              Warnings& warnings) {
   RecordSource lines = file;
   std::size_t count = 0;
   std::size_t first = 0;  // where the first and the last of them begin
   std::size_t last = 0;
-  for (;;) {
-    const std::size_t statement = lines.read_position;
-    Site site;
-    ShapeFinding finding;
-    std::size_t begins = statement;
-    if (!read_plain_site(lines, site, finding)) {
-      SiteTexts texts;
-      StatementShape shape;
-      const bool one_line = read_site_texts(lines, texts, {}, &shape).goes_on() &&
-                            shape.values_in_first_record == site_record_values;
-      if (!one_line) break;
-      begins = shape.first_value;
-    }
-    if (count++ == 0) first = begins;
-    last = begins;
+  while (const std::optional<std::size_t> begins = one_line_site(lines)) {
+    if (count++ == 0) first = *begins;
+    last = *begins;
   }
   if (count == 0) return;
   const std::int64_t first_line = line_number(file.bytes, first);
@@ -406,6 +414,28 @@ void warn_sites_beyond_count(const RecordSource& file, std::int32_t n_specific_s
                               file.bytes.begin() + std::ptrdiff_t(last), '\n');
   warnings.push_back(
       {sites_beyond_count_warning(file.full_path, n_specific_sites, count, first_line, last_line)});
+}
+
+void warn_captions_like_sites(const RecordSource& first_caption, int first_record, int count,
+                              Warnings& warnings) {
+  RecordSource captions = first_caption;
+  std::size_t like_sites = 0;
+  std::int64_t first_line = 0;
+  int first_like = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::size_t begin = captions.read_position;
+    const std::int64_t line = line_number(captions.bytes, begin);
+    RecordSource lines = captions;
+    const std::optional<std::size_t> site = one_line_site(lines);
+    if (site && line_number(captions.bytes, *site) == line && like_sites++ == 0) {
+      first_line = line;
+      first_like = first_record + k;
+    }
+    if (!free_form_read(captions, {}).goes_on()) break;
+  }
+  if (like_sites == 0) return;
+  warnings.push_back({captions_like_sites_warning(first_caption.full_path, first_line, first_like,
+                                                  like_sites)});
 }
 
 std::string site_code_note(RecordSource first_site, std::size_t index, std::size_t count) {

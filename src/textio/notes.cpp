@@ -285,6 +285,21 @@ std::string sites_beyond_count_warning(std::string_view full_path, std::int64_t 
   return text;
 }
 
+std::string captions_like_sites_warning(std::string_view full_path, std::int64_t line,
+                                        std::int64_t record, std::size_t count) {
+  std::string text(full_path);
+  text += ", line " + integer_text(line) + ": record " + integer_text(record);
+  if (count == 1) {
+    text += ", a caption line that is skipped, looks like a site record";
+  } else {
+    text += " and " + count_of(count - 1, "more caption line", "more caption lines") +
+            ", which are skipped, look like site records";
+  }
+  text += "; if a caption line is missing above it, the first site is skipped and the others "
+          "are read a line late";
+  return text;
+}
+
 std::string sites_outside_range_warning(std::size_t count, std::size_t total,
                                         std::string_view range, std::string_view listed) {
   std::string text = integer_text(static_cast<std::int64_t>(count));

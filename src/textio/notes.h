@@ -151,6 +151,14 @@ std::string sites_beyond_count_warning(std::string_view full_path, std::int64_t 
                                        std::size_t count, std::int64_t first_line,
                                        std::int64_t last_line);
 
+// The warning for caption records of the site list that look like site records: "FILE,
+// line 26: record 26, a caption line that is skipped, looks like a site record; if a
+// caption line is missing above it, the first site is skipped and the others are read a
+// line late" (with `count` above 1: "record 25 and 1 more caption line, which are
+// skipped, look like site records; ...").
+std::string captions_like_sites_warning(std::string_view full_path, std::int64_t line,
+                                        std::int64_t record, std::size_t count);
+
 // The warning for the specific sites outside the model's range of application: `count`
 // of `total`, the first of them `listed` ("site 3 (Mw 8), site 9 (Rrup 250)").
 std::string sites_outside_range_warning(std::size_t count, std::size_t total,

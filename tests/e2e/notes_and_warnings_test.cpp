@@ -262,6 +262,14 @@ TEST(Warnings, AByteOrderMarkIsWarnedAboutAndTheLabelKeepsItsBytes) {
 TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
   std::string one_more_value = zero_coefficient_table();
   one_more_value.replace(one_more_value.find("\nc6"), 0, " 0.5");
+  // A caption line of the site list deleted, and a spare site line after the list: the
+  // first site is skipped as the last caption, and the others fill the list a line late.
+  std::string caption_missing =
+      control_file({.iflag_specific_sites = "1"},
+                   site_list(3, {"7.0 SS M II 12.0", "7.0 SS M III 12.0", "6.5 TF M I 35.5",
+                                 "6.5 NF A II 60.0"}));
+  const std::string_view caption = "  caption of the site list\n";
+  caption_missing.erase(caption_missing.find(caption), caption.size());
   const struct {
     const char* what;
     std::string control;
@@ -283,6 +291,11 @@ TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
                                   "6.5 NF A II 60.0", "End of the list"})),
        zero_coefficient_table(),
        "FILE: n_specific_sites is 3, but line 30 looks like one more site; it is not read", 4},
+      {"a caption line of the site list missing", caption_missing, zero_coefficient_table(),
+       "FILE, line 26: record 26, a caption line that is skipped, looks like a site record; if a"
+       " caption line is missing above it, the first site is skipped and the others are read a"
+       " line late",
+       4},
       {"three site classes on one line", control_file({.site_classes = {"I II III", "II", "III"}}),
        zero_coefficient_table(),
        "FILE, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are"

@@ -36,11 +36,16 @@ std::vector<WarnedInputs> warned_inputs() {
   one_more_value.replace(one_more_value.find("\nc6"), 0, " 0.5");
   std::string comma_in_c4 = zero_coefficient_table();
   comma_in_c4.replace(comma_in_c4.find("c4 0.0"), 6, "c4 -0,3");
+  std::string caption_missing =
+      control_file(sites, site_list(1, {"7.0 SS M II 12.0", "6.5 NF A II 60.0"}));
+  const std::string_view caption = "  caption of the site list\n";
+  caption_missing.erase(caption_missing.find(caption), caption.size());
   return {
       {"a site that takes its distance from the next line",
        control_file(sites, site_list(2, {"7.0 SS M II", "6.5 NF A II 60.0", "5.5 U M II 8.0"}))},
       {"a site beyond n_specific_sites",
        control_file(sites, site_list(1, {"7.0 SS M II 12.0", "6.5 NF A II 60.0"}))},
+      {"a caption line of the site list missing", caption_missing},
       {"three site classes on one line", control_file({.site_classes = {"I II III", "II", "III"}})},
       {"a coefficient line with one value more", control_file({}), one_more_value},
       {"a decimal comma in Mw", control_file({.Mw = "6,5"})},
