@@ -434,8 +434,8 @@ void warn_captions_like_sites(const RecordSource& first_caption, int first_recor
     if (!free_form_read(captions, {}).goes_on()) break;
   }
   if (like_sites == 0) return;
-  warnings.push_back({captions_like_sites_warning(first_caption.full_path, first_line, first_like,
-                                                  like_sites)});
+  warnings.push_back(
+      {captions_like_sites_warning(first_caption.full_path, first_line, first_like, like_sites)});
 }
 
 std::string site_code_note(RecordSource first_site, std::size_t index, std::size_t count) {

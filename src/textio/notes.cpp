@@ -295,8 +295,9 @@ std::string captions_like_sites_warning(std::string_view full_path, std::int64_t
     text += " and " + count_of(count - 1, "more caption line", "more caption lines") +
             ", which are skipped, look like site records";
   }
-  text += "; if a caption line is missing above it, the first site is skipped and the others "
-          "are read a line late";
+  text +=
+      "; if a caption line is missing above it, the first site is skipped and the others "
+      "are read a line late";
   return text;
 }
 

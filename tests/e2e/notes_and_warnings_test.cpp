@@ -264,10 +264,9 @@ TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
   one_more_value.replace(one_more_value.find("\nc6"), 0, " 0.5");
   // A caption line of the site list deleted, and a spare site line after the list: the
   // first site is skipped as the last caption, and the others fill the list a line late.
-  std::string caption_missing =
-      control_file({.iflag_specific_sites = "1"},
-                   site_list(3, {"7.0 SS M II 12.0", "7.0 SS M III 12.0", "6.5 TF M I 35.5",
-                                 "6.5 NF A II 60.0"}));
+  std::string caption_missing = control_file({.iflag_specific_sites = "1"},
+                                             site_list(3, {"7.0 SS M II 12.0", "7.0 SS M III 12.0",
+                                                           "6.5 TF M I 35.5", "6.5 NF A II 60.0"}));
   const std::string_view caption = "  caption of the site list\n";
   caption_missing.erase(caption_missing.find(caption), caption.size());
   const struct {
