@@ -39,7 +39,7 @@ enum class OptionKind { unknown, with_value, flag };
 
 OptionKind option_kind(std::string_view name) {
   for (const std::string_view v : {"--out", "-o", "--measure", "-m", "--unit", "-u", "--epsilon",
-                                   "-e", "--periods", "--verification"}) {
+                                   "-e", "--periods", "--verification", "--control"}) {
     if (name == v) return OptionKind::with_value;
   }
   for (const std::string_view f :
@@ -77,6 +77,9 @@ std::string take_option_value(std::string_view name, const std::string& value, P
   } else if (name == "--verification") {
     o.verification = std::filesystem::path(value);
     if (o.verification.empty()) return "option --verification needs a file prefix";
+  } else if (name == "--control") {
+    o.control = std::filesystem::path(value);
+    if (o.control.empty()) return "option --control needs a file";
   } else {
     const std::optional<UnitChoice> choice = parse_unit_choice(value);
     if (!choice) return "option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"";
@@ -153,6 +156,11 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
                    command.options.more_files.front().string() +
                    "\" (several result files can be named with --compare)");
   }
+  if (!command.options.control.empty() && command.options.verification.empty()) {
+    return refused(
+        "option --control names the run's control file for --verification: give "
+        "--verification too");
+  }
   return command;
 }
 
@@ -225,9 +233,15 @@ std::string help_text() {
          "                    median against Mw at 10, 30 and 100 km; each with a CSV of\n"
          "                    its numbers beside it\n"
          "      --verification PREFIX\n"
-         "                    also write PREFIX_MEAN.csv and PREFIX_TOTAL_STDDEV.csv, the\n"
-         "                    grid files' values in the layout of hazard engines'\n"
-         "                    verification tables\n"
+         "                    also write the grid files' values as the verification\n"
+         "                    tables that OpenQuake's GSIM checker reads, a pair per fault\n"
+         "                    type and event type: PREFIX_SS_M_MEAN.csv and\n"
+         "                    PREFIX_SS_M_TOTAL_STDDEV.csv, numbered pairs (_1_, _2_, ...)\n"
+         "                    where a pair would pass 600,000 bytes; each file's exact Mw\n"
+         "                    is read from its run's control file\n"
+         "      --control FILE\n"
+         "                    the run's control file, for --verification (default:\n"
+         "                    input/Variables.ctl beside the result folder)\n"
          "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"
@@ -238,8 +252,9 @@ std::string help_text() {
          "cut short (the other files are still drawn, and the page lists it), or the\n"
          "folder holds no result file; 2 when nothing was drawn: a command line that\n"
          "cannot be followed, a missing result folder, a --measure or --unit that names\n"
-         "no measure of the files, or an index.html or gmimp_results.csv in the output\n"
-         "folder that gmimp-plot did not write.\n";
+         "no measure of the files, a grid file whose exact magnitude --verification cannot\n"
+         "know (no control file of its run, or one changed since), or an index.html or\n"
+         "gmimp_results.csv in the output folder that gmimp-plot did not write.\n";
 }
 
 std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }

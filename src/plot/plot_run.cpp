@@ -1,6 +1,7 @@
 #include "plot/plot_run.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "plot/compare_figures.h"
@@ -10,6 +11,7 @@
 #include "plot/plot_error.h"
 #include "plot/plot_files.h"
 #include "plot/run_figures.h"
+#include "plot/run_magnitudes.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
 #include "plot/tidy_csv.h"
@@ -82,10 +84,11 @@ PlotProblem prepare_output(const PlotOptions& options, const fs::path& folder, R
 }
 
 // The tables written while the files stream past: the tidy CSV and the verification
-// tables, each when asked for.
+// tables, each when asked for, and the exact magnitude of each grid file for the latter.
 struct Tables {
   std::unique_ptr<TidyCsv> csv;
   std::unique_ptr<VerificationTables> verification;
+  std::map<fs::path, float> magnitudes;
 };
 
 // Reads one file into `sink` and the tables; false (reported) when it cannot be drawn.
@@ -99,7 +102,7 @@ bool read_one(const SurveyedFile& f, RecordSink& collector, Tables& tables,
   }
   const bool verified = tables.verification && f.scenario;
   if (verified) {
-    tables.verification->begin_file(*f.scenario);
+    tables.verification->begin_file(f.name, *f.scenario, tables.magnitudes.at(f.path));
     sinks.add(tables.verification.get());
   }
   ProgressNote progress(report.err, f.name, options.quiet);
@@ -147,16 +150,21 @@ std::string page_folder_name(const PlotOptions& options) {
 }
 
 std::string summary(const FigureWriter& writer, const PlotOptions& options, const RunReport& report,
-                    const fs::path& out_dir) {
+                    const fs::path& out_dir, const std::vector<VerificationPair>* verification) {
   std::string text =
       "gmimp-plot: " + std::to_string(writer.figures) + " figures, " +
       (writer.tables > 0 ? std::to_string(writer.tables) + " tables of their numbers, "
                          : std::string()) +
       "index.html" + (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
       out_dir.string();
-  if (!options.verification.empty()) {
-    text += "; verification tables " + options.verification.string() +
-            "_MEAN.csv and _TOTAL_STDDEV.csv";
+  if (verification != nullptr && !verification->empty()) {
+    text += "; verification tables";
+    for (std::size_t k = 0; k < verification->size(); ++k) {
+      std::string stem = (*verification)[k].mean.string();
+      stem.resize(stem.size() - std::string_view("_MEAN.csv").size());
+      text += (k > 0 ? ", " : " ") + stem;
+    }
+    text += " (_MEAN.csv and _TOTAL_STDDEV.csv each)";
   }
   if (!report.not_drawn.empty()) {
     text += "; " +
@@ -197,20 +205,29 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   if (const PlotProblem problem = find_result_files(options, found)) return ended_by(*problem, err);
   const std::vector<SurveyedFile> files = select_files(found, options);
   if (const PlotProblem problem = check_choices(files, options)) return ended_by(*problem, err);
+  Tables tables;
+  if (!options.verification.empty()) {
+    std::vector<const SurveyedFile*> grid_files;
+    for (const SurveyedFile& f : files) {
+      if (to_draw(f, options) && f.scenario) grid_files.push_back(&f);
+    }
+    if (const PlotProblem problem =
+            exact_magnitudes(grid_files, options.control, tables.magnitudes)) {
+      return ended_by(*problem, err);
+    }
+  }
   fs::path out_dir;
   if (const PlotProblem problem = prepare_output(options, found.folder, report, out_dir)) {
     return ended_by(*problem, err);
   }
   report_selection(files, options, report);
 
-  Tables tables;
   if (options.csv) {
     tables.csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
     if (tables.csv->problem()) return ended_by(*tables.csv->problem(), err);
   }
   if (!options.verification.empty()) {
     tables.verification = std::make_unique<VerificationTables>(options.verification);
-    if (tables.verification->problem()) return ended_by(*tables.verification->problem(), err);
   }
   Collected collected = read_files(files, options, tables, report);
   FigureWriter writer(out_dir, report);
@@ -226,7 +243,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   IndexPage page = page_of(report, options);
   page.sections = std::move(sections);
   FigureWriter(out_dir, report).write(std::string(index_file_name), index_html(page));
-  say(out, summary(writer, options, report, out_dir));
+  say(out, summary(writer, options, report, out_dir,
+                   tables.verification ? &tables.verification->written() : nullptr));
   return report.status;
 }
 

@@ -1,10 +1,6 @@
 #include "plot/verification_tables.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "plot/label_period.h"
-#include "plot/plot_error.h"
 #include "plot/tidy_csv.h"
 
 namespace gmimp::plot {
@@ -12,115 +8,81 @@ namespace {
 
 constexpr int n = layout::measures_per_block;
 
-std::filesystem::path with_suffix(const std::filesystem::path& prefix, const char* suffix) {
-  std::filesystem::path path = prefix;
-  path += suffix;
-  return path;
-}
-
 }  // namespace
 
-VerificationTables::VerificationTables(const std::filesystem::path& prefix) {
-  mean_.path = with_suffix(prefix, "_MEAN.csv");
-  stddev_.path = with_suffix(prefix, "_TOTAL_STDDEV.csv");
-  for (Table* table : {&mean_, &stddev_}) {
-    table->file = std::fopen(table->path.string().c_str(), "wb");
-    if (table->file == nullptr) {
-      fail(*table, "cannot create");
-      return;
-    }
-  }
-}
+VerificationTables::VerificationTables(std::filesystem::path prefix) : prefix_(std::move(prefix)) {}
 
-void VerificationTables::fail(const Table& table, const char* what) {
-  if (!problem_) {
-    problem_ =
-        PlotError{exit_data_error, table.path.string() + ": " + what + ": " + std::strerror(errno)};
-  }
-  for (Table* t : {&mean_, &stddev_}) {
-    if (t->file != nullptr) std::fclose(t->file);
-    t->file = nullptr;
-    t->rows.clear();
-    t->file_rows = 0;
-  }
-}
-
-VerificationTables::~VerificationTables() {
-  for (Table* table : {&mean_, &stddev_}) {
-    if (table->file != nullptr) std::fclose(table->file);
-  }
-}
-
-void VerificationTables::begin_file(const GridScenario& scenario) {
-  prefix_.clear();
-  append_csv_field(prefix_, magnitude_text(scenario.mw));
-  prefix_ += ',';
-  for (Table* table : {&mean_, &stddev_}) {
-    write_out(*table);
-    table->file_rows = table->rows.size();
-  }
+void VerificationTables::begin_file(std::string_view file_name, const GridScenario& scenario,
+                                    float Mw) {
+  commit_file();
+  file_name_ = std::string(file_name);
   scenario_ = scenario;
+  leading_.clear();
+  append_exact_decimal(leading_, Mw);
+  leading_ += ',';
+  file_fits_ = true;
 }
 
-void VerificationTables::discard_file() {
-  for (Table* table : {&mean_, &stddev_}) table->rows.resize(table->file_rows);
-}
+void VerificationTables::discard_file() { rows_.clear(); }
 
 void VerificationTables::on_header(const ResultHeader& header) {
-  if (header_written_) return;
-  std::string line =
-      "rup_mag,dist_rrup,site_site_class,rup_fault_type,rup_event_type,result_type,damping";
-  for (const std::string& label : header.labels) {
-    line += ',';
-    append_csv_field(line, verification_column(label));
+  if (!labels_) {
+    labels_ = header.labels;
+    std::vector<std::string> columns;
+    for (const std::string& label : header.labels) columns.push_back(verification_column(label));
+    writer_.emplace(prefix_, verification_header(columns));
   }
-  line += '\n';
-  mean_.rows.insert(0, line);
-  stddev_.rows.insert(0, line);
-  mean_.file_rows += line.size();
-  stddev_.file_rows += line.size();
-  header_written_ = true;
+  file_fits_ = header.labels == *labels_;
 }
 
 void VerificationTables::on_record(const ResultRecord& record) {
-  if (problem_) return;  // nothing more is written
+  if (!file_fits_) return;
   const std::string_view line = record.line;
-  std::string leading = prefix_;
+  std::string leading = leading_;
   leading += rrup_text(ResultKind::grid, line);
-  for (const std::string* code :
-       {&scenario_.site_class, &scenario_.fault_type, &scenario_.event_type}) {
-    leading += ',';
-    append_csv_field(leading, *code);
-  }
-  mean_.rows += leading + ",MEAN,5";
-  stddev_.rows += leading + ",TOTAL_STDDEV,5";
+  leading += ',';
+  leading += siteclass_byte(scenario_.site_class);
+  std::string mean = leading + ",MEAN,5";
+  std::string stddev = leading + ",TOTAL_STDDEV,5";
   for (int i = 0; i < n; ++i) {
     const std::string_view median = value_text(ResultKind::grid, line, i);
-    mean_.rows += ',';
-    mean_.rows += median;
-    stddev_.rows += ',';
-    append_sigma_ln(stddev_.rows, median, value_text(ResultKind::grid, line, i + 2 * n));
+    mean += ',';
+    mean += median;
+    stddev += ',';
+    append_sigma_ln(stddev, median, value_text(ResultKind::grid, line, i + 2 * n));
   }
-  mean_.rows += '\n';
-  stddev_.rows += '\n';
+  mean += '\n';
+  stddev += '\n';
+  rows_.emplace_back(std::move(mean), std::move(stddev));
 }
 
-void VerificationTables::write_out(Table& table) {
-  if (table.file == nullptr || table.rows.size() < (std::size_t{1} << 20)) return;
-  if (std::fwrite(table.rows.data(), 1, table.rows.size(), table.file) != table.rows.size()) {
-    return fail(table, "cannot write");
+void VerificationTables::commit_file() {
+  if (!file_fits_ && !problem_) {
+    problem_ =
+        PlotError{exit_data_error, file_name_ +
+                                       " has other labels than the first file drawn: its rows "
+                                       "are not in the verification tables"};
   }
-  table.rows.clear();
+  if (writer_ && file_fits_) {
+    for (const auto& [mean, stddev] : rows_) {
+      const std::string error =
+          writer_->add(scenario_.fault_type, scenario_.event_type, mean, stddev);
+      if (!error.empty()) {
+        if (!problem_) problem_ = PlotError{exit_data_error, error};
+        break;
+      }
+    }
+  }
+  rows_.clear();
+  file_fits_ = true;
 }
 
 PlotProblem VerificationTables::close() {
-  for (Table* table : {&mean_, &stddev_}) {
-    if (table->file == nullptr) continue;
-    const bool written =
-        std::fwrite(table->rows.data(), 1, table->rows.size(), table->file) == table->rows.size();
-    std::FILE* file = table->file;
-    table->file = nullptr;
-    if (std::fclose(file) != 0 || !written) fail(*table, "cannot write");
+  commit_file();
+  if (writer_) {
+    const std::string error = writer_->finish();
+    if (!error.empty() && !problem_) problem_ = PlotError{exit_data_error, error};
+    written_ = writer_->written();
   }
   return problem_;
 }

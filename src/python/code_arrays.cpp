@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/categorical_terms.h"
+#include "python/arguments.h"
 #include "textio/endings.h"
 
 namespace gmimp::python {
@@ -102,7 +103,7 @@ Code code_from_object(PyObject* item, const CodeArgument& argument, const std::s
     return builder.code();
   }
   throw py::type_error(std::string(argument.name) + where + " must be str or bytes, not " +
-                       std::string(py::str(py::type::handle_of(item).attr("__name__"))));
+                       given_text(item));
 }
 
 PyObject* object_at(const char* element) {
@@ -136,14 +137,25 @@ py::array code_array(py::handle value) {
 
 py::array number_argument(py::handle value, const char* name, const char* dtype) {
   const py::module_ numpy = py::module_::import("numpy");
-  const py::array array = numpy.attr("asarray")(value);
-  const char kind = array.dtype().kind();
-  if (kind != 'i' && kind != 'u' && kind != 'f') {
-    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
-                         std::string(py::str(array.dtype())));
+  const auto refuse = [&] {
+    std::string given = given_text(value);
+    if (py::isinstance<py::array>(value)) {
+      given = "an array of " + std::string(py::str(value.attr("dtype")));
+    }
+    return py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
+                          given);
+  };
+  py::array array;
+  try {
+    array = numpy.attr("asarray")(value);
+  } catch (const py::error_already_set& error) {
+    // A ragged list, or an object numpy cannot take as an array.
+    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
+    throw refuse();
   }
-  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype),
-                               py::arg("order") = "C");
+  const char kind = array.dtype().kind();
+  if (kind != 'i' && kind != 'u' && kind != 'f') throw refuse();
+  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype), py::arg("order") = "C");
 }
 
 std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape) {
@@ -165,8 +177,11 @@ py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argume
   const py::array array = code_array(value);
   const char kind = array.dtype().kind();
   if (kind != 'U' && kind != 'S' && kind != 'O') {
+    const std::string given = py::isinstance<py::array>(value)
+                                  ? "an array of " + std::string(py::str(array.dtype()))
+                                  : given_text(value);
     throw py::type_error(std::string(argument.name) + " must be str or an array of str, not " +
-                         std::string(py::str(array.dtype())));
+                         given);
   }
   std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
   py::array_t<LineNumber> lines(shape);
