@@ -127,10 +127,8 @@ py::array code_array(py::handle value) {
 
 [[noreturn]] void unknown_code(const py::array& codes, py::ssize_t e,
                                const CodeArgument& argument) {
-  std::vector<py::ssize_t> shape(codes.shape(), codes.shape() + codes.ndim());
-  const std::string shown = py::repr(codes.attr("item")(e));
-  throw py::value_error(std::string(argument.message) + ": " + argument.name +
-                        index_text(e, shape) + " = " + shown + " is none of " + argument.literals);
+  refuse_element(argument.message, argument.name, codes, e,
+                 std::string(" is none of ") + argument.literals, argument.literals);
 }
 
 }  // namespace
@@ -171,6 +169,33 @@ std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& s
     text += std::to_string(index[k]);
   }
   return text + "]";
+}
+
+void refuse_element(std::string_view program_message, const char* argument, const py::array& values,
+                    py::ssize_t flat_index, const std::string& why, const std::string& expected) {
+  const std::vector<py::ssize_t> shape(values.shape(), values.shape() + values.ndim());
+  // A number as numpy shows its own type (200.00008 for a float32), a code as Python does.
+  const bool number =
+      values.dtype().kind() != 'U' && values.dtype().kind() != 'S' && values.dtype().kind() != 'O';
+  const py::object value = number ? py::object(values.attr("flat")[py::int_(flat_index)])
+                                  : values.attr("item")(flat_index);
+  const std::string shown = number ? std::string(py::str(value)) : std::string(py::repr(value));
+  const py::object index =
+      py::module_::import("numpy").attr("unravel_index")(flat_index, values.attr("shape"));
+  py::tuple plain_index(py::len(index));
+  for (std::size_t k = 0; k < plain_index.size(); ++k) {
+    plain_index[k] = py::int_(index[py::int_(k)]);
+  }
+  const std::string text = std::string(program_message) + ": " + argument +
+                           index_text(flat_index, shape) + " = " + shown + why;
+  py::object error = py::reinterpret_borrow<py::object>(PyExc_ValueError)(text);
+  error.attr("argument") = argument;
+  error.attr("index") = plain_index;
+  error.attr("value") = value;
+  error.attr("program_message") = py::str(std::string(program_message));
+  error.attr("expected") = expected;
+  PyErr_SetObject(PyExc_ValueError, error.ptr());
+  throw py::error_already_set();
 }
 
 py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument) {

@@ -25,10 +25,6 @@ using Shape = std::vector<py::ssize_t>;
 // The Prediction type, made when the module is loaded and kept by it.
 PyObject* prediction_type = nullptr;
 
-Shape shape_of(const py::array& array) {
-  return Shape(array.shape(), array.shape() + array.ndim());
-}
-
 // `value` as a C-ordered float32 array of its own shape: each number rounded to the
 // nearest binary32 (ties to even), as numpy converts.
 py::array_t<float> real_argument(py::handle value, const char* name) {
@@ -47,10 +43,10 @@ void check_range(const py::array_t<float>& values, const char* name, Outcome (*c
   for (py::ssize_t e = 0; e < values.size(); ++e) {
     const Outcome checked = check(data[e]);
     if (checked.goes_on()) continue;
-    throw py::value_error(std::string(checked.message()) + ": " + name +
-                          index_text(e, shape_of(values)) + " = " + shown(data[e]) +
-                          " is outside " + range +
-                          " (allow_outside_range=True predicts it all the same)");
+    refuse_element(checked.message(), name, values, e,
+                   std::string(" is outside ") + range +
+                       " (allow_outside_range=True predicts it all the same)",
+                   range);
   }
 }
 
