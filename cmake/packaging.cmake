@@ -170,6 +170,8 @@ them as one CSV table. An example working directory is in
 /usr/share/doc/gmimp/examples/demo.")
 if(TARGET gmimp_python)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3, python3-numpy")
+  # Removes the bytecode Python leaves beside the GSIM for OpenQuake.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/prerm)
 endif()
 
 include(CPack)

@@ -21,7 +21,8 @@
 #   the documents and the examples: no tests and nothing of a test library; its Python
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
 #   /usr/local (below a DESTDIR), lies where the Python it was built for imports it
-#   without PYTHONPATH.
+#   without PYTHONPATH, with the GSIM for OpenQuake gmimp_openquake.py beside it (which,
+#   where OpenQuake is not installed, says so in one line when imported); the .deb's too.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 source_dir=$PWD
@@ -173,8 +174,8 @@ check_deb() {
   }
   deb_installed=true
   if [[ $(dpkg-deb --contents "$deb") == *"/gmimp.cpython"* ]]; then
-    (cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c "import gmimp") >"$work/deb-python.log" 2>&1 ||
-      fail ".deb: /usr/bin/python3 does not import gmimp: $(cat "$work/deb-python.log")"
+    import_gmimp /usr/bin/python3 >"$work/deb-python.log" 2>&1 ||
+      fail ".deb: /usr/bin/python3 does not import gmimp and gmimp_openquake: $(cat "$work/deb-python.log")"
   fi
   [ "$(command -v gmimp)" = /usr/bin/gmimp ] && [ "$(command -v gmimp-plot)" = /usr/bin/gmimp-plot ] ||
     fail ".deb: gmimp and gmimp-plot are not /usr/bin/gmimp and /usr/bin/gmimp-plot on PATH"
@@ -253,15 +254,23 @@ check_web_zip() {
 }
 
 # A few lines of the module, run by `python` in the folder `$work` with no PYTHONPATH;
-# prints where it imported gmimp from.
+# prints where it imported gmimp from. gmimp_openquake must lie beside it and import (or,
+# without OpenQuake, say that it needs it).
 import_gmimp() {
   local python=$1
   shift
   (cd "$work" && env -u PYTHONPATH "$@" "$python" -c '
+import importlib.util, os
 import gmimp
 p = gmimp.predict(gmimp.load_table(gmimp.__file__.rsplit("/lib/", 1)[0] +
     "/share/doc/gmimp/examples/demo/input/Coefficients_Rrup_Siteclass.txt"), 7.0, 10.0, "II", "SS", "M")
 assert p.median.shape == (23,)
+gsim = importlib.util.find_spec("gmimp_openquake")
+assert gsim and os.path.dirname(gsim.origin) == os.path.dirname(gmimp.__file__), gsim
+try:
+    import gmimp_openquake
+except ImportError as error:
+    assert str(error).startswith("gmimp_openquake needs OpenQuake") and "\n" not in str(error), error
 print(gmimp.__file__)')
 }
 

@@ -14,14 +14,11 @@ namespace {
 // The binary32 value of a decimal read into binary64 first, as pandas reads it.
 float through_binary64(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }
 
-std::filesystem::path pair_file(const std::filesystem::path& prefix, std::string_view fault_type,
-                                std::string_view event_type, int number,
-                                std::string_view result_type) {
+std::filesystem::path pair_file(const std::filesystem::path& prefix, const VerificationPair& pair,
+                                int number, std::string_view result_type) {
   std::filesystem::path path = prefix;
-  std::string tail = "_";
-  tail += fault_type;
-  tail += '_';
-  tail += event_type;
+  std::string tail = "_" + pair.fault_type + "_" + pair.event_type;
+  if (pair.allow_outside_range) tail += "_allow_outside_range";
   if (number > 0) tail += "_" + std::to_string(number);
   tail += '_';
   tail += result_type;
@@ -62,10 +59,9 @@ VerificationWriter::VerificationWriter(std::filesystem::path prefix, std::string
     : prefix_(std::move(prefix)), header_(std::move(header)) {}
 
 std::string VerificationWriter::write_pair(Group& group, int number) {
-  VerificationPair pair{
-      pair_file(prefix_, group.fault_type, group.event_type, number, "MEAN"),
-      pair_file(prefix_, group.fault_type, group.event_type, number, "TOTAL_STDDEV"),
-      group.fault_type, group.event_type};
+  VerificationPair pair{{}, {}, group.fault_type, group.event_type, group.outside_range};
+  pair.mean = pair_file(prefix_, pair, number, "MEAN");
+  pair.stddev = pair_file(prefix_, pair, number, "TOTAL_STDDEV");
   for (const auto& [path, rows] :
        {std::pair{&pair.mean, &group.mean}, std::pair{&pair.stddev, &group.stddev}}) {
     std::string reason;
@@ -82,13 +78,15 @@ std::string VerificationWriter::write_pair(Group& group, int number) {
 }
 
 std::string VerificationWriter::add(std::string_view fault_type, std::string_view event_type,
-                                    std::string_view mean_row, std::string_view stddev_row) {
+                                    bool outside_range, std::string_view mean_row,
+                                    std::string_view stddev_row) {
   if (!error_.empty()) return error_;
   auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
-    return g.fault_type == fault_type && g.event_type == event_type;
+    return g.fault_type == fault_type && g.event_type == event_type &&
+           g.outside_range == outside_range;
   });
   if (group == groups_.end()) {
-    groups_.push_back({std::string(fault_type), std::string(event_type), {}, {}, 0});
+    groups_.push_back({std::string(fault_type), std::string(event_type), outside_range, {}, {}, 0});
     group = groups_.end() - 1;
   }
   const auto too_large = [this](const std::string& rows, std::string_view row) {
@@ -116,7 +114,8 @@ std::string VerificationWriter::finish() {
   // In the order the groups came, each group's pairs in their order.
   const auto rank = [this](const VerificationPair& pair) {
     const auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
-      return g.fault_type == pair.fault_type && g.event_type == pair.event_type;
+      return g.fault_type == pair.fault_type && g.event_type == pair.event_type &&
+             g.outside_range == pair.allow_outside_range;
     });
     return group - groups_.begin();
   };

@@ -4,11 +4,14 @@
 //
 //   rup_mag,dist_rrup,site_siteclass,result_type,damping,pga,pgv,0.04,...
 //
-// One pair of files (MEAN and TOTAL_STDDEV) per fault type and event type, which are the
-// GSIM's arguments and so not columns: <prefix>_<fault>_<event>_MEAN.csv and
-// <prefix>_<fault>_<event>_TOTAL_STDDEV.csv. The checker refuses a file over 600,000 bytes,
-// so a larger spread is cut into numbered pairs, <prefix>_<fault>_<event>_1_MEAN.csv, _2_,
-// ..., each pair holding the same scenarios in the same order.
+// One pair of files (MEAN and TOTAL_STDDEV) per set of GSIM arguments, which are not
+// columns: the fault type and the event type, <prefix>_<fault>_<event>_MEAN.csv and
+// <prefix>_<fault>_<event>_TOTAL_STDDEV.csv, and, for the scenarios outside the model's
+// range of application (a grid's last distance can pass 200 km in its last bits), the GSIM
+// argument allow_outside_range = true: <prefix>_<fault>_<event>_allow_outside_range_MEAN.csv.
+// The checker refuses a file over 600,000 bytes, so a larger spread is cut into numbered
+// pairs, <prefix>_<fault>_<event>_1_MEAN.csv, _2_, ..., each pair holding the same
+// scenarios in the same order.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,7 @@ void append_exact_decimal(std::string& out, float value);
 struct VerificationPair {
   std::filesystem::path mean, stddev;
   std::string fault_type, event_type;
+  bool allow_outside_range = false;
 };
 
 class VerificationWriter {
@@ -50,19 +54,21 @@ class VerificationWriter {
   VerificationWriter(std::filesystem::path prefix, std::string header);
 
   // Adds one scenario: its MEAN row and its TOTAL_STDDEV row, each a whole line ending
-  // in LF. Returns "" or why a file could not be written (then nothing more is written).
-  std::string add(std::string_view fault_type, std::string_view event_type,
+  // in LF; `outside_range` for a magnitude or distance outside the model's range.
+  // Returns "" or why a file could not be written (then nothing more is written).
+  std::string add(std::string_view fault_type, std::string_view event_type, bool outside_range,
                   std::string_view mean_row, std::string_view stddev_row);
 
   // Writes what is left; returns "" or the reason, as add.
   std::string finish();
 
-  // The pairs written, in the order their fault type and event type first came.
+  // The pairs written, in the order their arguments first came.
   const std::vector<VerificationPair>& written() const { return written_; }
 
  private:
   struct Group {
     std::string fault_type, event_type;
+    bool outside_range = false;
     std::string mean, stddev;  // the rows of the pair not yet written
     int pairs_written = 0;
   };

@@ -1,5 +1,6 @@
 #include "plot/verification_tables.h"
 
+#include "model/application_range.h"
 #include "plot/label_period.h"
 #include "plot/tidy_csv.h"
 
@@ -17,6 +18,7 @@ void VerificationTables::begin_file(std::string_view file_name, const GridScenar
   commit_file();
   file_name_ = std::string(file_name);
   scenario_ = scenario;
+  Mw_ = Mw;
   leading_.clear();
   append_exact_decimal(leading_, Mw);
   leading_ += ',';
@@ -53,7 +55,8 @@ void VerificationTables::on_record(const ResultRecord& record) {
   }
   mean += '\n';
   stddev += '\n';
-  rows_.emplace_back(std::move(mean), std::move(stddev));
+  rows_.push_back(
+      {std::move(mean), std::move(stddev), !Mw_in_range(Mw_) || !Rrup_in_range(record.rrup)});
 }
 
 void VerificationTables::commit_file() {
@@ -64,9 +67,9 @@ void VerificationTables::commit_file() {
                                        "are not in the verification tables"};
   }
   if (writer_ && file_fits_) {
-    for (const auto& [mean, stddev] : rows_) {
-      const std::string error =
-          writer_->add(scenario_.fault_type, scenario_.event_type, mean, stddev);
+    for (const Row& row : rows_) {
+      const std::string error = writer_->add(scenario_.fault_type, scenario_.event_type,
+                                             row.outside_range, row.mean, row.stddev);
       if (!error.empty()) {
         if (!problem_) problem_ = PlotError{exit_data_error, error};
         break;

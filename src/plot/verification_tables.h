@@ -1,9 +1,10 @@
 // gmimp-plot --verification PREFIX: the values of the distance-grid files drawn, written
 // as the verification tables of plot/verification_layout.h, one pair of files per fault
-// type and event type: one row per file and line, rup_mag the file's exact Mw (from its
-// run's control file, plot/run_magnitudes.h), dist_rrup as the file writes it,
-// site_siteclass the one-byte code of the file's site class, result_type, damping (5),
-// then a column per measure. MEAN holds the medians as written; TOTAL_STDDEV
+// type and event type (and one more for the lines outside the model's range, such as a
+// last grid distance of 200.0001 km): one row per file and line, rup_mag the file's exact
+// Mw (from its run's control file, plot/run_magnitudes.h), dist_rrup as the file writes
+// it, site_siteclass the one-byte code of the file's site class, result_type, damping
+// (5), then a column per measure. MEAN holds the medians as written; TOTAL_STDDEV
 // ln(median_plus_sigma / median) of the written values, to 5 decimals.
 #pragma once
 
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "plot/file_name.h"
@@ -49,9 +49,15 @@ class VerificationTables : public RecordSink {
   std::optional<VerificationWriter> writer_;
   std::string file_name_;
   GridScenario scenario_;
-  std::string leading_;                                    // rup_mag and its comma
-  bool file_fits_ = true;                                  // its labels are the tables' columns
-  std::vector<std::pair<std::string, std::string>> rows_;  // the file's MEAN and STDDEV rows
+  float Mw_ = 0;
+  std::string leading_;    // rup_mag and its comma
+  bool file_fits_ = true;  // its labels are the tables' columns
+  // A line's rows; outside_range at a distance outside the model's range of application.
+  struct Row {
+    std::string mean, stddev;
+    bool outside_range;
+  };
+  std::vector<Row> rows_;  // the current file's
   std::vector<VerificationPair> written_;
   PlotProblem problem_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/application_range.h"
 #include "model/categorical_terms.h"
 #include "plot/label_period.h"
 #include "plot/plot_files.h"
@@ -75,8 +76,9 @@ std::string write_rows(plot::VerificationWriter& writer, const Scenarios& s, con
     }
     mean_row += '\n';
     stddev_row += '\n';
+    const bool outside_range = !Mw_in_range(s.Mw[row]) || !Rrup_in_range(s.Rrup[row]);
     if (std::string error = writer.add(literal(s.fault_type[row]), literal(s.event_type[row]),
-                                       mean_row, stddev_row);
+                                       outside_range, mean_row, stddev_row);
         !error.empty()) {
       return error;
     }
@@ -124,8 +126,8 @@ py::list verification_table(const std::shared_ptr<LoadedTable>& table, const std
   py::list pairs;
   const py::object type = py::reinterpret_borrow<py::object>(pair_type);
   for (const plot::VerificationPair& pair : written) {
-    pairs.append(
-        type(decoded_path(pair.mean), decoded_path(pair.stddev), pair.fault_type, pair.event_type));
+    pairs.append(type(decoded_path(pair.mean), decoded_path(pair.stddev), pair.fault_type,
+                      pair.event_type, pair.allow_outside_range));
   }
   return pairs;
 }
@@ -161,7 +163,9 @@ table: a gmimp.CoefficientTable. prefix: str, bytes or os.PathLike, the files' p
   elements, in C order.
 
 One pair of files per fault type and event type (the GSIM's arguments):
-<prefix>_<fault type>_<event type>_MEAN.csv and ..._TOTAL_STDDEV.csv, with the
+<prefix>_<fault type>_<event type>_MEAN.csv and ..._TOTAL_STDDEV.csv (with
+allow_outside_range=True, the scenarios outside the range of application in pairs of
+their own, <prefix>_<fault>_<event>_allow_outside_range_MEAN.csv, ...), with the
 columns rup_mag, dist_rrup (km), site_siteclass (OpenQuake's one-byte siteclass: 1 for
 I, 2 for II, 3 for III), result_type (MEAN or TOTAL_STDDEV), damping (5), then one
 column per measure: pga, pgv, or the period in seconds for a spectral label (0.04,
@@ -171,7 +175,7 @@ float32 directly or through float64. A pair that would exceed the checker's limi
 600,000 bytes a file is cut into numbered pairs, <prefix>_SS_M_1_MEAN.csv, _2_, ...
 
 Returns the pairs written, a list of gmimp.VerificationFiles (mean, stddev,
-fault_type, event_type), in the order their fault type and event type first come.
+fault_type, event_type, allow_outside_range), in the order their arguments first come.
 Raises as predict does (before anything is written), and OSError when a folder or a
 file cannot be made.)";
 
@@ -179,13 +183,15 @@ file cannot be made.)";
 
 void add_verification_binding(py::module_& module) {
   const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
-  py::object type =
-      namedtuple("VerificationFiles", py::make_tuple("mean", "stddev", "fault_type", "event_type"),
-                 py::arg("module") = "gmimp");
+  py::object type = namedtuple(
+      "VerificationFiles",
+      py::make_tuple("mean", "stddev", "fault_type", "event_type", "allow_outside_range"),
+      py::arg("module") = "gmimp");
   type.attr("__doc__") =
       "A pair of verification tables written by gmimp.verification_table: the paths of its\n"
       "MEAN and TOTAL_STDDEV files (str), and the GSIM arguments its rows were computed\n"
-      "with, fault_type and event_type (str).";
+      "with: fault_type and event_type (str), and allow_outside_range (bool: the rows\n"
+      "outside the model's range of application, which need it).";
   module.add_object("VerificationFiles", type);
   pair_type = type.release().ptr();
 

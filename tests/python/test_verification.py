@@ -46,8 +46,10 @@ def bits(values):
     return np.asarray(values, np.float32).view(np.uint32)
 
 
-def check(pair, table_path, percentage=0.1):
+def check(pair, table_path, percentage=0.1, allow_outside_range=None):
     """OpenQuake's check of one pair of tables, with the GSIM and the pair's arguments."""
+    if allow_outside_range is None:
+        allow_outside_range = pair.allow_outside_range
     class Case(BaseGSIMTestCase):
         GSIM_CLASS = gmimp_openquake.GmimpWesternChina
         BASE_DATA_PATH = os.path.dirname(pair.mean)
@@ -57,7 +59,8 @@ def check(pair, table_path, percentage=0.1):
 
     Case().check(os.path.basename(pair.mean), os.path.basename(pair.stddev),
                  max_discrep_percentage=percentage, coefficient_table=str(table_path),
-                 fault_type=pair.fault_type, event_type=pair.event_type)
+                 fault_type=pair.fault_type, event_type=pair.event_type,
+                 allow_outside_range=allow_outside_range)
 
 
 def test_each_fault_and_event_type_has_a_pair_that_reads_back_as_predict(table, tmp_path):
@@ -157,7 +160,8 @@ def test_gmimp_plot_writes_the_runs_exact_magnitude(table, tmp_path):
                           text=True, timeout=300)
     assert plot.returncode == 0, plot.stderr
     pair = gmimp.VerificationFiles(str(tmp_path / "vt" / "gmimp_NF_M_MEAN.csv"),
-                                   str(tmp_path / "vt" / "gmimp_NF_M_TOTAL_STDDEV.csv"), "NF", "M")
+                                   str(tmp_path / "vt" / "gmimp_NF_M_TOTAL_STDDEV.csv"), "NF", "M",
+                                   False)
     mean = read_as_openquake(pair.mean)
     assert set(bits(mean["rup_mag"])) == set(bits([5.49]))
     assert list(mean["site_siteclass"][::40]) == [b"1", b"2", b"3"]
@@ -168,3 +172,48 @@ def test_gmimp_plot_writes_the_runs_exact_magnitude(table, tmp_path):
         open(path, "w").write(re.sub(r"^5\.49,", "5.5,", text, flags=re.M))
     with pytest.raises(ValueError, match="discrep_percent"):
         check(pair, table.path)
+
+
+def test_scenarios_outside_the_range_have_pairs_of_their_own(table, tmp_path):
+    pairs = gmimp.verification_table(table, tmp_path / "gmimp", mw=[[6.0], [7.9]],
+                                     rrup=[10.0, 250.0], site_class="I", fault_type="SS",
+                                     event_type="M", allow_outside_range=True)
+    assert [(os.path.basename(p.mean), p.allow_outside_range) for p in pairs] == [
+        ("gmimp_SS_M_MEAN.csv", False), ("gmimp_SS_M_allow_outside_range_MEAN.csv", True)]
+    inside, outside = (read_as_openquake(p.mean) for p in pairs)
+    assert list(inside["dist_rrup"]) == [10.0]
+    assert list(zip(outside["rup_mag"].astype(np.float32), outside["dist_rrup"])) == [
+        (np.float32(6.0), 250.0), (np.float32(7.9), 10.0), (np.float32(7.9), 250.0)]
+    for pair in pairs:
+        check(pair, table.path)
+    with pytest.raises(ValueError, match="BEYOND APPLICABLE RANGE"):
+        check(pairs[1], table.path, allow_outside_range=False)
+
+
+def test_a_grid_that_ends_above_200_km_in_its_last_bits_passes_with_its_argument(table, tmp_path):
+    """gmimp's grid from 0.5 to 200 km in 2000 steps ends at 200.0001 km: gmimp-plot puts
+    that line into a pair of its own, which the checker passes with allow_outside_range."""
+    support.demo_copy(tmp_path)
+    control = support.control_text(6.5, "A", "TS", support.SITE_CLASSES, 0.5, 200.0, 2000)
+    (tmp_path / "input" / "Variables.ctl").write_text(control)
+    assert support.run_gmimp(tmp_path).returncode == 0
+    assert support.result_lines(tmp_path / "output" / "GMIMPs_6.5-A-TS-I.dat")[-1].startswith(
+        "  0.2000001E+03")
+    (tmp_path / "vt").mkdir()
+    plot = subprocess.run([support.program("GMIMP_PLOT_EXECUTABLE", "gmimp-plot"),
+                           "--verification", "vt/gmimp"], cwd=tmp_path, capture_output=True,
+                          text=True, timeout=300)
+    assert plot.returncode == 0, plot.stderr
+    names = sorted(p.name for p in (tmp_path / "vt").glob("*_MEAN.csv"))
+    assert "gmimp_TS_A_allow_outside_range_MEAN.csv" in names
+    assert "gmimp_TS_A_1_MEAN.csv" in names  # 6000 lines: numbered pairs
+    rows = 0
+    for name in names:
+        mean = tmp_path / "vt" / name
+        outside = "_allow_outside_range_" in name
+        pair = gmimp.VerificationFiles(str(mean), str(mean).replace("_MEAN.", "_TOTAL_STDDEV."),
+                                       "TS", "A", outside)
+        assert os.path.getsize(pair.mean) <= MAXSIZE and os.path.getsize(pair.stddev) <= MAXSIZE
+        check(pair, table.path)
+        rows += len(read_as_openquake(pair.mean)["rup_mag"])
+    assert rows == 3 * 2000
