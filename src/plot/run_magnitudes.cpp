@@ -1,5 +1,7 @@
 #include "plot/run_magnitudes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "inputs/control_file.h"
@@ -12,6 +14,8 @@
 namespace gmimp::plot {
 namespace fs = std::filesystem;
 namespace {
+
+constexpr std::uint64_t first_block = std::uint64_t{1} << 20;
 
 // A control file as read: its values, when it was written, or why it tells nothing.
 struct ControlRead {
@@ -36,10 +40,17 @@ ControlRead read_control(const fs::path& path) {
     return read;
   }
   read.written = files::written_at(path);
-  const std::string bytes = files::file_bytes(path, 0, files::size_of(path));
+  // Records 1 to 15 stand at the start of a file that may hold millions of sites after
+  // them: the first block first, the whole file only when they do not end within it.
+  const std::uint64_t size = files::size_of(path);
   const std::string shown = path.string();
-  RecordSource source{bytes, 0, input_unit, shown};
-  const Outcome outcome = read_control_values(source, read.values);
+  Outcome outcome;
+  for (const std::uint64_t block : {std::min(size, first_block), size}) {
+    const std::string bytes = files::file_bytes(path, 0, block);
+    RecordSource source{bytes, 0, input_unit, shown};
+    outcome = read_control_values(source, read.values);
+    if (outcome.goes_on() || block == size) break;
+  }
   if (!outcome.goes_on()) {
     read.problem = path.string() + " gives no magnitude of a run: " + outcome_text(outcome);
   }

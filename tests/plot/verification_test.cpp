@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "plot/command_line.h"
 #include "plot/plot_error.h"
 #include "plot/plot_run.h"
 #include "plot/verification_layout.h"
@@ -149,6 +150,27 @@ TEST_F(Verification, ControlNamesTheRunsControlFileElsewhere) {
   o.control = elsewhere;
   ASSERT_EQ(quiet_run(o), exit_success);
   EXPECT_EQ(testing::csv_rows(dir_.path() / "vt" / "gmimp_NF_M_MEAN.csv")[1][0], "5.49");
+}
+
+TEST_F(Verification, AControlFileWhoseRecordsRunPastItsFirstMebibyteIsReadWhole) {
+  write_run("5.49", 5.49f, "NF", 50);
+  // Record 1, a caption, of 1.5 MiB: record 2, Mw, lies beyond the first block read.
+  std::string control = testing::read_bytes(control_);
+  control.replace(0, 2, std::string(3u << 19, 'x'));
+  testing::write_bytes(control_, control);
+  testing::write_plausible_run(output_, 5.49f, "M", "NF", 50, true);  // written after it
+  ASSERT_EQ(quiet_run(options()), exit_success);
+  EXPECT_EQ(testing::csv_rows(dir_.path() / "vt" / "gmimp_NF_M_MEAN.csv")[1][0], "5.49");
+}
+
+TEST(VerificationOptions, ControlGoesWithVerification) {
+  const CommandLine both = parse_command_line({"--verification", "vt/x", "--control", "a.ctl"});
+  EXPECT_EQ(both.usage_error, "");
+  EXPECT_EQ(both.options.control, fs::path("a.ctl"));
+  EXPECT_EQ(parse_command_line({"--control", "a.ctl"}).usage_error,
+            "option --control names the run's control file for --verification: give "
+            "--verification too (try --help)");
+  EXPECT_NE(parse_command_line({"--verification", "vt/x", "--control="}).usage_error, "");
 }
 
 TEST(VerificationLayout, EveryNumberReadsBackThroughBinary64AsItsBinary32Value) {
