@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "plot/plot_files.h"
-
 namespace gmimp::plot {
 namespace {
 
@@ -17,9 +15,16 @@ float through_binary64(const char* text) { return static_cast<float>(std::strtod
 std::filesystem::path pair_file(const std::filesystem::path& prefix, const VerificationPair& pair,
                                 int number, std::string_view result_type) {
   std::filesystem::path path = prefix;
-  std::string tail = "_" + pair.fault_type + "_" + pair.event_type;
+  // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal + a temporary.
+  std::string tail = "_";
+  tail += pair.fault_type;
+  tail += '_';
+  tail += pair.event_type;
   if (pair.allow_outside_range) tail += "_allow_outside_range";
-  if (number > 0) tail += "_" + std::to_string(number);
+  if (number > 0) {
+    tail += '_';
+    tail += std::to_string(number);
+  }
   tail += '_';
   tail += result_type;
   tail += ".csv";
@@ -55,32 +60,30 @@ void append_exact_decimal(std::string& out, float value) {
   out.append(text, end);
 }
 
-VerificationWriter::VerificationWriter(std::filesystem::path prefix, std::string header)
-    : prefix_(std::move(prefix)), header_(std::move(header)) {}
+VerificationWriter::VerificationWriter(std::filesystem::path prefix, std::string header,
+                                       WholeFileWriter write)
+    : prefix_(std::move(prefix)), header_(std::move(header)), write_(std::move(write)) {}
 
-std::string VerificationWriter::write_pair(Group& group, int number) {
+PlotProblem VerificationWriter::write_pair(Group& group, int number) {
   VerificationPair pair{{}, {}, group.fault_type, group.event_type, group.outside_range};
   pair.mean = pair_file(prefix_, pair, number, "MEAN");
   pair.stddev = pair_file(prefix_, pair, number, "TOTAL_STDDEV");
   for (const auto& [path, rows] :
        {std::pair{&pair.mean, &group.mean}, std::pair{&pair.stddev, &group.stddev}}) {
-    std::string reason;
-    if (!files::write_whole_file(*path, header_ + *rows, reason)) {
-      error_ = path->string() + ": cannot write: " + reason;
-      return error_;
-    }
+    problem_ = write_(*path, header_ + *rows);
+    if (problem_) return problem_;
   }
   group.mean.clear();
   group.stddev.clear();
   group.pairs_written = std::max(group.pairs_written, number);
   written_.push_back(std::move(pair));
-  return "";
+  return std::nullopt;
 }
 
-std::string VerificationWriter::add(std::string_view fault_type, std::string_view event_type,
+PlotProblem VerificationWriter::add(std::string_view fault_type, std::string_view event_type,
                                     bool outside_range, std::string_view mean_row,
                                     std::string_view stddev_row) {
-  if (!error_.empty()) return error_;
+  if (problem_) return problem_;
   auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
     return g.fault_type == fault_type && g.event_type == event_type &&
            g.outside_range == outside_range;
@@ -94,22 +97,20 @@ std::string VerificationWriter::add(std::string_view fault_type, std::string_vie
   };
   if (!group->mean.empty() &&
       (too_large(group->mean, mean_row) || too_large(group->stddev, stddev_row))) {
-    if (std::string error = write_pair(*group, group->pairs_written + 1); !error.empty()) {
-      return error;
-    }
+    if (PlotProblem problem = write_pair(*group, group->pairs_written + 1)) return problem;
   }
   group->mean += mean_row;
   group->stddev += stddev_row;
-  return "";
+  return std::nullopt;
 }
 
-std::string VerificationWriter::finish() {
-  if (!error_.empty()) return error_;
+PlotProblem VerificationWriter::finish() {
+  if (problem_) return problem_;
   for (Group& group : groups_) {
     if (group.mean.empty()) continue;
     // A group that fits one pair keeps the plain name; one cut into pairs numbers them all.
     const int number = group.pairs_written == 0 ? 0 : group.pairs_written + 1;
-    if (std::string error = write_pair(group, number); !error.empty()) return error;
+    if (PlotProblem problem = write_pair(group, number)) return problem;
   }
   // In the order the groups came, each group's pairs in their order.
   const auto rank = [this](const VerificationPair& pair) {
@@ -122,7 +123,7 @@ std::string VerificationWriter::finish() {
   std::stable_sort(
       written_.begin(), written_.end(),
       [&](const VerificationPair& a, const VerificationPair& b) { return rank(a) < rank(b); });
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace gmimp::plot

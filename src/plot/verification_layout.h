@@ -16,9 +16,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "plot/plot_error.h"
 
 namespace gmimp::plot {
 
@@ -48,19 +51,24 @@ struct VerificationPair {
   bool allow_outside_range = false;
 };
 
+// How a whole file is written (gmimp-plot: into its staged output; the Python module:
+// straight to its place): nothing, or why it was not.
+using WholeFileWriter =
+    std::function<PlotProblem(const std::filesystem::path& place, std::string_view content)>;
+
 class VerificationWriter {
  public:
   // `prefix`: the files' path before "_<fault>_..."; `header`: verification_header.
-  VerificationWriter(std::filesystem::path prefix, std::string header);
+  VerificationWriter(std::filesystem::path prefix, std::string header, WholeFileWriter write);
 
   // Adds one scenario: its MEAN row and its TOTAL_STDDEV row, each a whole line ending
   // in LF; `outside_range` for a magnitude or distance outside the model's range.
-  // Returns "" or why a file could not be written (then nothing more is written).
-  std::string add(std::string_view fault_type, std::string_view event_type, bool outside_range,
+  // Returns nothing, or why a file was not written (then nothing more is written).
+  PlotProblem add(std::string_view fault_type, std::string_view event_type, bool outside_range,
                   std::string_view mean_row, std::string_view stddev_row);
 
-  // Writes what is left; returns "" or the reason, as add.
-  std::string finish();
+  // Writes what is left; returns as add.
+  PlotProblem finish();
 
   // The pairs written, in the order their arguments first came.
   const std::vector<VerificationPair>& written() const { return written_; }
@@ -72,12 +80,13 @@ class VerificationWriter {
     std::string mean, stddev;  // the rows of the pair not yet written
     int pairs_written = 0;
   };
-  std::string write_pair(Group& group, int number);
+  PlotProblem write_pair(Group& group, int number);
   std::filesystem::path prefix_;
   std::string header_;
+  WholeFileWriter write_;
   std::vector<Group> groups_;
   std::vector<VerificationPair> written_;
-  std::string error_;
+  PlotProblem problem_;
 };
 
 }  // namespace gmimp::plot

@@ -11,7 +11,8 @@ constexpr int n = layout::measures_per_block;
 
 }  // namespace
 
-VerificationTables::VerificationTables(std::filesystem::path prefix) : prefix_(std::move(prefix)) {}
+VerificationTables::VerificationTables(StagedOutput& output, std::filesystem::path prefix)
+    : output_(output), prefix_(std::move(prefix)) {}
 
 void VerificationTables::begin_file(std::string_view file_name, const GridScenario& scenario,
                                     float Mw) {
@@ -32,7 +33,11 @@ void VerificationTables::on_header(const ResultHeader& header) {
     labels_ = header.labels;
     std::vector<std::string> columns;
     for (const std::string& label : header.labels) columns.push_back(verification_column(label));
-    writer_.emplace(prefix_, verification_header(columns));
+    // A table of an earlier call is known by how its header begins.
+    writer_.emplace(prefix_, verification_header(columns),
+                    [this](const std::filesystem::path& place, std::string_view content) {
+                      return output_.write(place, content, "rup_mag,");
+                    });
   }
   file_fits_ = header.labels == *labels_;
 }
@@ -68,10 +73,9 @@ void VerificationTables::commit_file() {
   }
   if (writer_ && file_fits_) {
     for (const Row& row : rows_) {
-      const std::string error = writer_->add(scenario_.fault_type, scenario_.event_type,
-                                             row.outside_range, row.mean, row.stddev);
-      if (!error.empty()) {
-        if (!problem_) problem_ = PlotError{exit_data_error, error};
+      if (PlotProblem problem = writer_->add(scenario_.fault_type, scenario_.event_type,
+                                             row.outside_range, row.mean, row.stddev)) {
+        if (!problem_ || problem->exit_status == exit_usage_error) problem_ = problem;
         break;
       }
     }
@@ -83,8 +87,9 @@ void VerificationTables::commit_file() {
 PlotProblem VerificationTables::close() {
   commit_file();
   if (writer_) {
-    const std::string error = writer_->finish();
-    if (!error.empty() && !problem_) problem_ = PlotError{exit_data_error, error};
+    if (PlotProblem problem = writer_->finish()) {
+      if (!problem_ || problem->exit_status == exit_usage_error) problem_ = problem;
+    }
     written_ = writer_->written();
   }
   return problem_;

@@ -16,6 +16,7 @@
 
 #include "plot/file_name.h"
 #include "plot/plot_error.h"
+#include "plot/staged_output.h"
 #include "plot/verification_layout.h"
 #include "results/result_reading.h"
 
@@ -23,8 +24,8 @@ namespace gmimp::plot {
 
 class VerificationTables : public RecordSink {
  public:
-  // Nothing is written before close().
-  explicit VerificationTables(std::filesystem::path prefix);
+  // The files go into the call's staged output, at close().
+  VerificationTables(StagedOutput& output, std::filesystem::path prefix);
 
   // Starts the rows of a grid file of this scenario at its exact magnitude; the rows of
   // the file are dropped again by discard_file when it turns out not to be a result file.
@@ -34,9 +35,10 @@ class VerificationTables : public RecordSink {
   void on_header(const ResultHeader& header) override;
   void on_record(const ResultRecord& record) override;
 
-  // Writes every pair; returns the first problem: a file that could not be written
-  // (exit_data_error, nothing more is written then), or a grid file whose labels differ
-  // from the first file's, whose rows are left out.
+  // Writes every pair; returns the first problem: another program's file at the place of
+  // a pair (exit_usage_error), a file that could not be written (exit_data_error, the
+  // staged output's failure; nothing more is written then), or a grid file whose labels
+  // differ from the first file's, whose rows are left out (exit_data_error).
   PlotProblem close();
 
   // The pairs written by close().
@@ -44,6 +46,7 @@ class VerificationTables : public RecordSink {
 
  private:
   void commit_file();
+  StagedOutput& output_;
   std::filesystem::path prefix_;
   std::optional<MeasureLabels> labels_;  // of the first file: the tables' columns
   std::optional<VerificationWriter> writer_;

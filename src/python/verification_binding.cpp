@@ -54,9 +54,9 @@ std::string literal(LineNumber line) {
   return std::string(literal_of(static_cast<CoefficientLine>(line)));
 }
 
-// Writes the rows of every scenario; "" or why a file could not be written.
-std::string write_rows(plot::VerificationWriter& writer, const Scenarios& s, const float* median,
-                       const float* sigma) {
+// Writes the rows of every scenario; nothing, or why a file could not be written.
+plot::PlotProblem write_rows(plot::VerificationWriter& writer, const Scenarios& s,
+                             const float* median, const float* sigma) {
   std::string mean_row, stddev_row;
   for (std::size_t row = 0; row < s.Mw.size(); ++row) {
     std::string leading;
@@ -77,10 +77,10 @@ std::string write_rows(plot::VerificationWriter& writer, const Scenarios& s, con
     mean_row += '\n';
     stddev_row += '\n';
     const bool outside_range = !Mw_in_range(s.Mw[row]) || !Rrup_in_range(s.Rrup[row]);
-    if (std::string error = writer.add(literal(s.fault_type[row]), literal(s.event_type[row]),
-                                       outside_range, mean_row, stddev_row);
-        !error.empty()) {
-      return error;
+    if (plot::PlotProblem problem =
+            writer.add(literal(s.fault_type[row]), literal(s.event_type[row]), outside_range,
+                       mean_row, stddev_row)) {
+      return problem;
     }
   }
   return writer.finish();
@@ -89,6 +89,13 @@ std::string write_rows(plot::VerificationWriter& writer, const Scenarios& s, con
 [[noreturn]] void raise_os_error(const std::string& message) {
   PyErr_SetString(PyExc_OSError, message.c_str());
   throw py::error_already_set();
+}
+
+// A pair's file written straight to its place (the library's caller owns the folder).
+plot::PlotProblem write_at_place(const std::filesystem::path& place, std::string_view content) {
+  std::string reason;
+  if (plot::files::write_whole_file(place, content, reason)) return std::nullopt;
+  return plot::PlotError{plot::exit_data_error, place.string() + ": cannot write: " + reason};
 }
 
 py::str decoded_path(const std::filesystem::path& path) {
@@ -117,8 +124,12 @@ py::list verification_table(const std::shared_ptr<LoadedTable>& table, const std
     if (!folder.empty() && !plot::files::make_folders(folder, error)) {
       error = "cannot create the folder " + folder.string() + ": " + error;
     } else {
-      plot::VerificationWriter writer(prefix_path, plot::verification_header(columns));
-      error = write_rows(writer, scenarios, median.data(), sigma.data());
+      plot::VerificationWriter writer(prefix_path, plot::verification_header(columns),
+                                      write_at_place);
+      if (const plot::PlotProblem problem =
+              write_rows(writer, scenarios, median.data(), sigma.data())) {
+        error = problem->message;
+      }
       written = writer.written();
     }
   }
