@@ -134,6 +134,15 @@ bool flag_argument(py::handle value, const char* name, bool absent) {
   throw py::type_error(std::string(name) + " must be True or False, not " + given_text(value));
 }
 
+double number_value(py::handle value, const char* name) {
+  if (!PyUnicode_Check(value.ptr()) && !PyBytes_Check(value.ptr())) {
+    const double number = PyFloat_AsDouble(value.ptr());
+    if (!(number == -1.0 && PyErr_Occurred())) return number;
+    PyErr_Clear();
+  }
+  throw py::type_error(std::string(name) + " must be a number, not " + given_text(value));
+}
+
 std::string path_argument(py::handle value, const char* function, const char* name) {
   const py::object os = py::module_::import("os");
   if (!py::isinstance(value, py::make_tuple(py::str().get_type(), py::bytes().get_type(),

@@ -58,6 +58,10 @@ std::shared_ptr<LoadedTable> table_argument(py::handle value, const char* functi
 // naming the argument and what was given otherwise. `absent` when not given.
 bool flag_argument(py::handle value, const char* name, bool absent);
 
+// One number as a double (an int, a float or a numpy number); TypeError naming the
+// argument and what was given otherwise.
+double number_value(py::handle value, const char* name);
+
 // A file path: str, bytes or os.PathLike, as the file system's bytes; TypeError naming
 // the argument and what was given otherwise.
 std::string path_argument(py::handle value, const char* function, const char* name);

@@ -80,6 +80,18 @@ CALLS = [
     (lambda: TABLE.index_of(), TypeError,
      "index_of() needs label=… (a label such as 'SA(1.0s)', 'PGA' or 'PGV', or a period in "
      "seconds)"),
+    (lambda: gmimp.rupture_distances([(103.0, 31.0), (104.0, 31.0)], 80.0), TypeError,
+     "rupture_distances() needs top_depth=…, bottom_depth=…, lon=… and lat=…"),
+    (lambda: gmimp.scenario_map(TABLE, [(103.0, 31.0), (104.0, 31.0)], 80.0, 0.0, 20.0,
+                                mw=7.0, fault_type="SS", event_type="M", site_class="II",
+                                measure="PGA", margin=10.0), TypeError,
+     "scenario_map() has no argument margin=…; its arguments are table, trace, dip, "),
+    (lambda: gmimp.scenario_map("table.txt", [(103.0, 31.0), (104.0, 31.0)], 80.0, 0.0, 20.0,
+                                mw=7.0, fault_type="SS", event_type="M", site_class="II",
+                                measure="PGA"), TypeError,
+     "scenario_map() needs a gmimp.CoefficientTable as table, not str 'table.txt'"),
+    (lambda: gmimp.write_control("x.ctl", 7.0), TypeError,
+     "write_control() takes 1 argument by position (then mw=… by name), not 2"),
     (lambda: TABLE.index_of(None), TypeError,
      "a measure is named by its label (such as 'SA(1.0s)' or 'PGA') or its period in seconds, "
      "not NoneType None"),
@@ -111,6 +123,9 @@ def test_the_signatures_are_the_parameters_a_caller_writes():
     assert str(inspect.signature(gmimp.load_table)) == "(path)"
     assert str(inspect.signature(TABLE.index_of)) == "(label)"
     assert str(inspect.signature(P.exceedance_probability)) == "(level)"
+    assert str(inspect.signature(gmimp.write_control)) == (
+        "(path, *, mw, event_type, fault_type, site_classes, rrup_min, rrup_max, n_distances, "
+        "sites=None)")
     assert gmimp.predict.__doc__.lstrip().startswith("Predicts the 23 intensity measures")
 
 
