@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/application_range.h"
+#include "python/arguments.h"
 #include "python/code_arrays.h"
 #include "scenario/control_text.h"
 #include "scenario/number_text.h"
@@ -171,13 +172,31 @@ at it), a grid the program refuses, a site magnitude or distance that is not a f
 number. Site magnitudes and distances outside the model's range are written (the
 program computes them and warns).)";
 
+const Signature write_control_signature{
+    "write_control",
+    {{"path", "where to write the control file: str, bytes or os.PathLike"},
+     {"mw", "the moment magnitude, a number", nullptr, true},
+     {"event_type", "'M' (mainshock) or 'A' (aftershock)", nullptr, true},
+     {"fault_type", "'TF', 'TS', 'SS', 'NS', 'NF' or 'U'", nullptr, true},
+     {"site_classes", "the three site classes of the grid files, such as ('I', 'II', 'III')",
+      nullptr, true},
+     {"rrup_min", "the grid's first distance in km, a number", nullptr, true},
+     {"rrup_max", "the grid's last distance in km, a number", nullptr, true},
+     {"n_distances", "the number of grid distances, an integer", nullptr, true},
+     {"sites", "None, or a mapping of the site columns", "None", true}}};
+
+void write_control_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(write_control_signature, args, kwargs);
+  write_control(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8] ? a[8] : py::none());
+}
+
 }  // namespace
 
 void add_control_binding(py::module_& module) {
-  module.def("write_control", &write_control, py::arg("path"), py::kw_only(), py::arg("mw"),
-             py::arg("event_type"), py::arg("fault_type"), py::arg("site_classes"),
-             py::arg("rrup_min"), py::arg("rrup_max"), py::arg("n_distances"),
-             py::arg("sites") = py::none(), write_control_doc);
+  py::options options;
+  options.disable_function_signatures();
+  module.def("write_control", &write_control_call,
+             (text_signature(write_control_signature) + write_control_doc).c_str());
 }
 
 }  // namespace gmimp::python

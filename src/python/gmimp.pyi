@@ -1,6 +1,6 @@
 # Type hints of the gmimp module (a C++ extension); see docs/python.md.
 import os
-from typing import Any, Mapping, NamedTuple, Optional, Sequence, Union
+from typing import Any, Mapping, NamedTuple, Optional, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -33,21 +33,32 @@ class CoefficientTable:
         """Every line of the file, read-only, shape (K, 23)."""
     @property
     def path(self) -> str: ...
+    def index_of(self, label: Union[str, float]) -> int:
+        """The index of the measure a label ('SA(1.0s)', 'PGA') or a period in seconds names,
+        matched as spectrum matches periods; ValueError when none does."""
 
 class Prediction(NamedTuple):
-    """Five float32 arrays of shape broadcast_shape + (23,)."""
+    """Five float32 arrays of shape broadcast_shape + (23,); indexed by a label
+    (p["SA(1.0s)"]: the five arrays of that measure) or a list of labels."""
 
     median: _Float32Array
     median_minus_sigma: _Float32Array
     median_plus_sigma: _Float32Array
     ln_median: _Float32Array
     sigma: _Float32Array
+    # The table's labels, from predict; None for a prediction indexed by label.
+    labels: Optional[tuple[str, ...]]
+    @overload
+    def __getitem__(self, key: Union[str, list[Union[str, float]]]) -> Prediction: ...
+    @overload
+    def __getitem__(self, key: int) -> _Float32Array: ...
     def at_epsilon(self, eps: _Reals) -> _Float32Array:
         """exp(ln_median + eps * sigma) in binary32; eps broadcasts like predict's arguments."""
     def quantile(self, q: _Reals) -> _Float32Array:
         """The q-quantile (0 < q < 1): at_epsilon(Phi^-1(q))."""
     def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]:
-        """P(measure > level) in the model's lognormal distribution, float64."""
+        """P(measure > level) in the model's lognormal distribution, float64; level
+        broadcasts against the whole shape (..., 23), one level per measure on its last axis."""
 
 class Spectrum(NamedTuple):
     """The periods (float64 (P,)) and five float32 arrays of shape broadcast_shape + (P,)."""
@@ -61,6 +72,15 @@ class Spectrum(NamedTuple):
     def at_epsilon(self, eps: _Reals) -> _Float32Array: ...
     def quantile(self, q: _Reals) -> _Float32Array: ...
     def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]: ...
+
+class VerificationFiles(NamedTuple):
+    """A pair of verification tables and the GSIM arguments of its rows."""
+
+    mean: str
+    stddev: str
+    fault_type: str
+    event_type: str
+    allow_outside_range: bool
 
 class ResultFile:
     """A result file read back by read_results."""
@@ -119,8 +139,11 @@ def verification_table(
     fault_type: _Codes,
     event_type: _Codes,
     allow_outside_range: bool = False,
-) -> tuple[str, str]:
-    """Writes <prefix>_MEAN.csv and <prefix>_TOTAL_STDDEV.csv; returns their paths."""
+) -> list[VerificationFiles]:
+    """Writes the tables OpenQuake's checker reads, a pair per set of GSIM arguments
+    (<prefix>_<fault>_<event>_MEAN.csv, ..._TOTAL_STDDEV.csv; _allow_outside_range_ for
+    the scenarios outside the range; numbered pairs where a file would pass 600,000
+    bytes); returns the pairs."""
 
 def distance_grid(rrup_min: float, rrup_max: float, n: int) -> _Float32Array:
     """The program's log-spaced grid of n distances in km, float32 (n,)."""

@@ -10,6 +10,7 @@
 
 #include "model/categorical_terms.h"
 #include "plot/scenario_map_figure.h"
+#include "python/arguments.h"
 #include "python/code_arrays.h"
 #include "python/lognormal.h"
 #include "python/rupture_arguments.h"
@@ -309,9 +310,67 @@ allow_outside_range: map magnitudes and distances outside the model's range too.
 Returns a gmimp.ScenarioMap. Each value equals predict at the point's rupture distance
 rounded to float32, bit for bit. Raises ValueError as predict and rupture_distances do.)";
 
+const Signature distances_signature{
+    "rupture_distances",
+    {{"trace", "the fault trace: (longitude, latitude) points in degrees"},
+     {"dip", "the dip in degrees, a number"},
+     {"top_depth", "the depth of the rupture's top edge in km, a number"},
+     {"bottom_depth", "the depth of the rupture's bottom edge in km, a number"},
+     {"lon", "the sites' longitudes in degrees"},
+     {"lat", "the sites' latitudes in degrees"}}};
+
+const Signature map_signature{
+    "scenario_map",
+    {{"table", "a gmimp.CoefficientTable, from gmimp.load_table"},
+     {"trace", "the fault trace: (longitude, latitude) points in degrees"},
+     {"dip", "the dip in degrees, a number"},
+     {"top_depth", "the depth of the rupture's top edge in km, a number"},
+     {"bottom_depth", "the depth of the rupture's bottom edge in km, a number"},
+     {"mw", "the moment magnitude, a number", nullptr, true},
+     {"fault_type", "'TF', 'TS', 'SS', 'NS', 'NF' or 'U'", nullptr, true},
+     {"event_type", "'M' (mainshock) or 'A' (aftershock)", nullptr, true},
+     {"site_class", "'I', 'II' or 'III'", nullptr, true},
+     {"measure", "a label of the table, or an index 0 to 22", nullptr, true},
+     {"eps", "a number of standard deviations", "None", true},
+     {"q", "a probability", "None", true},
+     {"margin_km", "a distance in km", "50.0", true},
+     {"shape", "(n_lat, n_lon)", "(200, 200)", true},
+     {"lon", "the map's longitudes", "None", true},
+     {"lat", "the map's latitudes", "None", true},
+     {"allow_outside_range", "True or False", "False", true}}};
+
+const Signature svg_signature{"svg",
+                              {{"path", "where to write the figure", "None"},
+                               {"unit", "the unit of the measure, such as 'g'", "None", true},
+                               {"sites", "(n, 2) (longitude, latitude) rows", "None", true}},
+                              true};
+
+py::object or_none(const py::object& value) { return value ? value : py::none(); }
+
+py::object distances_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(distances_signature, args, kwargs);
+  return rupture_distances(a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+py::object map_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(map_signature, args, kwargs);
+  return scenario_map(table_argument(a[0], "scenario_map"), a[1], a[2], a[3], a[4], a[5], a[6],
+                      a[7], a[8], a[9], or_none(a[10]), or_none(a[11]),
+                      a[12] ? number_value(a[12], "margin_km") : 50.0,
+                      a[13] ? a[13] : py::make_tuple(200, 200), or_none(a[14]), or_none(a[15]),
+                      flag_argument(a[16], "allow_outside_range", false));
+}
+
+py::str svg_call(py::handle self, const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(svg_signature, args, kwargs);
+  return map_svg(self, or_none(a[0]), or_none(a[1]), or_none(a[2]));
+}
+
 }  // namespace
 
 void add_rupture_binding(py::module_& module) {
+  py::options options;
+  options.disable_function_signatures();
   const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
   py::object distances = namedtuple("RuptureDistances", py::make_tuple("rrup", "rjb", "rx"),
                                     py::arg("module") = "gmimp");
@@ -325,23 +384,16 @@ void add_rupture_binding(py::module_& module) {
                                 "site_class", "scenario", "trace", "outline"),
                  py::arg("module") = "gmimp");
   map.attr("__doc__") = map_doc;
-  map.attr("svg") =
-      py::cpp_function(&map_svg, py::name("svg"), py::is_method(map), py::arg("path") = py::none(),
-                       py::kw_only(), py::arg("unit") = py::none(), py::arg("sites") = py::none(),
-                       "The map as an SVG figure (see gmimp.ScenarioMap).");
+  map.attr("svg") = py::cpp_function(
+      &svg_call, py::name("svg"), py::is_method(map),
+      (text_signature(svg_signature) + "The map as an SVG figure (see gmimp.ScenarioMap).")
+          .c_str());
   module.add_object("ScenarioMap", map);
   map_type = map.release().ptr();
 
-  module.def("rupture_distances", &rupture_distances, py::arg("trace"), py::arg("dip"),
-             py::arg("top_depth"), py::arg("bottom_depth"), py::arg("lon"), py::arg("lat"),
-             rupture_distances_doc);
-  module.def("scenario_map", &scenario_map, py::arg("table"), py::arg("trace"), py::arg("dip"),
-             py::arg("top_depth"), py::arg("bottom_depth"), py::kw_only(), py::arg("mw"),
-             py::arg("fault_type"), py::arg("event_type"), py::arg("site_class"),
-             py::arg("measure"), py::arg("eps") = py::none(), py::arg("q") = py::none(),
-             py::arg("margin_km") = 50.0, py::arg("shape") = py::make_tuple(200, 200),
-             py::arg("lon") = py::none(), py::arg("lat") = py::none(),
-             py::arg("allow_outside_range") = false, scenario_map_doc);
+  module.def("rupture_distances", &distances_call,
+             (text_signature(distances_signature) + rupture_distances_doc).c_str());
+  module.def("scenario_map", &map_call, (text_signature(map_signature) + scenario_map_doc).c_str());
 }
 
 }  // namespace gmimp::python
