@@ -21,21 +21,21 @@ KNOWN_DISTANCES = {"rrup", "rx", "ry0", "rjb", "rhypo", "repi", "rcdpp", "azimut
 class MetaGSIM(abc.ABCMeta):
     def __new__(meta, name, bases, dic):
         if len(bases) > 1:
-            raise TypeError("Multiple inheritance is forbidden: %s" % name)
+            raise TypeError(f"stand-in: {name} has more than one base class")
         if "get_mean_and_stddevs" in dic and "compute" in dic:
-            raise TypeError("You cannot define both get_mean_and_stddevs and compute in %s" % name)
+            raise TypeError(f"stand-in: {name} defines get_mean_and_stddevs and compute")
         bad = [key for key, value in dic.items()
                if key not in OK_METHODS and not (key.startswith("__") and key.endswith("__"))
                and (inspect.isfunction(value) or hasattr(value, "__func__"))]
         if bad:
-            raise SystemExit("%s cannot contain the methods %s" % (name, bad))
+            raise SystemExit(f"stand-in: {name} defines methods a GSIM may not have: {bad}")
         for key, value in dic.items():
             if key == "compute" and value.__annotations__.get("ctx") is not numpy.recarray:
-                raise TypeError("%s.compute is not vectorized" % name)
+                raise TypeError(f"stand-in: {name}.compute does not annotate ctx as numpy.recarray")
             if isinstance(value, set):
                 dic[key] = frozenset(value)
                 if key == "REQUIRES_DISTANCES" and value - KNOWN_DISTANCES:
-                    raise ValueError("Unknown distance %s in %s" % (value - KNOWN_DISTANCES, name))
+                    raise ValueError(f"stand-in: {name} requires unknown distances {value - KNOWN_DISTANCES}")
         return super().__new__(meta, name, bases, dic)
 
     def __call__(cls, **kwargs):
@@ -53,11 +53,11 @@ class GroundShakingIntensityModel(metaclass=MetaGSIM):
         if isinstance(stddev_types, abc.abstractproperty):
             return
         if const.StdDev.TOTAL not in stddev_types:
-            raise ValueError("%s.DEFINED_FOR_STANDARD_DEVIATION_TYPES is not defined for "
-                             "const.StdDev.TOTAL" % cls.__name__)
+            raise ValueError(f"stand-in: {cls.__name__} does not list TOTAL among its "
+                             "standard deviation types")
         for attr, value in vars(cls).items():
             if isinstance(value, CoeffsTable) and not attr.startswith("COEFFS"):
-                raise NameError("%s does not start with COEFFS" % attr)
+                raise NameError(f"stand-in: the coefficient table {attr} is not named COEFFS...")
         registry[cls.__name__] = cls
 
     def __init__(self, **kwargs):
