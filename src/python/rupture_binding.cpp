@@ -13,6 +13,8 @@
 #include "python/arguments.h"
 #include "python/code_arrays.h"
 #include "python/lognormal.h"
+#include "python/measure_lookup.h"
+#include "python/period_interpolation_binding.h"
 #include "python/rupture_arguments.h"
 #include "python/table_binding.h"
 #include "scenario/number_text.h"
@@ -60,16 +62,16 @@ py::object rupture_distances(py::handle trace, py::handle dip, py::handle top_de
   return py::reinterpret_borrow<py::object>(distances_type)(rrup, rjb, rx);
 }
 
-// The measure's number (1 to 23) from its index on predict's last axis or its label.
+// The measure's number (1 to 23) from its index on predict's last axis, or from what
+// names it as table.index_of takes it (a label, "PGA", a text with a period).
 int measure_number(const LoadedTable& table, py::handle measure) {
   if (py::isinstance<py::str>(measure)) {
-    const std::string label = measure.cast<std::string>();
-    for (int i = 1; i <= n_measures; ++i) {
-      if (table.table.label[static_cast<std::size_t>(i - 1)].trimmed() == label) return i;
+    try {
+      return measure_index(table_labels(table), measure) + 1;
+    } catch (const py::value_error& unknown) {
+      throw py::value_error(
+          joined({"measure = '", measure.cast<std::string>(), "': ", unknown.what()}));
     }
-    throw py::value_error(joined({"measure = '", label,
-                                  "' is none of the table's labels (table.labels, without "
-                                  "their trailing blanks)"}));
   }
   const py::object index = py::module_::import("operator").attr("index")(measure);
   const auto i = index.cast<long long>();
@@ -298,8 +300,8 @@ One intensity measure of one scenario on a longitude-latitude grid around a rupt
 table: a gmimp.CoefficientTable.
 trace, dip, top_depth, bottom_depth: the rupture, as for rupture_distances.
 mw, fault_type, event_type, site_class: the scenario, one of each, as for predict.
-measure: the measure, by its label (a str, one of table.labels) or by its index on
-  predict's last axis (0 to 22).
+measure: the measure, by a str that table.index_of takes (a label, 'PGA', 'SA(1s)') or
+  by its index on predict's last axis (0 to 22).
 eps: the number of standard deviations from the median (default 0, the median); or
 q: a probability, for the q-quantile (eps = Phi^-1(q), as Prediction.quantile).
 margin_km: how far the map reaches beyond the rupture's surface projection (default

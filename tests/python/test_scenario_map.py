@@ -53,6 +53,14 @@ def test_values_are_predict_at_the_computed_distances_bit_for_bit(table, options
     assert m.label == table.labels[index]
 
 
+@pytest.mark.parametrize("name", ["SA(1s)", "sa(1.0s)", "1.0"])
+def test_a_measure_is_found_by_what_names_it_as_index_of_finds_it(table, name):
+    m = one_map(table, measure=name)
+    assert m.label == table.labels[table.index_of(name)]
+    by_index = one_map(table, measure=table.index_of(name))
+    assert np.array_equal(bits(m.value), bits(by_index.value))
+
+
 def test_the_distances_are_rupture_distances_at_the_grid_points(table):
     m = one_map(table)
     d = gmimp.rupture_distances(*RUPTURE, *np.meshgrid(m.lon, m.lat))
@@ -90,7 +98,7 @@ def test_axes_given_and_distances_beyond_the_range(table):
     ({"mw": 8.0}, ValueError, "ERROR AND WARNING: Mw BEYOND APPLICABLE RANGE: mw = 8"),
     ({"fault_type": "XX"}, ValueError, "Type of fault Error"),
     ({"site_class": "IV"}, ValueError, "Site Class Error"),
-    ({"measure": "PGD"}, ValueError, "measure = 'PGD' is none of the table's labels"),
+    ({"measure": "PGD"}, ValueError, "measure = 'PGD': the table has no measure 'PGD'"),
     ({"measure": 23}, ValueError, r"measure = 23 is not an index of the table's 23 measures"),
     ({"q": 1.5}, ValueError, "q = 1.5 is not a probability"),
     ({"q": 0.5, "eps": 1}, TypeError, "give eps or q, not both"),
