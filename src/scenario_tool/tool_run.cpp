@@ -1,11 +1,14 @@
 #include "scenario_tool/tool_run.h"
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "model/application_range.h"
 #include "model/categorical_terms.h"
 #include "platform/memory.h"
+#include "platform/platform.h"
 #include "platform/text_file.h"
 #include "plot/scenario_map_figure.h"
 #include "run/input_files.h"
@@ -48,11 +51,10 @@ Ending read_file(const std::string& path, std::string& bytes) {
 }
 
 // `bytes` into the file `path`, or to `out` when `path` is empty.
-Ending write_output(const std::string& path, const std::string& bytes, std::FILE* out) {
+Ending write_output(const std::string& path, const std::string& bytes,
+                    const std::function<bool(std::string_view)>& out) {
   if (path.empty()) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    return std::fflush(out) == 0 ? Ending{}
-                                 : Ending{exit_file_error, "standard output: cannot be written"};
+    return out(bytes) ? Ending{} : Ending{exit_file_error, "standard output: cannot be written"};
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return {exit_file_error, joined({path, ": cannot be created"})};
@@ -239,7 +241,7 @@ Ending control(const ToolOptions& options, std::string& text) {
     return input_error(std::move(missing));
   }
   if (!options.control.sources.empty()) {
-    if (Ending e = write_output(options.control.sources, control_sources_text(written), nullptr);
+    if (Ending e = write_output(options.control.sources, control_sources_text(written), {});
         ended(e)) {
       return e;
     }
@@ -260,26 +262,29 @@ Ending labels(const ToolOptions& options, std::string& text) {
 
 }  // namespace
 
-int tool_main(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
+ToolStreams console_streams() {
+  return {platform::write_standard_output,
+          [](std::string_view line) { platform::write_standard_error(line); }};
+}
+
+int tool_main(const std::vector<std::string_view>& args, const ToolStreams& streams) {
+  const auto refuse = [&](int status, std::string_view problem) {
+    streams.err(joined({"gmimp-scenario: ", problem, "\n"}));
+    return status;
+  };
   const ExpandedArguments expanded = expand_argument_files(args);
-  if (!expanded.problem.empty()) {
-    std::fprintf(err, "gmimp-scenario: %s\n", expanded.problem.c_str());
-    return exit_file_error;
-  }
+  if (!expanded.problem.empty()) return refuse(exit_file_error, expanded.problem);
   const ToolCommandLine line = parse_tool_command_line(expanded.args);
-  if (!line.usage_error.empty()) {
-    std::fprintf(err, "gmimp-scenario: %s\n", line.usage_error.c_str());
-    return exit_input_error;
-  }
+  if (!line.usage_error.empty()) return refuse(exit_input_error, line.usage_error);
   const ToolOptions& options = line.options;
   std::string written;
   Ending ending;
   switch (options.command) {
     case ToolCommand::help:
-      std::fputs(tool_help_text().c_str(), out);
+      streams.out(tool_help_text());
       return exit_success;
     case ToolCommand::version:
-      std::fputs("gmimp-scenario " GMIMP_SCENARIO_VERSION "\n", out);
+      streams.out("gmimp-scenario " GMIMP_SCENARIO_VERSION "\n");
       return exit_success;
     case ToolCommand::distances:
       ending = distances(options, written);
@@ -294,12 +299,8 @@ int tool_main(const std::vector<std::string_view>& args, std::FILE* out, std::FI
       ending = labels(options, written);
       break;
   }
-  if (!ended(ending)) ending = write_output(options.out, written, out);
-  if (ended(ending)) {
-    std::fprintf(err, "gmimp-scenario: %s\n", ending.message.c_str());
-    return ending.status;
-  }
-  return exit_success;
+  if (!ended(ending)) ending = write_output(options.out, written, streams.out);
+  return ended(ending) ? refuse(ending.status, ending.message) : exit_success;
 }
 
 }  // namespace gmimp::scenario_tool

@@ -20,22 +20,16 @@ struct Ran {
   std::string out, err;
 };
 
-std::string contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
 Ran run(std::vector<std::string> args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  Ran ran;
+  const ToolStreams streams{[&](std::string_view bytes) {
+                              ran.out += bytes;
+                              return true;
+                            },
+                            [&](std::string_view line) { ran.err += line; }};
   const std::vector<std::string_view> views(args.begin(), args.end());
-  const int status = tool_main(views, out, err);
-  return {status, contents(out), contents(err)};
+  ran.status = tool_main(views, streams);
+  return ran;
 }
 
 class ToolRun : public testing::Test {
@@ -109,6 +103,15 @@ TEST_F(ToolRun, DrawsTheMapIntoItsFile) {
   const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(text.starts_with("<?xml"));
   EXPECT_NE(text.find("PGA, median, site class II"), std::string::npos);
+}
+
+TEST_F(ToolRun, SaysWhenStandardOutputCannotBeWritten) {
+  std::string err;
+  const ToolStreams full{[](std::string_view) { return false; },
+                         [&](std::string_view line) { err += line; }};
+  const std::vector<std::string_view> args = {"labels", "--table", GMIMP_EXAMPLE_TABLE};
+  EXPECT_EQ(tool_main(args, full), exit_file_error);
+  EXPECT_EQ(err, "gmimp-scenario: standard output: cannot be written\n");
 }
 
 TEST_F(ToolRun, ListsTheLabels) {
