@@ -15,6 +15,11 @@ export function newScenarioCommand() {
     if (event.data.failed) answer.reject(new Error(event.data.failed));
     else answer.resolve(event.data);
   };
+  // A worker whose module does not load, or that ends with an error, fails what it was asked.
+  worker.onerror = (event) => {
+    for (const answer of pending.values()) answer.reject(new Error(event.message || 'the worker could not run'));
+    pending.clear();
+  };
   const encoder = new TextEncoder();
   return (args, files, result = null) => {
     const id = nextId++;
