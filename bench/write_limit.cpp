@@ -71,7 +71,8 @@ bool write_file(const std::string& dir, long f, long long bytes, const std::vect
   }
   long long left = bytes;
   while (left > 0) {
-    const std::size_t n = left < static_cast<long long>(size) ? static_cast<std::size_t>(left) : size;
+    const std::size_t n =
+        left < static_cast<long long>(size) ? static_cast<std::size_t>(left) : size;
     if (::write(fd, buffer.data(), n) != static_cast<ssize_t>(n)) {
       std::perror("write");
       ::close(fd);

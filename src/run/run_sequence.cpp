@@ -14,6 +14,8 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "results/grid_file.h"
+#include "results/record_pipeline.h"
+#include "results/side_by_side.h"
 #include "results/sites_file.h"
 #include "run/input_files.h"
 #include "run/run_ending.h"
@@ -127,44 +129,44 @@ Outcome with_code_note(Outcome outcome, std::string note) {
   return std::move(outcome).with_note(std::move(note));
 }
 
-Outcome write_grid_files(RunState& run) {
-  for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
-    if (Outcome written = write_grid_file(run.files.result, run.table, run.control, run.grid,
-                                          run.control.grid_site_class[k]);
-        !written.goes_on()) {
-      return with_code_note(std::move(written), grid_code_note(run.control, k, run.control_path));
-    }
+// The result files: one per grid site class, then in specific-sites mode the sites
+// file, written side by side.
+Outcome write_results(RunState& run) {
+  std::vector<ResultFile> results;
+  for (const Code& site_class : run.control.grid_site_class) {
+    results.push_back(grid_result_file(run.table, run.control, run.grid, site_class));
   }
-  run.grid = {};
-  return Outcome::go_on();
-}
-
-Outcome write_sites(RunState& run) {
-  if (!run.mode.specific_sites) return Outcome::go_on();
-  if (Outcome written = write_sites_file(run.files.result, run.table, run.sites);
-      !written.goes_on()) {
-    return with_code_note(std::move(written), run.site_code_note);
+  if (run.mode.specific_sites) results.push_back(sites_result_file(run.table, run.sites));
+  ResultsWritten written = write_result_files(run.files.result, results, record_workers());
+  if (written.outcome.goes_on()) {
+    run.grid = {};
+    run.sites = {};
+    return Outcome::go_on();
   }
-  run.sites = {};
-  return Outcome::go_on();
+  const std::size_t k = written.ended_at;
+  std::string note = k < run.control.grid_site_class.size()
+                         ? grid_code_note(run.control, k, run.control_path)
+                         : run.site_code_note;
+  return with_code_note(std::move(written.outcome), std::move(note));
 }
 
 // The road of one run after its opening lines: each phase takes what the phases before
 // it made, and the first that does not go on ends the run.
 using Phase = Outcome (*)(RunState&);
 constexpr Phase road[] = {
-    load_table,        // the coefficient table, counted and read
-    read_controls,     // control records 1 to 15, with their range checks
-    make_grid,         // the distance grid
-    read_sites,        // the mode flag and the site list; the control file is closed
-    write_grid_files,  // one distance-grid result file per grid site class
-    write_sites,       // the specific-sites result file, in that mode only
+    load_table,     // the coefficient table, counted and read
+    read_controls,  // control records 1 to 15, with their range checks
+    make_grid,      // the distance grid
+    read_sites,     // the mode flag and the site list; the control file is closed
+    write_results,  // one distance-grid result file per grid site class, then in
+                    // specific-sites mode the specific-sites result file
 };
 
 }  // namespace
 
 int run_program(const RunSettings& settings) {
   enter_program_float_environment();
+  platform::refuse_writes_beyond_size_limit();
   open_the_run();
   RunFiles files;
   RunState run{.settings = settings, .files = files};
