@@ -98,6 +98,10 @@ struct StreamBlocks {
   std::size_t end_block = 0;   // no block from here on is made (block_count until it ends)
   std::size_t written = 0;     // blocks written
   bool given_up = false;
+  // Signals the stream's writer: a block made, the stream given up, or (while no worker
+  // waits for work) a buffer freed that it may fill.
+  std::condition_variable changed;
+  bool writer_waits = false;
 
   Slot& slot_of(std::size_t index) { return slots[index % slots.size()]; }
   bool can_take() const {
@@ -169,7 +173,7 @@ class BlockPool {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    work_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -194,33 +198,40 @@ class BlockPool {
       if (take(s, t, i)) {
         make(t, i, lock, hand_over_ && t != s);
       } else {
-        changed_.wait(lock);
+        stream.writer_waits = true;
+        stream.changed.wait(lock);
+        stream.writer_waits = false;
       }
     }
   }
 
+  // The buffer is free for the block after it in turn: one more block to make, for a
+  // worker that waits for work, or else for a writer that waits.
   void release(std::size_t s, Slot& slot) {
-    {
-      const std::lock_guard lock(mutex_);
-      slot.ready = false;
-      slot.next_index = slot.index + streams_[s].slots.size();
-      ++streams_[s].written;
+    const std::lock_guard lock(mutex_);
+    slot.ready = false;
+    slot.next_index = slot.index + streams_[s].slots.size();
+    ++streams_[s].written;
+    if (idle_workers_ > 0) {
+      work_.notify_one();
+      return;
     }
-    changed_.notify_all();
+    for (StreamBlocks& stream : streams_) {
+      if (stream.writer_waits) stream.changed.notify_one();
+    }
   }
 
   // The writing of stream `s` has ended: no more of its blocks are made, and when it
   // ended `early`, none of the streams after it either.
   void end(std::size_t s, bool early) {
-    {
-      const std::lock_guard lock(mutex_);
-      streams_[s].end_block = streams_[s].next_block;
-      for (std::size_t u = s + 1; early && u < streams_.size(); ++u) {
-        streams_[u].given_up = true;
-        streams_[u].end_block = streams_[u].next_block;
-      }
+    const std::lock_guard lock(mutex_);
+    streams_[s].end_block = streams_[s].next_block;
+    for (std::size_t u = s + 1; early && u < streams_.size(); ++u) {
+      streams_[u].given_up = true;
+      streams_[u].end_block = streams_[u].next_block;
+      streams_[u].changed.notify_one();
     }
-    changed_.notify_all();
+    work_.notify_all();  // perhaps nothing is left to make
   }
 
   // Makes blocks while any is left to make.
@@ -235,7 +246,9 @@ class BlockPool {
       } else if (!anything_left()) {
         return;
       } else {
-        changed_.wait(lock);
+        ++idle_workers_;
+        work_.wait(lock);
+        --idle_workers_;
       }
     }
   }
@@ -286,10 +299,13 @@ class BlockPool {
       platform::write_back_and_evict(slot.bytes, outcome.records_made * stream.record_bytes);
     lock.lock();
     // A line that stops the stream ends it: the blocks after it are not needed.
-    if (!outcome.stopped.goes_on()) stream.end_block = std::min(stream.end_block, index + 1);
+    if (!outcome.stopped.goes_on()) {
+      stream.end_block = std::min(stream.end_block, index + 1);
+      work_.notify_all();
+    }
     slot.outcome = std::move(outcome);
     slot.ready = true;
-    changed_.notify_all();
+    stream.changed.notify_one();
   }
 
   // Whether a block goes to memory as soon as it is made by a thread other than its
@@ -299,8 +315,9 @@ class BlockPool {
   const bool hand_over_;
 
   std::mutex mutex_;
-  // Signals every change: a block made, a buffer freed, a stream ended.
-  std::condition_variable changed_;
+  // Signals the workers that wait for work: a buffer freed, a stream ended, the stop.
+  std::condition_variable work_;
+  unsigned idle_workers_ = 0;
   std::unique_ptr<char[]> buffers_;
   std::vector<StreamBlocks> streams_;
   bool stopping_ = false;

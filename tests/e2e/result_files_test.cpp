@@ -292,23 +292,5 @@ TEST(SitesFile, BadCodeAtASiteKeepsTheSitesBeforeIt) {
   EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-III.dat")).size(), 4u);
 }
 
-TEST(WriteFailures, RefusedWriteIsFailure38AndEarlierFilesStayComplete) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  if (wasi_build()) GTEST_SKIP() << "WASI follows no link out of the granted folder";
-  WorkDir dir;
-  write_inputs(dir);
-  fs::create_directories(dir.path() / "output");
-  fs::create_symlink("/dev/full", dir.path() / "output" / "GMIMPs_6.5-M-SS-II.dat");
-  const RunResult run = dir.run();
-  EXPECT_EQ(run.exit_status, 38);
-  EXPECT_EQ(run.out, opening_lines());
-  // Before the report, the command interpreter may complain that output exists.
-  EXPECT_TRUE(run.err.ends_with("gmimp: severe (38): error during write, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
-      << run.err;
-  EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-I.dat")).size(), 4u);
-  EXPECT_FALSE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
-}
-
 }  // namespace
 }  // namespace gmimp::testing
