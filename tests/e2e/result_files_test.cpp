@@ -150,6 +150,41 @@ TEST(GridFiles, SecondShorterRunReplacesTheFirstCompletely) {
   EXPECT_EQ(lines[2], "  0.1000000E+03" + repeated(one, 69));
 }
 
+// A file that is a link to a file written before it in the run is written through the
+// link once that one is complete, as it would be one file after the other: the earlier
+// file ends up holding the later one's records. (Two names for one file: the files are
+// not written side by side.)
+TEST(GridFiles, AFileLinkedToAnEarlierOneIsWrittenThroughTheLinkAfterIt) {
+  // Site class II has a term of its own, so that its file differs from I's; and files of
+  // some twenty blocks each, so that two writers of the one file would mix their blocks.
+  std::string table = zero_coefficient_table();
+  const std::size_t c10 = table.find("c10 ");
+  table.replace(c10, table.find('\n', c10) - c10, "c10" + repeated(" 1.0", 23));
+  GridControl control;
+  control.No_dis1 = "20000";
+  const auto prepare = [&](const WorkDir& dir) {
+    write_inputs(dir, control);
+    dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
+  };
+  WorkDir alone;
+  prepare(alone);
+  ASSERT_EQ(alone.run().exit_status, 0);
+  ASSERT_FALSE(alone.read("output/GMIMPs_6.5-M-SS-I.dat") ==
+               alone.read("output/GMIMPs_6.5-M-SS-II.dat"));
+
+  WorkDir dir;
+  prepare(dir);
+  fs::create_directories(dir.path() / "output");
+  fs::create_symlink("GMIMPs_6.5-M-SS-I.dat", dir.path() / "output/GMIMPs_6.5-M-SS-II.dat");
+  const RunResult run = dir.run();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "output/GMIMPs_6.5-M-SS-II.dat"));
+  EXPECT_TRUE(dir.read("output/GMIMPs_6.5-M-SS-I.dat") ==
+              alone.read("output/GMIMPs_6.5-M-SS-II.dat"));
+  EXPECT_TRUE(dir.read("output/GMIMPs_6.5-M-SS-III.dat") ==
+              alone.read("output/GMIMPs_6.5-M-SS-III.dat"));
+}
+
 TEST(CodeMessages, LeaveTheFilesWrittenBeforeAndTheHeaderOfTheCurrentOne) {
   const struct {
     const char* name;
