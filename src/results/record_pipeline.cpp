@@ -107,8 +107,11 @@ struct StreamBlocks {
   bool can_take() const {
     return next_block < end_block && slots[next_block % slots.size()].next_index == next_block;
   }
+  // Whole pages, so that no cache line holds bytes of two blocks made on two cores.
   std::size_t buffer_size() const {
-    return std::min(lines_per_block, stream->line_count) * record_bytes;
+    constexpr std::size_t page = 4096;
+    const std::size_t bytes = std::min(lines_per_block, stream->line_count) * record_bytes;
+    return (bytes + page - 1) / page * page;
   }
 };
 
