@@ -176,6 +176,9 @@ bool read_whole_file(FileHandle file, FileBytes& bytes) {
     // With room for a read past the end, which finds that the file has not grown.
     const auto size = static_cast<std::size_t>(info.st_size);
     bytes.room(size + chunk);
+    // A long site list fills a block of megabytes at once: in large pages, it costs a few
+    // page faults to fill and is given back as quickly when the file is closed.
+    advise_large_block(bytes.data.get(), bytes.capacity);
 #if !defined(GMIMP_NO_THREADS)
     if (read_in_parts(fd, bytes.data.get(), size)) {
       bytes.size = size;
