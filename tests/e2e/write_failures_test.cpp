@@ -221,7 +221,6 @@ class SmallDisk {
 };
 
 TEST(WriteFailures, AFullDiskFillsInTheFileWhereItWouldFillAloneAndNoFileAfterItStays) {
-  if (windows_build() || wasi_build()) GTEST_SKIP() << "a disk of the native program's system";
   // A disk that holds the files before the failing one and half of it.
   const std::size_t before[] = {0, grid_file_bytes, 2 * grid_file_bytes, 3 * grid_file_bytes};
   const std::size_t half[] = {grid_file_bytes / 2, grid_file_bytes / 2, grid_file_bytes / 2,
