@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,20 @@ enum class Fault {
   read_only,    // an older file that the user may only read
 };
 
+const char* name_of(Fault fault) {
+  switch (fault) {
+    case Fault::folder:
+      return "a folder";
+    case Fault::full_device:
+      return "a link to /dev/full";
+    case Fault::size_limit:
+      return "a file-size limit";
+    case Fault::read_only:
+      return "a read-only file";
+  }
+  return "";
+}
+
 // Why the fault cannot be made for this program here, or nothing.
 const char* why_not(Fault fault) {
   switch (fault) {
@@ -143,7 +158,7 @@ TEST(WriteFailures, LeaveTheFilesBeforeCompleteTheFailingOneAsItWasAndNoneAfter)
   };
   const std::string older = "an older file\r\n";
   for (const auto& c : cases) {
-    const std::string what = result_files[c.file] + ", fault " + std::to_string(int(c.fault));
+    const std::string what = std::string(name_of(c.fault)) + " at " + result_files[c.file];
     if (const char* why = why_not(c.fault)) {
       std::cout << "skipped (" << why << "): " << what << "\n";
       continue;
