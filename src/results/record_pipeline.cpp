@@ -377,10 +377,10 @@ std::vector<StreamEnd> write_streams_in_parallel(std::span<const RecordStream> s
 }  // namespace
 
 unsigned record_workers() {
-  // One worker a core beside the writing thread, which makes blocks too while it waits
-  // for the next one to write, so that two or four cores all make records. Beyond eight
-  // workers records come faster than a disk takes them, and more would only hold more
-  // buffers and take cores from the system's own writing to disk.
+  // One worker a core beside the first writing thread; the writing threads make blocks
+  // too while they wait for the next one to write, so that two or four cores all make
+  // records. Beyond eight workers records come faster than a disk takes them, and more
+  // would only hold more buffers and take cores from the system's own writing to disk.
   constexpr unsigned most_workers = 8;
   const unsigned cores = platform::available_cores();
   return std::min(cores - 1, most_workers);

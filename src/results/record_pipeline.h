@@ -69,9 +69,9 @@ Outcome write_data_records(TextFile& file, std::size_t line_count, std::size_t r
                            const BlockMaker& make_block, unsigned workers,
                            std::size_t lines_per_block = 0);
 
-// The number of worker threads write_data_records uses beside the writing thread, which
-// makes blocks too: one a core but the writing thread's (none on a single core), at most
-// eight.
+// The number of worker threads a run uses beside its writing threads, which make blocks
+// too: one a core but one (none on a single core, where the files are written one after
+// the other), at most eight.
 unsigned record_workers();
 
 }  // namespace gmimp
