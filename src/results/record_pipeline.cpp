@@ -27,10 +27,6 @@ std::size_t lines_per_block_of(const RecordStream& stream, std::size_t asked) {
   return std::max<std::size_t>(1, block_bytes / record_bytes_of(stream));
 }
 
-std::size_t block_count_of(const RecordStream& stream, std::size_t lines_per_block) {
-  return (stream.line_count + lines_per_block - 1) / lines_per_block;
-}
-
 // Writes the records a block made and returns how the block ended: the outcome of the
 // line that stopped it, of a refused write, or go on.
 Outcome write_block(TextFile& file, const char* bytes, const BlockOutcome& outcome,
@@ -71,6 +67,10 @@ std::vector<StreamEnd> write_streams_alone(std::span<const RecordStream> streams
 }
 
 #if !defined(GMIMP_NO_THREADS)
+std::size_t block_count_of(const RecordStream& stream, std::size_t lines_per_block) {
+  return (stream.line_count + lines_per_block - 1) / lines_per_block;
+}
+
 // The buffers of the blocks lie in one array aligned to large pages, which the system
 // is asked to back with them: a writing thread's copy of each block into its file then
 // walks a few large pages instead of hundreds of small ones.
