@@ -143,7 +143,7 @@ class BlockPool {
 
   BlockPool(std::span<const RecordStream> streams, unsigned workers, std::size_t lines_per_block,
             std::size_t writers)
-      : hand_over_(hands_over(streams, workers, lines_per_block)), streams_(streams.size()) {
+      : hand_over_(workers >= 2), streams_(streams.size()) {
     for (std::size_t s = 0; s < streams.size(); ++s) {
       StreamBlocks& blocks = streams_[s];
       blocks.stream = &streams[s];
@@ -312,18 +312,9 @@ class BlockPool {
   }
 
   // Whether a block goes to memory as soon as it is made by a thread other than its
-  // writer, so that the writer copies it from memory instead of from the maker's
-  // caches: the faster way where one long file takes the blocks of two workers or more.
-  // Where several long files are written side by side, their writers took the blocks
-  // faster from the makers' caches.
-  static bool hands_over(std::span<const RecordStream> streams, unsigned workers,
-                         std::size_t lines_per_block) {
-    const auto long_files =
-        std::count_if(streams.begin(), streams.end(), [&](const RecordStream& s) {
-          return block_count_of(s, lines_per_block_of(s, lines_per_block)) > 1;
-        });
-    return workers >= 2 && long_files == 1;
-  }
+  // writer: the writer then copies it from memory instead of from the maker's caches,
+  // the faster way, which pays once two workers or more make blocks faster than one
+  // thread writes them.
   const bool hand_over_;
 
   std::mutex mutex_;
