@@ -1,5 +1,6 @@
 """Builds the extension module gmimp with the project's CMake build, for pip and
-setuptools: the module and its type stubs gmimp.pyi go into the wheel."""
+setuptools: the module, its type stubs gmimp.pyi and the GSIM for OpenQuake
+gmimp_openquake.py go into the wheel."""
 
 import pathlib
 import re
@@ -34,7 +35,8 @@ class CMakeBuild(build_ext):
         module_dir = build / "python"
         [built] = [path for path in module_dir.glob("gmimp*") if path.suffix != ".pyi"]
         shutil.copyfile(built, target)
-        shutil.copyfile(module_dir / "gmimp.pyi", target.parent / "gmimp.pyi")
+        for beside in ("gmimp.pyi", "gmimp_openquake.py"):
+            shutil.copyfile(module_dir / beside, target.parent / beside)
 
 
 setup(version=project_version(), ext_modules=[Extension("gmimp", sources=[])],

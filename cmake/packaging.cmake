@@ -43,7 +43,8 @@ else()
   gmimp_install_files(portable . . . EXCLUDE_FROM_ALL)
 endif()
 
-# The Python module, when it is built, with its stubs: where the Python it was built for
+# The Python module, when it is built, with its stubs and the GSIM for OpenQuake
+# (gmimp_openquake.py): where the Python it was built for
 # finds packages below the prefix given at install time (cmake/python_site_packages.py
 # asks that interpreter): lib/python3/dist-packages for the .deb's /usr on Debian,
 # lib/python3.X/dist-packages for /usr/local, lib/python3.X/site-packages for ~/.local.
@@ -65,7 +66,8 @@ if(TARGET gmimp_python)
     endif()
     set(module \"\${CMAKE_INSTALL_PREFIX}/\${python_dir}/$<TARGET_FILE_NAME:gmimp_python>\")
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${python_dir}\" TYPE MODULE
-      FILES \"$<TARGET_FILE:gmimp_python>\" \"$<TARGET_FILE_DIR:gmimp_python>/gmimp.pyi\")
+      FILES \"$<TARGET_FILE:gmimp_python>\" \"$<TARGET_FILE_DIR:gmimp_python>/gmimp.pyi\"
+        \"$<TARGET_FILE_DIR:gmimp_python>/gmimp_openquake.py\")
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${module}\")
     endif()
@@ -168,6 +170,8 @@ them as one CSV table. An example working directory is in
 /usr/share/doc/gmimp/examples/demo.")
 if(TARGET gmimp_python)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3, python3-numpy")
+  # Removes the bytecode Python leaves beside the GSIM for OpenQuake.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/prerm)
 endif()
 
 include(CPack)

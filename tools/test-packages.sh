@@ -21,7 +21,8 @@
 #   the documents and the examples: no tests and nothing of a test library; its Python
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
 #   /usr/local (below a DESTDIR), lies where the Python it was built for imports it
-#   without PYTHONPATH.
+#   without PYTHONPATH, with the GSIM for OpenQuake gmimp_openquake.py beside it (which,
+#   where OpenQuake is not installed, says so in one line when imported); the .deb's too.
 # Everything runs with a HOME of its own whose ~/.local holds a decoy module and decoy
 # programs, first on PATH, as a user's earlier install would: each check must find the
 # copy it means to test (the Python checks with the user's site directory off, the
@@ -204,6 +205,8 @@ check_deb() {
       "import gmimp; print(gmimp.__file__)" 2>&1)
     [[ $value == /usr/lib/python3/dist-packages/gmimp.cpython* ]] ||
       fail ".deb: /usr/bin/python3 does not import gmimp from /usr/lib/python3/dist-packages: $value"
+    value=$(cd "$work" && env -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -s -c \
+      "$gsim_beside_gmimp" 2>&1) || fail ".deb: no gmimp_openquake beside gmimp: $value"
   fi
   # The programs as a user runs them from PATH, on a PATH without the user's ~/.local/bin.
   local full_path=$PATH
@@ -268,9 +271,12 @@ check_web_zip() {
   [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
-  for file in index.html page.js style.css wasi.js run_worker.js control_file.js run_wasi.mjs \
-    gmimp.wasm gmimp-plot.wasm; do
+  for file in gmimp.wasm gmimp-plot.wasm gmimp-scenario.wasm; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
+  done
+  # Every file of the page: its HTML, style and modules, as they stand in web/.
+  for source in web/*.html web/*.css web/*.js web/*.mjs; do
+    cmp -s "$source" "$root/${source#web/}" || fail "web .zip: ${source#web/} missing or not the source's"
   done
   for source in examples/demo/input/*; do
     cmp -s "$source" "$root/$source" || fail "web .zip: $source missing or not the source's"
@@ -286,17 +292,32 @@ check_web_zip() {
 }
 
 # A few lines of the module, run by `python` in the folder `$work` with no PYTHONPATH;
-# prints where it imported gmimp from.
+# prints where it imported gmimp from. gmimp_openquake must lie beside it and import (or,
+# without OpenQuake, say that it needs it).
 import_gmimp() {
   local python=$1
   shift
-  (cd "$work" && env -u PYTHONPATH "$@" "$python" -c '
+  (cd "$work" && env -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 "$@" "$python" -c '
 import gmimp
 p = gmimp.predict(gmimp.load_table(gmimp.__file__.rsplit("/lib/", 1)[0] +
     "/share/doc/gmimp/examples/demo/input/Coefficients_Rrup_Siteclass.txt"), 7.0, 10.0, "II", "SS", "M")
 assert p.median.shape == (23,)
+'"$gsim_beside_gmimp"'
 print(gmimp.__file__)')
 }
+
+# The GSIM for OpenQuake lies beside the module gmimp and imports (or, where OpenQuake is
+# not installed, says in one line that it needs it).
+gsim_beside_gmimp='
+import importlib.util, os
+import gmimp
+gsim = importlib.util.find_spec("gmimp_openquake")
+assert gsim and os.path.dirname(gsim.origin) == os.path.dirname(gmimp.__file__), gsim
+try:
+    import gmimp_openquake
+except ImportError as error:
+    assert str(error).startswith("gmimp_openquake needs OpenQuake") and "\n" not in str(error), error
+'
 
 # Exits 0 when the folder argv[1] comes on the search path before every other folder that
 # holds a module gmimp; else prints that folder (exit 1) or nothing (not searched, exit 2).

@@ -11,7 +11,9 @@ each partition's results written to a file of its own.
 The scenarios are every combination of --magnitudes, --fault-types and --event-types, or
 the rows of --scenarios-csv (columns mw, fault_type, event_type). The site list is made
 up (seeded, the same on every run) unless --sites-csv names CSV files with the columns
-site, rrup (km) and site_class.
+site, rrup (km) and site_class. Scenarios and sites the model refuses (a magnitude or a
+distance outside its range of application, unless --allow-outside-range; a code it does
+not know) end the script before the cluster starts, with the file, row, column and value.
 
 Each partition gives OUT/part-NNNNN.npz with the arrays of its n sites: site (n,), rrup
 (n,, float32, km) and site_class (n,, str); median, median_minus_sigma and
@@ -21,6 +23,7 @@ table (the example's: g, PGV in cm/s); mw, fault_type and event_type of the scen
 console program writes for the same inputs. See docs/python.md."""
 
 import argparse
+import glob
 import itertools
 import os
 import pathlib
@@ -69,14 +72,16 @@ def made_up_sites(number, sites_per_partition):
     })
 
 
-def predict_partition(sites, table, scenarios, out, partition_info=None):
+def predict_partition(sites, table, scenarios, out, allow_outside_range=False,
+                      partition_info=None):
     """The scenario set at the sites of one partition, written to OUT/part-NNNNN.npz;
     returns one row that says what was written."""
     number = partition_info["number"] if partition_info else 0
     rrup = sites["rrup"].to_numpy(np.float32)
     site_class = sites["site_class"].to_numpy(str)
     p = gmimp.predict(table, scenarios["mw"][:, None], rrup[None, :], site_class[None, :],
-                      scenarios["fault_type"][:, None], scenarios["event_type"][:, None])
+                      scenarios["fault_type"][:, None], scenarios["event_type"][:, None],
+                      allow_outside_range=allow_outside_range)
     path = pathlib.Path(out) / f"part-{number:05d}.npz"
     np.savez(path, site=sites["site"].to_numpy(), rrup=rrup, site_class=site_class,
              median=p.median, median_minus_sigma=p.median_minus_sigma,
@@ -94,7 +99,8 @@ def site_list(sites, partitions, sites_csv=None):
                        meta=pd.DataFrame({c: pd.Series(dtype=t) for c, t in SITE_COLUMNS.items()}))
 
 
-def run(client, table, out, sites=100_000, partitions=10, sites_csv=None, scenarios=None):
+def run(client, table, out, sites=100_000, partitions=10, sites_csv=None, scenarios=None,
+        allow_outside_range=False):
     """Computes the scenario set on the cluster of `client`; returns the table of the
     files written, one row per partition. OUT must be reachable from every worker."""
     if __name__ != "__main__":
@@ -106,7 +112,7 @@ def run(client, table, out, sites=100_000, partitions=10, sites_csv=None, scenar
                          "file": pd.Series(dtype=object),
                          "largest_median": pd.Series(dtype=np.float64)})
     written = site_list(sites, partitions, sites_csv).map_partitions(
-        predict_partition, table, scenarios, str(out), meta=meta)
+        predict_partition, table, scenarios, str(out), allow_outside_range, meta=meta)
     return client.compute(written).result()
 
 
@@ -149,6 +155,10 @@ def argument_parser():
     files.add_argument("--out", metavar="FOLDER", default="dask_results",
                        help="folder of the partition files, which every worker can write "
                        "(default: %(default)s)")
+    files.add_argument("--allow-outside-range", action="store_true",
+                       help="also predict magnitudes and distances outside the model's range "
+                       "of application (4.0 to 7.8, above 0 to 200 km), which are refused "
+                       "otherwise")
     return parser
 
 
@@ -163,16 +173,48 @@ def scenarios_of(args, parser):
     return scenario_set(args.magnitudes, args.fault_types, args.event_types)
 
 
-def check_scenarios(table, scenarios, parser):
+def check_scenarios(table, scenarios, parser, allow_outside_range=False):
     """Refuses a scenario set the model refuses, with the module's own message, before any
     worker starts."""
     if len(scenarios["mw"]) == 0:
         parser.error("the scenario set is empty")
     try:
         gmimp.predict(table, scenarios["mw"], 10.0, "I", scenarios["fault_type"],
-                      scenarios["event_type"])
+                      scenarios["event_type"], allow_outside_range=allow_outside_range)
     except ValueError as error:
-        parser.error(f"a scenario the model refuses: {error}")
+        parser.error(f"a scenario the model refuses: scenario {error.index[0] + 1}, "
+                     + refused(error))
+
+
+def refused(error):
+    """The end of the line that names what the model refuses: the column, the value and
+    the model's reason (the module's ValueError carries them)."""
+    value = repr(error.value) if isinstance(error.value, str) else str(error.value)
+    hint = ("; --allow-outside-range predicts it all the same"
+            if error.argument in ("mw", "rrup") else "")
+    return (f"{error.argument} = {value}: {error.program_message} (the model allows "
+            f"{error.expected}{hint})")
+
+
+def check_sites(table, sites_csv, parser, allow_outside_range=False, rows_at_once=1_000_000):
+    """Refuses, before the cluster starts, a site of the --sites-csv files that the model
+    refuses, named in one line by its file, row (counted from 1 after the header), column
+    and value, with the model's reason. The files are read in blocks of rows_at_once."""
+    paths = sorted(glob.glob(sites_csv))
+    if not paths:
+        parser.error(f"--sites-csv: no file matches {sites_csv!r}")
+    for path in paths:
+        blocks = pd.read_csv(path, dtype=SITE_COLUMNS, usecols=list(SITE_COLUMNS),
+                             chunksize=rows_at_once)
+        for number, block in enumerate(blocks):
+            try:
+                gmimp.predict(table, 7.0, block["rrup"].to_numpy(np.float32),
+                              block["site_class"].to_numpy(str), "SS", "M",
+                              allow_outside_range=allow_outside_range)
+            except ValueError as error:
+                row = number * rows_at_once + error.index[0] + 1
+                parser.error(f"a site the model refuses: {path}, row {row}, column "
+                             + refused(error))
 
 
 def main(argv=None):
@@ -181,7 +223,9 @@ def main(argv=None):
     scenarios = scenarios_of(args, parser)
     # Loaded here and sent to the workers with the tasks: no worker needs the file.
     table = gmimp.load_table(args.table)
-    check_scenarios(table, scenarios, parser)
+    check_scenarios(table, scenarios, parser, args.allow_outside_range)
+    if args.sites_csv:
+        check_sites(table, args.sites_csv, parser, args.allow_outside_range)
 
     from dask.distributed import Client, LocalCluster
     cluster = None
@@ -192,7 +236,7 @@ def main(argv=None):
         client = Client(cluster)
     try:
         written = run(client, table, args.out, args.sites, args.partitions, args.sites_csv,
-                      scenarios)
+                      scenarios, args.allow_outside_range)
         print(written.to_string(index=False))
         print(f"{written['sites'].sum()} sites x {len(scenarios['mw'])} scenarios "
               f"in {len(written)} files in {args.out}")

@@ -39,7 +39,7 @@ enum class OptionKind { unknown, with_value, flag };
 
 OptionKind option_kind(std::string_view name) {
   for (const std::string_view v : {"--out", "-o", "--measure", "-m", "--unit", "-u", "--epsilon",
-                                   "-e", "--periods", "--verification"}) {
+                                   "-e", "--periods", "--verification", "--control"}) {
     if (name == v) return OptionKind::with_value;
   }
   for (const std::string_view f :
@@ -77,6 +77,9 @@ std::string take_option_value(std::string_view name, const std::string& value, P
   } else if (name == "--verification") {
     o.verification = std::filesystem::path(value);
     if (o.verification.empty()) return "option --verification needs a file prefix";
+  } else if (name == "--control") {
+    o.control = std::filesystem::path(value);
+    if (o.control.empty()) return "option --control needs a file";
   } else {
     const std::optional<UnitChoice> choice = parse_unit_choice(value);
     if (!choice) return "option --unit needs LABEL=UNIT, such as PGA=g: \"" + value + "\"";
@@ -153,6 +156,11 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
                    command.options.more_files.front().string() +
                    "\" (several result files can be named with --compare)");
   }
+  if (!command.options.control.empty() && command.options.verification.empty()) {
+    return refused(
+        "option --control names the run's control file for --verification: give "
+        "--verification too");
+  }
   return command;
 }
 
@@ -227,10 +235,16 @@ std::string help_text() {
          "                    median against Mw at 10, 30 and 100 km; each with a CSV of\n"
          "                    its numbers beside it\n"
          "      --verification PREFIX\n"
-         "                    also write PREFIX_MEAN.csv and PREFIX_TOTAL_STDDEV.csv, the\n"
-         "                    grid files' values in the layout of hazard engines'\n"
-         "                    verification tables (the folder of PREFIX is made when\n"
-         "                    missing)\n"
+         "                    also write the grid files' values as the verification\n"
+         "                    tables that OpenQuake's GSIM checker reads, a pair per fault\n"
+         "                    type and event type: PREFIX_SS_M_MEAN.csv and\n"
+         "                    PREFIX_SS_M_TOTAL_STDDEV.csv, numbered pairs (_1_, _2_, ...)\n"
+         "                    where a pair would pass 600,000 bytes; each file's exact Mw\n"
+         "                    is read from its run's control file (the folder of PREFIX\n"
+         "                    is made when missing)\n"
+         "      --control FILE\n"
+         "                    the run's control file, for --verification (default:\n"
+         "                    input/Variables.ctl beside the result folder)\n"
          "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"
@@ -242,8 +256,9 @@ std::string help_text() {
          "folder holds no result file, or a file cannot be written (then nothing is\n"
          "replaced); 2 when nothing was drawn: a command line that cannot be followed, a\n"
          "missing result folder, a --measure or --unit that names no measure of the\n"
-         "files, or an index.html, gmimp_results.csv or verification table at the place\n"
-         "to write that gmimp-plot did not write.\n";
+         "files, a grid file whose exact magnitude --verification cannot know (no control\n"
+         "file of its run, or one changed since), or an index.html, gmimp_results.csv or\n"
+         "verification table at the place to write that gmimp-plot did not write.\n";
 }
 
 std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }

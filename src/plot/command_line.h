@@ -24,6 +24,7 @@ struct PlotOptions {
   double epsilon = 0;                  // > 0: also the band of median x e^(+/- epsilon sigma)
   std::vector<double> periods;         // the spectra at these periods (s); empty: the table's
   std::filesystem::path verification;  // non-empty: the prefix of the verification tables
+  std::filesystem::path control;       // non-empty: the run's control file, for verification
 };
 
 enum class CommandAction { run, help, version };

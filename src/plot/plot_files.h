@@ -4,10 +4,13 @@
 // the C streams, which every build has.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gmimp::plot::files {
@@ -80,6 +83,23 @@ inline std::string file_bytes(const std::filesystem::path& file, std::uint64_t o
   std::fclose(stream);
   bytes.resize(got);
   return bytes;
+}
+
+// Writes `bytes` as the whole content of `file`, which is created or replaced; false
+// with the system's reason when it cannot be written whole.
+inline bool write_whole_file(const std::filesystem::path& file, std::string_view bytes,
+                             std::string& error) {
+  std::FILE* stream = open_file(file, "wb");
+  if (stream == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  if (std::fclose(stream) != 0 || !written) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace gmimp::plot::files

@@ -1,6 +1,7 @@
 #include "plot/plot_run.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "plot/compare_figures.h"
@@ -10,6 +11,7 @@
 #include "plot/plot_error.h"
 #include "plot/plot_files.h"
 #include "plot/run_figures.h"
+#include "plot/run_magnitudes.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
 #include "plot/staged_output.h"
@@ -86,10 +88,11 @@ PlotProblem check_output(const PlotOptions& options, const StagedOutput& output,
 }
 
 // The tables written while the files stream past: the tidy CSV and the verification
-// tables, each when asked for.
+// tables, each when asked for, and the exact magnitude of each grid file for the latter.
 struct Tables {
   std::unique_ptr<TidyCsv> csv;
   std::unique_ptr<VerificationTables> verification;
+  std::map<fs::path, float> magnitudes;
 };
 
 // Reads one file into `sink` and the tables; false (reported) when it cannot be drawn.
@@ -103,7 +106,7 @@ bool read_one(const SurveyedFile& f, RecordSink& collector, Tables& tables,
   }
   const bool verified = tables.verification && f.scenario;
   if (verified) {
-    tables.verification->begin_file(*f.scenario);
+    tables.verification->begin_file(f.name, *f.scenario, tables.magnitudes.at(f.path));
     sinks.add(tables.verification.get());
   }
   ProgressNote progress(report.err, f.name, options.quiet);
@@ -151,16 +154,21 @@ std::string page_folder_name(const PlotOptions& options) {
 }
 
 std::string summary(const FigureWriter& writer, const PlotOptions& options, const RunReport& report,
-                    const fs::path& out_dir) {
+                    const fs::path& out_dir, const std::vector<VerificationPair>* verification) {
   std::string text =
       "gmimp-plot: " + std::to_string(writer.figures) + " figures, " +
       (writer.tables > 0 ? std::to_string(writer.tables) + " tables of their numbers, "
                          : std::string()) +
       "index.html" + (options.csv ? ", " + std::string(csv_file_name) : std::string()) + " in " +
       out_dir.string();
-  if (!options.verification.empty()) {
-    text += "; verification tables " + options.verification.string() +
-            "_MEAN.csv and _TOTAL_STDDEV.csv";
+  if (verification != nullptr && !verification->empty()) {
+    text += "; verification tables";
+    for (std::size_t k = 0; k < verification->size(); ++k) {
+      std::string stem = (*verification)[k].mean.string();
+      stem.resize(stem.size() - std::string_view("_MEAN.csv").size());
+      text += (k > 0 ? ", " : " ") + stem;
+    }
+    text += " (_MEAN.csv and _TOTAL_STDDEV.csv each)";
   }
   if (!report.not_drawn.empty()) {
     text += "; " +
@@ -201,7 +209,8 @@ int abandoned(const PlotError& error, std::FILE* err) {
   return status;
 }
 
-// The tables begun in the call's staged output; a refusal ends the call.
+// The tables begun in the call's staged output; a refusal ends the call. (The verification
+// tables are named from their rows, so they are checked when they are written.)
 PlotProblem begin_tables(const PlotOptions& options, const fs::path& out_dir, StagedOutput& output,
                          Tables& tables) {
   if (options.csv) {
@@ -210,12 +219,6 @@ PlotProblem begin_tables(const PlotOptions& options, const fs::path& out_dir, St
   }
   if (!options.verification.empty()) {
     tables.verification = std::make_unique<VerificationTables>(output, options.verification);
-    if (PlotProblem problem = tables.verification->problem()) {
-      if (problem->exit_status == exit_usage_error) {
-        problem->message += ": choose another prefix with --verification";
-      }
-      return problem;
-    }
   }
   return std::nullopt;
 }
@@ -229,6 +232,17 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   if (const PlotProblem problem = find_result_files(options, found)) return ended_by(*problem, err);
   const std::vector<SurveyedFile> files = select_files(found, options);
   if (const PlotProblem problem = check_choices(files, options)) return ended_by(*problem, err);
+  Tables tables;
+  if (!options.verification.empty()) {
+    std::vector<const SurveyedFile*> grid_files;
+    for (const SurveyedFile& f : files) {
+      if (to_draw(f, options) && f.scenario) grid_files.push_back(&f);
+    }
+    if (const PlotProblem problem =
+            exact_magnitudes(grid_files, options.control, tables.magnitudes)) {
+      return ended_by(*problem, err);
+    }
+  }
   const fs::path out_dir = output_folder(options, found.folder);
   // Every file is written under a temporary name and put in place at the end: until
   // then the files of earlier calls stay as they are.
@@ -238,7 +252,6 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   }
   report_selection(files, options, report);
 
-  Tables tables;
   if (const PlotProblem problem = begin_tables(options, out_dir, output, tables)) {
     return output.failure() ? abandoned(*problem, err) : ended_by(*problem, err);
   }
@@ -248,7 +261,17 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
                                            ? draw_comparison(collected, options, writer, report)
                                            : draw_all(collected, options, writer, report);
   if (tables.csv) tables.csv->close();
-  if (tables.verification) tables.verification->close();
+  if (tables.verification) {
+    // Its files are named from what it holds, so another program's file at one of their
+    // places is met only now: then nothing of the call is put in place.
+    if (PlotProblem problem = tables.verification->close()) {
+      if (problem->exit_status == exit_usage_error) {
+        problem->message += ": choose another prefix with --verification";
+        return abandoned(*problem, err);
+      }
+      if (!output.failure()) report.problem(problem->exit_status, problem->message);
+    }
+  }
   IndexPage page = page_of(report, options);
   page.sections = std::move(sections);
   FigureWriter(out_dir, output, report).write(std::string(index_file_name), index_html(page));
@@ -256,7 +279,8 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   for (const std::string& problem : output.commit(out_dir)) {
     report.problem(exit_data_error, problem);
   }
-  say(out, summary(writer, options, report, out_dir));
+  say(out, summary(writer, options, report, out_dir,
+                   tables.verification ? &tables.verification->written() : nullptr));
   return report.status;
 }
 

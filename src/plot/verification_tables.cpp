@@ -1,7 +1,7 @@
 #include "plot/verification_tables.h"
 
+#include "model/application_range.h"
 #include "plot/label_period.h"
-#include "plot/plot_error.h"
 #include "plot/tidy_csv.h"
 
 namespace gmimp::plot {
@@ -9,102 +9,88 @@ namespace {
 
 constexpr int n = layout::measures_per_block;
 
-std::filesystem::path with_suffix(const std::filesystem::path& prefix, const char* suffix) {
-  std::filesystem::path path = prefix;
-  path += suffix;
-  return path;
-}
-
 }  // namespace
 
-VerificationTables::VerificationTables(StagedOutput& output, const std::filesystem::path& prefix)
-    : output_(output) {
-  mean_.path = with_suffix(prefix, "_MEAN.csv");
-  stddev_.path = with_suffix(prefix, "_TOTAL_STDDEV.csv");
-  for (Table* table : {&mean_, &stddev_}) {
-    // A table of an earlier call is known by how its header begins.
-    table->file = output.open(table->path, problem_, "rup_mag,");
-    if (table->file == nullptr) {
-      fail();
-      return;
-    }
-  }
-}
+VerificationTables::VerificationTables(StagedOutput& output, std::filesystem::path prefix)
+    : output_(output), prefix_(std::move(prefix)) {}
 
-void VerificationTables::fail() {
-  if (!problem_) problem_ = output_.failure();
-  for (Table* t : {&mean_, &stddev_}) {
-    t->file = nullptr;
-    t->rows.clear();
-    t->file_rows = 0;
-  }
-}
-
-void VerificationTables::begin_file(const GridScenario& scenario) {
-  prefix_.clear();
-  append_csv_field(prefix_, magnitude_text(scenario.mw));
-  prefix_ += ',';
-  for (Table* table : {&mean_, &stddev_}) {
-    write_out(*table);
-    table->file_rows = table->rows.size();
-  }
+void VerificationTables::begin_file(std::string_view file_name, const GridScenario& scenario,
+                                    float Mw) {
+  commit_file();
+  file_name_ = std::string(file_name);
   scenario_ = scenario;
+  Mw_ = Mw;
+  leading_.clear();
+  append_exact_decimal(leading_, Mw);
+  leading_ += ',';
+  file_fits_ = true;
 }
 
-void VerificationTables::discard_file() {
-  for (Table* table : {&mean_, &stddev_}) table->rows.resize(table->file_rows);
-}
+void VerificationTables::discard_file() { rows_.clear(); }
 
 void VerificationTables::on_header(const ResultHeader& header) {
-  if (header_written_) return;
-  std::string line =
-      "rup_mag,dist_rrup,site_site_class,rup_fault_type,rup_event_type,result_type,damping";
-  for (const std::string& label : header.labels) {
-    line += ',';
-    append_csv_field(line, verification_column(label));
+  if (!labels_) {
+    labels_ = header.labels;
+    std::vector<std::string> columns;
+    for (const std::string& label : header.labels) columns.push_back(verification_column(label));
+    // A table of an earlier call is known by how its header begins.
+    writer_.emplace(prefix_, verification_header(columns),
+                    [this](const std::filesystem::path& place, std::string_view content) {
+                      return output_.write(place, content, "rup_mag,");
+                    });
   }
-  line += '\n';
-  mean_.rows.insert(0, line);
-  stddev_.rows.insert(0, line);
-  mean_.file_rows += line.size();
-  stddev_.file_rows += line.size();
-  header_written_ = true;
+  file_fits_ = header.labels == *labels_;
 }
 
 void VerificationTables::on_record(const ResultRecord& record) {
-  if (problem_) return;  // nothing more is written
+  if (!file_fits_) return;
   const std::string_view line = record.line;
-  std::string leading = prefix_;
+  std::string leading = leading_;
   leading += rrup_text(ResultKind::grid, line);
-  for (const std::string* code :
-       {&scenario_.site_class, &scenario_.fault_type, &scenario_.event_type}) {
-    leading += ',';
-    append_csv_field(leading, *code);
-  }
-  mean_.rows += leading + ",MEAN,5";
-  stddev_.rows += leading + ",TOTAL_STDDEV,5";
+  leading += ',';
+  leading += siteclass_byte(scenario_.site_class);
+  std::string mean = leading + ",MEAN,5";
+  std::string stddev = leading + ",TOTAL_STDDEV,5";
   for (int i = 0; i < n; ++i) {
     const std::string_view median = value_text(ResultKind::grid, line, i);
-    mean_.rows += ',';
-    mean_.rows += median;
-    stddev_.rows += ',';
-    append_sigma_ln(stddev_.rows, median, value_text(ResultKind::grid, line, i + 2 * n));
+    mean += ',';
+    mean += median;
+    stddev += ',';
+    append_sigma_ln(stddev, median, value_text(ResultKind::grid, line, i + 2 * n));
   }
-  mean_.rows += '\n';
-  stddev_.rows += '\n';
+  mean += '\n';
+  stddev += '\n';
+  rows_.push_back(
+      {std::move(mean), std::move(stddev), !Mw_in_range(Mw_) || !Rrup_in_range(record.rrup)});
 }
 
-void VerificationTables::write_out(Table& table) {
-  if (table.file == nullptr || table.rows.size() < (std::size_t{1} << 20)) return;
-  if (!table.file->write(table.rows)) return fail();
-  table.rows.clear();
+void VerificationTables::commit_file() {
+  if (!file_fits_ && !problem_) {
+    problem_ =
+        PlotError{exit_data_error, file_name_ +
+                                       " has other labels than the first file drawn: its rows "
+                                       "are not in the verification tables"};
+  }
+  if (writer_ && file_fits_) {
+    for (const Row& row : rows_) {
+      if (PlotProblem problem = writer_->add(scenario_.fault_type, scenario_.event_type,
+                                             row.outside_range, row.mean, row.stddev)) {
+        if (!problem_ || problem->exit_status == exit_usage_error) problem_ = problem;
+        break;
+      }
+    }
+  }
+  rows_.clear();
+  file_fits_ = true;
 }
 
 PlotProblem VerificationTables::close() {
-  for (Table* table : {&mean_, &stddev_}) {
-    if (table->file == nullptr) continue;
-    if (!table->file->write(table->rows) || !table->file->close()) fail();
-    table->file = nullptr;
+  commit_file();
+  if (writer_) {
+    if (PlotProblem problem = writer_->finish()) {
+      if (!problem_ || problem->exit_status == exit_usage_error) problem_ = problem;
+    }
+    written_ = writer_->written();
   }
   return problem_;
 }

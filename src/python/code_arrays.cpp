@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/categorical_terms.h"
+#include "python/arguments.h"
 #include "textio/endings.h"
 
 namespace gmimp::python {
@@ -102,7 +103,7 @@ Code code_from_object(PyObject* item, const CodeArgument& argument, const std::s
     return builder.code();
   }
   throw py::type_error(std::string(argument.name) + where + " must be str or bytes, not " +
-                       std::string(py::str(py::type::handle_of(item).attr("__name__"))));
+                       given_text(item));
 }
 
 PyObject* object_at(const char* element) {
@@ -126,24 +127,33 @@ py::array code_array(py::handle value) {
 
 [[noreturn]] void unknown_code(const py::array& codes, py::ssize_t e,
                                const CodeArgument& argument) {
-  std::vector<py::ssize_t> shape(codes.shape(), codes.shape() + codes.ndim());
-  const std::string shown = py::repr(codes.attr("item")(e));
-  throw py::value_error(std::string(argument.message) + ": " + argument.name +
-                        index_text(e, shape) + " = " + shown + " is none of " + argument.literals);
+  refuse_element(argument.message, argument.name, codes, e,
+                 std::string(" is none of ") + argument.literals, argument.literals);
 }
 
 }  // namespace
 
 py::array number_argument(py::handle value, const char* name, const char* dtype) {
   const py::module_ numpy = py::module_::import("numpy");
-  const py::array array = numpy.attr("asarray")(value);
-  const char kind = array.dtype().kind();
-  if (kind != 'i' && kind != 'u' && kind != 'f') {
-    throw py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
-                         std::string(py::str(array.dtype())));
+  const auto refuse = [&] {
+    std::string given = given_text(value);
+    if (py::isinstance<py::array>(value)) {
+      given = "an array of " + std::string(py::str(value.attr("dtype")));
+    }
+    return py::type_error(std::string(name) + " must be a number or an array of numbers, not " +
+                          given);
+  };
+  py::array array;
+  try {
+    array = numpy.attr("asarray")(value);
+  } catch (const py::error_already_set& error) {
+    // A ragged list, or an object numpy cannot take as an array.
+    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
+    throw refuse();
   }
-  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype),
-                               py::arg("order") = "C");
+  const char kind = array.dtype().kind();
+  if (kind != 'i' && kind != 'u' && kind != 'f') throw refuse();
+  return numpy.attr("asarray")(array, py::arg("dtype") = numpy.attr(dtype), py::arg("order") = "C");
 }
 
 std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape) {
@@ -161,12 +171,42 @@ std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& s
   return text + "]";
 }
 
+void refuse_element(std::string_view program_message, const char* argument, const py::array& values,
+                    py::ssize_t flat_index, const std::string& why, const std::string& expected) {
+  const std::vector<py::ssize_t> shape(values.shape(), values.shape() + values.ndim());
+  // A number as numpy shows its own type (200.00008 for a float32), a code as Python does.
+  const bool number =
+      values.dtype().kind() != 'U' && values.dtype().kind() != 'S' && values.dtype().kind() != 'O';
+  const py::object value = number ? py::object(values.attr("flat")[py::int_(flat_index)])
+                                  : values.attr("item")(flat_index);
+  const std::string shown = number ? std::string(py::str(value)) : std::string(py::repr(value));
+  const py::object index =
+      py::module_::import("numpy").attr("unravel_index")(flat_index, values.attr("shape"));
+  py::tuple plain_index(py::len(index));
+  for (std::size_t k = 0; k < plain_index.size(); ++k) {
+    plain_index[k] = py::int_(index[py::int_(k)]);
+  }
+  const std::string text = std::string(program_message) + ": " + argument +
+                           index_text(flat_index, shape) + " = " + shown + why;
+  py::object error = py::reinterpret_borrow<py::object>(PyExc_ValueError)(text);
+  error.attr("argument") = argument;
+  error.attr("index") = plain_index;
+  error.attr("value") = value;
+  error.attr("program_message") = py::str(std::string(program_message));
+  error.attr("expected") = expected;
+  PyErr_SetObject(PyExc_ValueError, error.ptr());
+  throw py::error_already_set();
+}
+
 py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argument) {
   const py::array array = code_array(value);
   const char kind = array.dtype().kind();
   if (kind != 'U' && kind != 'S' && kind != 'O') {
+    const std::string given = py::isinstance<py::array>(value)
+                                  ? "an array of " + std::string(py::str(array.dtype()))
+                                  : given_text(value);
     throw py::type_error(std::string(argument.name) + " must be str or an array of str, not " +
-                         std::string(py::str(array.dtype())));
+                         given);
   }
   std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
   py::array_t<LineNumber> lines(shape);

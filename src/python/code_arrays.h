@@ -45,4 +45,13 @@ py::array_t<LineNumber> match_codes(py::handle value, const CodeArgument& argume
 // "[2, 0]" for an element's flat index in an array of `shape`; "" for a 0-d array.
 std::string index_text(py::ssize_t flat_index, const std::vector<py::ssize_t>& shape);
 
+// Raises the ValueError of an element the model refuses: the text is `program_message`,
+// ": ", the argument, the element's index and its value, then `why`. The error carries
+// them for a caller that names the element in its own terms: argument (str), index (a
+// tuple, () for a 0-d array), value (the element), program_message (str) and expected
+// (str, what the argument allows).
+[[noreturn]] void refuse_element(std::string_view program_message, const char* argument,
+                                 const py::array& values, py::ssize_t flat_index,
+                                 const std::string& why, const std::string& expected);
+
 }  // namespace gmimp::python

@@ -1,6 +1,6 @@
 # Type hints of the gmimp module (a C++ extension); see docs/python.md.
 import os
-from typing import Any, Mapping, NamedTuple, Optional, Sequence, Union
+from typing import Any, Mapping, NamedTuple, Optional, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -33,21 +33,32 @@ class CoefficientTable:
         """Every line of the file, read-only, shape (K, 23)."""
     @property
     def path(self) -> str: ...
+    def index_of(self, label: Union[str, float]) -> int:
+        """The index of the measure a label ('SA(1.0s)', 'PGA') or a period in seconds names,
+        matched as spectrum matches periods; ValueError when none does."""
 
 class Prediction(NamedTuple):
-    """Five float32 arrays of shape broadcast_shape + (23,)."""
+    """Five float32 arrays of shape broadcast_shape + (23,); indexed by a label
+    (p["SA(1.0s)"]: the five arrays of that measure) or a list of labels."""
 
     median: _Float32Array
     median_minus_sigma: _Float32Array
     median_plus_sigma: _Float32Array
     ln_median: _Float32Array
     sigma: _Float32Array
+    # The table's labels, from predict; None for a prediction indexed by label.
+    labels: Optional[tuple[str, ...]]
+    @overload
+    def __getitem__(self, key: Union[str, list[Union[str, float]]]) -> Prediction: ...
+    @overload
+    def __getitem__(self, key: int) -> _Float32Array: ...
     def at_epsilon(self, eps: _Reals) -> _Float32Array:
         """exp(ln_median + eps * sigma) in binary32; eps broadcasts like predict's arguments."""
     def quantile(self, q: _Reals) -> _Float32Array:
         """The q-quantile (0 < q < 1): at_epsilon(Phi^-1(q))."""
     def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]:
-        """P(measure > level) in the model's lognormal distribution, float64."""
+        """P(measure > level) in the model's lognormal distribution, float64; level
+        broadcasts against the whole shape (..., 23), one level per measure on its last axis."""
 
 class Spectrum(NamedTuple):
     """The periods (float64 (P,)) and five float32 arrays of shape broadcast_shape + (P,)."""
@@ -61,6 +72,15 @@ class Spectrum(NamedTuple):
     def at_epsilon(self, eps: _Reals) -> _Float32Array: ...
     def quantile(self, q: _Reals) -> _Float32Array: ...
     def exceedance_probability(self, level: _Reals) -> npt.NDArray[np.float64]: ...
+
+class VerificationFiles(NamedTuple):
+    """A pair of verification tables and the GSIM arguments of its rows."""
+
+    mean: str
+    stddev: str
+    fault_type: str
+    event_type: str
+    allow_outside_range: bool
 
 class ResultFile:
     """A result file read back by read_results."""
@@ -119,11 +139,96 @@ def verification_table(
     fault_type: _Codes,
     event_type: _Codes,
     allow_outside_range: bool = False,
-) -> tuple[str, str]:
-    """Writes <prefix>_MEAN.csv and <prefix>_TOTAL_STDDEV.csv; returns their paths."""
+) -> list[VerificationFiles]:
+    """Writes the tables OpenQuake's checker reads, a pair per set of GSIM arguments
+    (<prefix>_<fault>_<event>_MEAN.csv, ..._TOTAL_STDDEV.csv; _allow_outside_range_ for
+    the scenarios outside the range; numbered pairs where a file would pass 600,000
+    bytes); returns the pairs."""
 
 def distance_grid(rrup_min: float, rrup_max: float, n: int) -> _Float32Array:
     """The program's log-spaced grid of n distances in km, float32 (n,)."""
 
 def read_results(path: _Path) -> ResultFile:
     """Reads a distance-grid or specific-sites result file."""
+
+# ---- From a rupture's geometry: distances, scenario maps, control files.
+
+_Float64Array = npt.NDArray[np.float64]
+_Trace = Union[Sequence[tuple[float, float]], npt.ArrayLike]
+
+class RuptureDistances(NamedTuple):
+    """Distances in km of sites from a rupture, float64 of the sites' broadcast shape."""
+
+    rrup: _Float64Array
+    rjb: _Float64Array
+    rx: _Float64Array
+
+def rupture_distances(
+    trace: _Trace,
+    dip: float,
+    top_depth: float,
+    bottom_depth: float,
+    lon: _Reals,
+    lat: _Reals,
+) -> RuptureDistances:
+    """Rrup, Rjb and Rx of sites (degrees) from a fault trace, a dip and two depths (km)."""
+
+class ScenarioMap(NamedTuple):
+    """A measure on a longitude-latitude grid around a rupture (arrays (n_lat, n_lon))."""
+
+    lon: _Float64Array
+    lat: _Float64Array
+    rrup: _Float64Array
+    rjb: _Float64Array
+    rx: _Float64Array
+    value: _Float32Array
+    label: str
+    epsilon: float
+    site_class: str
+    scenario: str
+    trace: _Float64Array
+    outline: _Float64Array
+    def svg(
+        self,
+        path: Optional[_Path] = None,
+        *,
+        unit: Optional[str] = None,
+        sites: Optional[_Trace] = None,
+    ) -> str:
+        """The map as an SVG figure, returned and written to path when given."""
+
+def scenario_map(
+    table: CoefficientTable,
+    trace: _Trace,
+    dip: float,
+    top_depth: float,
+    bottom_depth: float,
+    *,
+    mw: float,
+    fault_type: str,
+    event_type: str,
+    site_class: str,
+    measure: Union[str, int],
+    eps: Optional[float] = None,
+    q: Optional[float] = None,
+    margin_km: float = 50.0,
+    shape: tuple[int, int] = (200, 200),
+    lon: Optional[npt.ArrayLike] = None,
+    lat: Optional[npt.ArrayLike] = None,
+    allow_outside_range: bool = False,
+) -> ScenarioMap:
+    """The measure's values on a grid around the rupture, each predict's at its Rrup."""
+
+def write_control(
+    path: _Path,
+    *,
+    mw: float,
+    event_type: str,
+    fault_type: str,
+    site_classes: Sequence[str],
+    rrup_min: float,
+    rrup_max: float,
+    n_distances: int,
+    sites: Optional[Mapping[str, Any]] = None,
+) -> None:
+    """Writes a control file the console program runs as given (sites: specific-sites mode)."""

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "model/float_environment.h"
-#include "numeric/elementary.h"
+#include "model/prediction.h"
+#include "python/arguments.h"
 #include "python/code_arrays.h"
 
 namespace gmimp::python {
@@ -16,21 +17,40 @@ namespace {
 
 using Shape = std::vector<py::ssize_t>;
 
-// The argument, ln_median and sigma of `self` brought to one shape: the argument's
-// shape broadcast against the prediction's, the measures' axis last, each C-ordered.
+// The argument, ln_median and sigma of `self` brought to one shape, each C-ordered.
 struct Operands {
   py::array argument;
   py::array_t<float> ln_median, sigma;
   Shape shape;
 };
 
-Operands operands(py::handle self, const py::array& argument) {
+// How an argument meets the prediction's shape S + (n,): against S, with the measures'
+// axis appended to it (eps and q: one per scenario), or against S + (n,) itself as
+// numpy broadcasts (level: a last axis of n gives one per measure).
+enum class Broadcast { per_scenario, numpy_way };
+
+Operands operands(py::handle self, const py::array& argument, Broadcast broadcast) {
   const py::module_ numpy = py::module_::import("numpy");
   const py::object ln_median = self.attr("ln_median");
   const py::object sigma = self.attr("sigma");
-  const py::object per_measure = argument[py::make_tuple(py::ellipsis(), py::none())];
-  const py::tuple shape =
-      numpy.attr("broadcast_shapes")(per_measure.attr("shape"), ln_median.attr("shape"));
+  const py::object per_measure = broadcast == Broadcast::per_scenario
+                                     ? argument[py::make_tuple(py::ellipsis(), py::none())]
+                                     : py::object(argument);
+  const py::object shapes_met = numpy.attr("broadcast_shapes");
+  py::tuple shape;
+  try {
+    shape = shapes_met(per_measure.attr("shape"), ln_median.attr("shape"));
+  } catch (const py::error_already_set& error) {
+    if (!error.matches(PyExc_ValueError)) throw;
+    const std::string given = py::str(argument.attr("shape"));
+    const std::string own = py::str(ln_median.attr("shape"));
+    throw py::value_error(
+        broadcast == Broadcast::per_scenario
+            ? "an argument of shape " + given + " does not broadcast against the prediction's " +
+                  "shape " + own + " without its last axis"
+            : "level of shape " + given + " does not broadcast against the prediction's shape " +
+                  own + " (a last axis of the measures' length gives one level per measure)");
+  }
   const auto spread = [&](const py::object& a) {
     return numpy.attr("ascontiguousarray")(numpy.attr("broadcast_to")(a, shape));
   };
@@ -39,7 +59,8 @@ Operands operands(py::handle self, const py::array& argument) {
 }
 
 py::array_t<float> at_epsilon(py::handle self, py::handle eps) {
-  const Operands o = operands(self, number_argument(eps, "eps", "float32"));
+  const Operands o =
+      operands(self, number_argument(eps, "eps", "float32"), Broadcast::per_scenario);
   py::array_t<float> out(o.shape);
   const auto n = static_cast<std::size_t>(out.size());
   const auto* e = static_cast<const float*>(o.argument.data());
@@ -74,7 +95,8 @@ py::array_t<float> quantile(py::handle self, py::handle q) {
 }
 
 py::array_t<double> exceedance_probability(py::handle self, py::handle level) {
-  const Operands o = operands(self, number_argument(level, "level", "float64"));
+  const Operands o =
+      operands(self, number_argument(level, "level", "float64"), Broadcast::numpy_way);
   py::array_t<double> out(o.shape);
   const auto n = static_cast<std::size_t>(out.size());
   const auto* x = static_cast<const double*>(o.argument.data());
@@ -116,18 +138,16 @@ The probability that the measure exceeds `level` in the model's lognormal
 distribution: P = erfc((ln(level) - ln_median) / (sigma * sqrt(2))) / 2.
 
 level: a number or an array of levels in the units of the coefficient table; it
-  broadcasts as at_epsilon's eps does (the same level for every measure: index the
-  last axis for one measure). A level of 0 or below gives 1.
-Returns float64 of shape broadcast(level.shape, shape) + (n,), computed in binary64
+  broadcasts against the prediction's shape (..., n) as numpy broadcasts: a number is
+  the same level for every measure, an array whose last axis has n entries gives one
+  level per measure, and levels[:, None, ...] add axes of their own in front (for
+  example levels[:, None] against a prediction of one scenario, shape (n,), gives a
+  curve per measure). A level of 0 or below gives 1.
+Returns float64 of shape broadcast(level.shape, shape + (n,)), computed in binary64
 from the float32 ln_median and sigma with the C library's log and erfc (relative error
 of a few 1e-16 times (1 + z**2), z the number of standard deviations).)";
 
 }  // namespace
-
-float value_at_epsilon(float ln_median, float sigma, float eps) {
-  const float spread = eps * sigma;
-  return elementary::exp(ln_median + spread);
-}
 
 double standard_normal_quantile(double p) {
   // By symmetry, the lower tail: 1 - p is exact for p >= 0.5.
@@ -160,14 +180,33 @@ double exceedance(double level, float ln_median, float sigma) {
   return 0.5 * std::erfc(z * inv_sqrt2);
 }
 
+namespace {
+
+// A method of one argument, bound as the module binds its functions' arguments.
+// REQUIRES: `signature` lives as long as the module.
+template <auto method>
+void add_method(const py::object& type, const char* name, const Signature& signature,
+                const char* doc) {
+  const auto call = [&signature](py::handle self, const py::args& args, const py::kwargs& kwargs) {
+    return method(self, bind_arguments(signature, args, kwargs)[0]);
+  };
+  py::options options;
+  options.disable_function_signatures();
+  type.attr(name) = py::cpp_function(call, py::name(name), py::is_method(type),
+                                     (text_signature(signature) + doc).c_str());
+}
+
+}  // namespace
+
 void add_lognormal_methods(const py::object& type) {
-  type.attr("at_epsilon") = py::cpp_function(&at_epsilon, py::name("at_epsilon"),
-                                             py::is_method(type), py::arg("eps"), at_epsilon_doc);
-  type.attr("quantile") = py::cpp_function(&quantile, py::name("quantile"), py::is_method(type),
-                                           py::arg("q"), quantile_doc);
-  type.attr("exceedance_probability") =
-      py::cpp_function(&exceedance_probability, py::name("exceedance_probability"),
-                       py::is_method(type), py::arg("level"), exceedance_doc);
+  static const Signature eps{"at_epsilon", {{"eps", "a number or an array of numbers"}}, true};
+  static const Signature q{
+      "quantile", {{"q", "a probability between 0 and 1, or an array of them"}}, true};
+  static const Signature level{
+      "exceedance_probability", {{"level", "a level or an array of levels"}}, true};
+  add_method<&at_epsilon>(type, "at_epsilon", eps, at_epsilon_doc);
+  add_method<&quantile>(type, "quantile", q, quantile_doc);
+  add_method<&exceedance_probability>(type, "exceedance_probability", level, exceedance_doc);
 }
 
 }  // namespace gmimp::python

@@ -11,6 +11,7 @@
 #include "model/float_environment.h"
 #include "numeric/elementary.h"
 #include "plot/label_period.h"
+#include "python/arguments.h"
 #include "python/code_arrays.h"
 #include "python/lognormal.h"
 #include "python/predict_binding.h"
@@ -163,6 +164,25 @@ binary32 (T, T1, T2 rounded to float32 first, the correctly rounded ln and exp).
 Raises ValueError for a period outside the tabulated range (or not a number, or a
 label without a period), and as predict does.)";
 
+const Signature& spectrum_signature() {
+  static const Signature signature = [] {
+    Signature s{"spectrum",
+                {{"table", "a gmimp.CoefficientTable, from gmimp.load_table"},
+                 {"periods",
+                  "a period in seconds or a label such as 'SA(1.0s)', or a "
+                  "sequence of them"}}};
+    for (const Parameter& p : scenario_parameters(false)) s.parameters.push_back(p);
+    return s;
+  }();
+  return signature;
+}
+
+py::object spectrum_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(spectrum_signature(), args, kwargs);
+  return spectrum(table_argument(a[0], "spectrum"), a[1], a[2], a[3], a[4], a[5], a[6],
+                  flag_argument(a[7], "allow_outside_range", false));
+}
+
 }  // namespace
 
 MeasureLabels table_labels(const LoadedTable& loaded) {
@@ -183,9 +203,10 @@ void add_spectrum_binding(py::module_& module) {
   add_lognormal_methods(type);
   module.add_object("Spectrum", type);
   spectrum_type = type.release().ptr();
-  module.def("spectrum", &spectrum, py::arg("table"), py::arg("periods"), py::arg("mw"),
-             py::arg("rrup"), py::arg("site_class"), py::arg("fault_type"), py::arg("event_type"),
-             py::kw_only(), py::arg("allow_outside_range") = false, spectrum_doc);
+  py::options options;
+  options.disable_function_signatures();
+  module.def("spectrum", &spectrum_call,
+             (text_signature(spectrum_signature()) + spectrum_doc).c_str());
 }
 
 }  // namespace gmimp::python

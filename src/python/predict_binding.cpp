@@ -12,6 +12,8 @@
 #include "model/prediction.h"
 #include "python/code_arrays.h"
 #include "python/lognormal.h"
+#include "python/measure_lookup.h"
+#include "python/period_interpolation_binding.h"
 #include "python/prediction_loop.h"
 #include "python/table_binding.h"
 
@@ -22,10 +24,6 @@ using Shape = std::vector<py::ssize_t>;
 
 // The Prediction type, made when the module is loaded and kept by it.
 PyObject* prediction_type = nullptr;
-
-Shape shape_of(const py::array& array) {
-  return Shape(array.shape(), array.shape() + array.ndim());
-}
 
 // `value` as a C-ordered float32 array of its own shape: each number rounded to the
 // nearest binary32 (ties to even), as numpy converts.
@@ -45,10 +43,10 @@ void check_range(const py::array_t<float>& values, const char* name, Outcome (*c
   for (py::ssize_t e = 0; e < values.size(); ++e) {
     const Outcome checked = check(data[e]);
     if (checked.goes_on()) continue;
-    throw py::value_error(std::string(checked.message()) + ": " + name +
-                          index_text(e, shape_of(values)) + " = " + shown(data[e]) +
-                          " is outside " + range +
-                          " (allow_outside_range=True predicts it all the same)");
+    refuse_element(checked.message(), name, values, e,
+                   std::string(" is outside ") + range +
+                       " (allow_outside_range=True predicts it all the same)",
+                   range);
   }
 }
 
@@ -111,10 +109,38 @@ py::object predict_table(const std::shared_ptr<LoadedTable>& table, py::handle M
     predict_elements(table->table, inputs, written);
   }
   const py::object type = py::reinterpret_borrow<py::object>(prediction_type);
-  return type(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4]);
+  py::object prediction = type(outputs[0], outputs[1], outputs[2], outputs[3], outputs[4]);
+  py::tuple labels(n_measures);
+  const MeasureLabels table_label = table_labels(*table);
+  for (int i = 0; i < n_measures; ++i)
+    labels[static_cast<std::size_t>(i)] = py::str(table_label[i]);
+  prediction.attr("labels") = labels;
+  return prediction;
 }
 
 namespace {
+
+// One number, rounded to float32 as predict rounds its arguments.
+float real_scalar(py::handle value, const char* name) {
+  const py::array array = real_argument(value, name);
+  if (array.ndim() != 0) {
+    throw py::type_error(std::string(name) + " must be one number, not an array of shape " +
+                         std::string(py::str(array.attr("shape"))));
+  }
+  return *static_cast<const float*>(array.data());
+}
+
+std::int64_t count_argument(py::handle value, const char* name) {
+  if (!py::isinstance<py::bool_>(value)) {
+    if (PyObject* index = PyNumber_Index(value.ptr())) {
+      const long long n = PyLong_AsLongLong(index);
+      Py_DECREF(index);
+      if (!(n == -1 && PyErr_Occurred())) return n;
+    }
+    PyErr_Clear();
+  }
+  throw py::type_error(std::string(name) + " must be an integer, not " + given_text(value));
+}
 
 py::array_t<float> grid(float Rrup_min, float Rrup_max, std::int64_t n) {
   const auto No_dis1 = static_cast<std::int32_t>(
@@ -195,24 +221,103 @@ message first: 'ERROR AND WARNING: Rrup_max BEYOND APPLICABLE RANGE' for rrup_ma
 200, 0 or below, or NaN; '... Rrup_min ...' for rrup_min 0 or below, or NaN;
 '... No.dis1 ...' for n below 2.)";
 
+// Prediction[label]: the five arrays of the measure a label names (without the measures'
+// axis), or of a list of labels (with it); any other key indexes the tuple.
+py::object prediction_item(const py::object& self, const py::object& key) {
+  const bool by_label = py::isinstance<py::str>(key) || py::isinstance<py::list>(key);
+  if (!by_label) {
+    PyObject* item = PyTuple_Type.tp_as_mapping->mp_subscript(self.ptr(), key.ptr());
+    if (item == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(item);
+  }
+  const py::object labels = self.attr("labels");
+  if (labels.is_none()) {
+    throw py::value_error("this prediction has no labels to find " + std::string(py::repr(key)) +
+                          " by (a prediction of one measure, or one not made by predict)");
+  }
+  MeasureLabels names;
+  for (int i = 0; i < n_measures; ++i) names[i] = labels[py::int_(i)].cast<std::string>();
+  py::object index;
+  if (py::isinstance<py::str>(key)) {
+    index = py::int_(measure_index(names, key));
+  } else {
+    py::list indices;
+    for (const py::handle item : key) indices.append(measure_index(names, item));
+    index = indices;
+  }
+  const py::tuple at = py::make_tuple(py::ellipsis(), index);
+  py::list fields;
+  for (const py::handle field : py::reinterpret_borrow<py::tuple>(self)) fields.append(field[at]);
+  return py::type::handle_of(self)(*fields);
+}
+
+}  // namespace
+
+std::vector<Parameter> scenario_parameters(bool keyword_only) {
+  return {{"mw", "the moment magnitude: a number or an array of numbers", nullptr, keyword_only},
+          {"rrup", "the rupture distance in km: a number or an array of numbers", nullptr,
+           keyword_only},
+          {"site_class", "'I', 'II' or 'III', or an array of them", nullptr, keyword_only},
+          {"fault_type", "'TF', 'TS', 'SS', 'NS', 'NF' or 'U', or an array of them", nullptr,
+           keyword_only},
+          {"event_type", "'M' (mainshock) or 'A' (aftershock), or an array of them", nullptr,
+           keyword_only},
+          {"allow_outside_range", "True or False", "False", true}};
+}
+
+namespace {
+
+const Signature& predict_signature() {
+  static const Signature signature = [] {
+    Signature s{"predict", {{"table", "a gmimp.CoefficientTable, from gmimp.load_table"}}};
+    for (const Parameter& p : scenario_parameters(false)) s.parameters.push_back(p);
+    return s;
+  }();
+  return signature;
+}
+
+const Signature grid_signature{"distance_grid",
+                               {{"rrup_min", "the smallest distance in km, a number"},
+                                {"rrup_max", "the largest distance in km, a number"},
+                                {"n", "the number of distances, an integer"}}};
+
+py::object predict_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(predict_signature(), args, kwargs);
+  return predict_table(table_argument(a[0], "predict"), a[1], a[2], a[3], a[4], a[5],
+                       flag_argument(a[6], "allow_outside_range", false));
+}
+
+py::array_t<float> grid_call(const py::args& args, const py::kwargs& kwargs) {
+  const std::vector<py::object> a = bind_arguments(grid_signature, args, kwargs);
+  return grid(real_scalar(a[0], "rrup_min"), real_scalar(a[1], "rrup_max"),
+              count_argument(a[2], "n"));
+}
+
 }  // namespace
 
 void add_predict_binding(py::module_& module) {
   const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
-  py::object type = namedtuple(
+  const py::object fields = namedtuple(
       "Prediction",
       py::make_tuple("median", "median_minus_sigma", "median_plus_sigma", "ln_median", "sigma"),
       py::arg("module") = "gmimp");
-  type.attr("__doc__") = prediction_doc;
+  // A subclass without __slots__, so that each prediction can carry its table's labels.
+  py::dict namespace_;
+  namespace_["__doc__"] = prediction_doc;
+  namespace_["__module__"] = "gmimp";
+  namespace_["labels"] = py::none();
+  py::object type = py::module_::import("builtins")
+                        .attr("type")("Prediction", py::make_tuple(fields), namespace_);
+  type.attr("__getitem__") =
+      py::cpp_function(&prediction_item, py::name("__getitem__"), py::is_method(type));
   add_lognormal_methods(type);
   module.add_object("Prediction", type);
   prediction_type = type.release().ptr();
 
-  module.def("predict", &predict_table, py::arg("table"), py::arg("mw"), py::arg("rrup"),
-             py::arg("site_class"), py::arg("fault_type"), py::arg("event_type"), py::kw_only(),
-             py::arg("allow_outside_range") = false, predict_doc);
-  module.def("distance_grid", &grid, py::arg("rrup_min"), py::arg("rrup_max"), py::arg("n"),
-             grid_doc);
+  py::options options;
+  options.disable_function_signatures();
+  module.def("predict", &predict_call, (text_signature(predict_signature()) + predict_doc).c_str());
+  module.def("distance_grid", &grid_call, (text_signature(grid_signature) + grid_doc).c_str());
 }
 
 }  // namespace gmimp::python

@@ -15,6 +15,7 @@
 
 #include "plot/label_period.h"
 #include "plot/measure_units.h"
+#include "python/arguments.h"
 #include "results/result_reading.h"
 
 namespace gmimp::python {
@@ -116,6 +117,7 @@ py::object texts(const std::vector<std::string>& values) {
 }
 
 ResultFile read_results(py::handle path) {
+  path_argument(path, "read_results", "path");
   ResultFile file;
   file.path = py::str(py::module_::import("os").attr("fsdecode")(path));
   const std::string bytes_path = py::bytes(py::module_::import("os").attr("fsencode")(path));
@@ -283,9 +285,18 @@ Raises OSError when the file cannot be read, ValueError naming the line when it 
 not have the layout of a result file (a line of the wrong length, a field that is not a
 number, a file that ends inside a line).)";
 
+const Signature read_signature{"read_results",
+                               {{"path", "the result file: str, bytes or os.PathLike"}}};
+const Signature dataframe_signature{
+    "to_dataframe",
+    {{"units", "a mapping of labels to units, such as {'PGA': 'g'}", "None", true}},
+    true};
+
 }  // namespace
 
 void add_results_binding(py::module_& module) {
+  py::options options;
+  options.disable_function_signatures();
   py::class_<ResultFile>(module, "ResultFile", result_file_doc)
       .def_readonly("path", &ResultFile::path)
       .def_property_readonly(
@@ -307,10 +318,20 @@ void add_results_binding(py::module_& module) {
                     (file.kind == ResultKind::grid ? "distance grid, " : "specific sites, ") +
                     std::to_string(file.lines) + " lines>";
            })
-      .def("to_dataframe", &to_dataframe, py::kw_only(), py::arg("units") = py::none(),
-           to_dataframe_doc);
+      .def(
+          "to_dataframe",
+          [](const ResultFile& file, const py::args& args, const py::kwargs& kwargs) {
+            const py::object units = bind_arguments(dataframe_signature, args, kwargs)[0];
+            return to_dataframe(file, units ? units : py::none());
+          },
+          (text_signature(dataframe_signature) + to_dataframe_doc).c_str());
 
-  module.def("read_results", &read_results, py::arg("path"), read_results_doc);
+  module.def(
+      "read_results",
+      [](const py::args& args, const py::kwargs& kwargs) {
+        return read_results(bind_arguments(read_signature, args, kwargs)[0]);
+      },
+      (text_signature(read_signature) + read_results_doc).c_str());
 }
 
 }  // namespace gmimp::python

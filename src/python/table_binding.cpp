@@ -12,6 +12,9 @@
 #include "platform/memory.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
+#include "python/arguments.h"
+#include "python/measure_lookup.h"
+#include "python/period_interpolation_binding.h"
 #include "run/input_files.h"
 #include "textio/endings.h"
 #include "textio/notes.h"
@@ -39,12 +42,6 @@ py::str decoded(std::string_view bytes) {
   return py::reinterpret_steal<py::str>(text);
 }
 
-std::string file_system_path(py::handle path) {
-  const py::object os = py::module_::import("os");
-  const py::bytes encoded = os.attr("fsencode")(path);
-  return std::string(encoded);
-}
-
 // A missing file is refused without creating it: the console program's loader creates
 // a missing file empty (and then fails with 24), which a library must not do to a
 // caller's file system.
@@ -55,8 +52,17 @@ void refuse_missing_file(const std::string& path) {
   }
 }
 
-std::shared_ptr<LoadedTable> load_table(py::handle path) {
-  const std::string bytes_path = file_system_path(path);
+const Signature load_signature{
+    "load_table", {{"path", "the coefficient table's file: str, bytes or os.PathLike"}}};
+
+const Signature index_signature{
+    "index_of",
+    {{"label", "a label such as 'SA(1.0s)', 'PGA' or 'PGV', or a period in seconds"}},
+    true};
+
+std::shared_ptr<LoadedTable> load_table(const py::args& args, const py::kwargs& kwargs) {
+  const std::string bytes_path =
+      path_argument(bind_arguments(load_signature, args, kwargs)[0], "load_table", "path");
   refuse_missing_file(bytes_path);
   auto loaded = std::make_shared<LoadedTable>();
   Outcome outcome;
@@ -142,6 +148,8 @@ void add_table_binding(py::module_& module) {
   if (failure_error == nullptr) throw py::error_already_set();
   module.add_object("FailureError", py::handle(failure_error));
 
+  py::options options;
+  options.disable_function_signatures();
   py::class_<LoadedTable, std::shared_ptr<LoadedTable>>(module, "CoefficientTable", R"(
 A coefficient table as the program loads it: 23 intensity-measure labels and K >= 21
 coefficient lines of 23 binary32 values. Made by gmimp.load_table; never changes, so
@@ -176,10 +184,24 @@ one table can serve several threads at once. Picklable (for worker processes).)"
                     " coefficient lines from " + std::string(py::repr(decoded(loaded.full_path))) +
                     ">";
            })
+      .def(
+          "index_of",
+          [](const LoadedTable& loaded, const py::args& args, const py::kwargs& kwargs) {
+            return measure_index(table_labels(loaded),
+                                 bind_arguments(index_signature, args, kwargs)[0]);
+          },
+          (text_signature(index_signature) +
+           R"(The index (0 to 22) of the measure that `label` names, on the last axis of a
+prediction, matched as gmimp.spectrum matches periods: a label as it stands
+('SA(1.0s)'); 'PGA' or 'PGV' (any case) for the label that begins with them; a label
+or a number that carries a period ('SA(1s)', 1.0) for the spectral label at that
+period. Raises ValueError, naming what the table holds, when no measure matches.)")
+              .c_str())
       .def(py::pickle([](const LoadedTable& loaded) { return table_state(loaded); },
                       [](const py::tuple& state) { return table_from_state(state); }));
 
-  module.def("load_table", &load_table, py::arg("path"), R"(
+  module.def("load_table", &load_table,
+             (text_signature(load_signature) + R"(
 Reads a coefficient table with the program's own loader.
 
 path: str, bytes or os.PathLike, the table file (the program's is
@@ -195,7 +217,8 @@ creates a missing table empty and then fails with 24, no file is created. The er
 note (error.__notes__, shown by a traceback) is the console program's line that says
 where: the file, the line and the text that could not be read. A UTF-8 byte-order mark
 at the start of the file is no part of the first label (the console program keeps it
-there and warns).)");
+there and warns).)")
+                 .c_str());
 }
 
 }  // namespace gmimp::python

@@ -2,6 +2,7 @@
 
 #include "model/categorical_terms.h"
 #include "results/result_layout.h"
+#include "results/result_lines.h"
 #include "textio/endings.h"
 #include "textio/formatted_record.h"
 
@@ -9,14 +10,9 @@ namespace gmimp {
 
 std::string grid_file_name(float Mw, const Code& event_type, const Code& fault_type,
                            const Code& site_class) {
-  static constexpr field_editor mw_edit[] = {fixed_editor(3, 1)};
-  const edit_value mw_value[] = {Mw};
-  Code mw_text;
-  edit_to_text(mw_text, mw_edit, mw_value);
-
   std::string name(layout::result_folder);
   name += layout::file_name_prefix;
-  name += mw_text.trimmed();
+  name += grid_name_magnitude(Mw);
   name += '-';
   name += event_type.trimmed();
   name += '-';

@@ -240,6 +240,12 @@ void put_header(char* line, ResultKind kind, LabelViews labels) {
   put_labels(out, labels);
 }
 
+std::string grid_name_magnitude(float Mw) {
+  char field[3];
+  fixed_field(field, 3, 1, Mw);
+  return std::string(trim_blanks(std::string_view(field, sizeof field)));
+}
+
 void put_grid_distance(char* line, float rrup) {
   exponent_field(line, layout::value_width, layout::value_digits, rrup);
 }

@@ -55,6 +55,10 @@ constexpr std::size_t value_offset(ResultKind kind, int k) {
 using LabelViews = std::span<const std::string_view, layout::measures_per_block>;
 void put_header(char* line, ResultKind kind, LabelViews labels);
 
+// The magnitude as the name of a distance-grid file shows it: Mw edited F3.1, without
+// blanks ("6.4" for 6.45, "7.8" for 7.8; asterisks when it does not fit).
+std::string grid_name_magnitude(float Mw);
+
 // The distance field of a grid data line (columns 1 to 15).
 void put_grid_distance(char* line, float rrup);
 

@@ -1,5 +1,5 @@
 // The figures beyond one scenario: --compare with its trellis, magnitude scaling and the
-// tables beside them, --epsilon, --periods, --verification; and what every figure must
+// tables beside them, --epsilon, --periods; and what every figure must
 // keep: a colour that means the site class alone, markers inside the frame.
 #include <gtest/gtest.h>
 
@@ -26,18 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProgramRun;
 using testing::quiet_run;
-
-std::vector<std::vector<std::string>> csv_rows(const fs::path& file) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(testing::read_bytes(file));
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::istringstream fields_in(line);
-    for (std::string field; std::getline(fields_in, field, ',');) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -92,7 +80,7 @@ TEST_F(Comparison, EveryScenarioOnSharedAxesPerSiteClassWithItsNumbersBeside) {
   EXPECT_EQ(uses_of(pga, class_i) + uses_of(pga, class_iii), 0);
 
   // The table: every line of the four files, the fields as the files have them.
-  const auto rows = csv_rows(plots / "compare_II_01_PGA.csv");
+  const auto rows = testing::csv_rows(plots / "compare_II_01_PGA.csv");
   ASSERT_EQ(rows.size(), 1 + 4 * 50u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "mw", "event_type", "fault_type",
                                                "site_class", "rrup", "measure", "median",
@@ -104,7 +92,7 @@ TEST_F(Comparison, EveryScenarioOnSharedAxesPerSiteClassWithItsNumbersBeside) {
                          testing::e15_7(first[0]).substr(2), testing::e15_7(first[23]).substr(2),
                          testing::e15_7(first[46]).substr(2)}));
   // The trellis: PGA, PGV, SA(0.2s), SA(1s) and SA(3s).
-  EXPECT_EQ(csv_rows(plots / "compare_II_trellis.csv").size(), 1 + 5 * 4 * 50u);
+  EXPECT_EQ(testing::csv_rows(plots / "compare_II_trellis.csv").size(), 1 + 5 * 4 * 50u);
 }
 
 TEST_F(Comparison, MagnitudeScalingAtTheDistancesBetweenGridLines) {
@@ -112,7 +100,7 @@ TEST_F(Comparison, MagnitudeScalingAtTheDistancesBetweenGridLines) {
   const fs::path plots = folder_ / "plots";
   EXPECT_FALSE(fs::exists(plots / "magnitude_scaling_M-TF.svg"));  // one magnitude only
   ASSERT_TRUE(fs::exists(plots / "magnitude_scaling_M-SS.svg"));
-  const auto rows = csv_rows(plots / "magnitude_scaling_M-SS.csv");
+  const auto rows = testing::csv_rows(plots / "magnitude_scaling_M-SS.csv");
   // 5 measures x 3 site classes x 3 distances x 3 magnitudes.
   ASSERT_EQ(rows.size(), 1 + 5 * 3 * 3 * 3u);
   // PGA of class I at 30 km and Mw 6.5: ln PGA linear in ln R between the grid lines.
@@ -181,7 +169,7 @@ TEST_F(Comparison, SpectraAtChosenPeriodsAreInterpolatedAndTabled) {
   options_.compare = false;
   options_.periods = {0.35, 1.0};
   ASSERT_EQ(quiet_run(options_), exit_success);
-  const auto rows = csv_rows(folder_ / "plots" / "6.5-M-TF_spectra.csv");
+  const auto rows = testing::csv_rows(folder_ / "plots" / "6.5-M-TF_spectra.csv");
   ASSERT_EQ(rows.size(), 1 + 3 * 3 * 2u);  // 3 classes, 3 distances, 2 periods
   // At 1 s the file's own SA(1s); at 0.35 s between SA(0.3s) and SA(0.4s), in log-log.
   int checked = 0;
@@ -217,28 +205,6 @@ TEST_F(Comparison, SpectraAtChosenPeriodsAreInterpolatedAndTabled) {
   EXPECT_EQ((*spaced)[0], 0.1);
   EXPECT_NEAR((*spaced)[1], 1.0, 1e-15);
   EXPECT_EQ((*spaced)[2], 10.0);
-}
-
-TEST_F(Comparison, VerificationTablesHoldTheFilesValuesInTheEnginesLayout) {
-  options_.compare = false;
-  options_.verification = dir_.path() / "gmimp";
-  ASSERT_EQ(quiet_run(options_), exit_success);
-  const auto mean = csv_rows(dir_.path() / "gmimp_MEAN.csv");
-  const auto stddev = csv_rows(dir_.path() / "gmimp_TOTAL_STDDEV.csv");
-  ASSERT_EQ(mean.size(), 1 + 12 * 50u);  // the twelve grid files, in name order
-  ASSERT_EQ(stddev.size(), mean.size());
-  EXPECT_EQ(
-      std::vector<std::string>(mean[0].begin(), mean[0].begin() + 10),
-      (std::vector<std::string>{"rup_mag", "dist_rrup", "site_site_class", "rup_fault_type",
-                                "rup_event_type", "result_type", "damping", "pga", "pgv", "0.04"}));
-  EXPECT_EQ(mean[0].back(), "6.0");
-  const float r = testing::log_grid(1, 200, 50)[0];
-  const testing::Values v = testing::plausible_values(5.5f, "I", r);
-  EXPECT_EQ(std::vector<std::string>(mean[1].begin(), mean[1].begin() + 8),
-            (std::vector<std::string>{"5.5", "0.1000000E+01", "I", "SS", "M", "MEAN", "5",
-                                      testing::e15_7(v[0]).substr(2)}));
-  EXPECT_EQ(stddev[1][5], "TOTAL_STDDEV");
-  EXPECT_NEAR(number(stddev[1][7]), std::log(v[46] / v[0]), 1e-5);
 }
 
 TEST(Colours, ASiteClassHasItsColourInEveryFigureWhateverTheOtherClasses) {

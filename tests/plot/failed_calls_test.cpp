@@ -74,9 +74,29 @@ ProgramRun plot(const std::vector<std::string>& args, const fs::path& directory,
   return testing::run_program("/bin/sh", shell, directory);
 }
 
-const std::vector<std::string> full_call = {"--csv", "-q", "--verification", "vt/gmimp"};
+// A call with the CSV, and one with the verification tables too; these need the
+// control file of a run, whose magnitude they hold, so that call draws one run.
+const std::vector<std::string> full_call = {"--csv", "-q"};
+const std::vector<std::string> verification_call = {"--csv", "-q", "--verification", "vt/gmimp"};
+// The grid of one_run, and a file size limit (in blocks of 512 bytes, or of 1024 where
+// the shell counts so) above each of its figures (76 KB) and below its MEAN table (320 KB).
+constexpr int one_run_distances = 300;
+constexpr int verification_blocks = 300;
 
-// Two scenarios and the specific sites, drawn once with the CSV and verification tables.
+// A call is refused or fails; each case, and what it says.
+struct Case {
+  const char* what;
+  std::function<void(const fs::path&)> prepare;
+  std::vector<std::string> args;
+  int file_blocks;  // 0: no file size limit
+  int exit_status;
+  const char* message;
+  bool for_root_too;  // a file mode does not stop root
+};
+
+// Two scenarios and the specific sites, drawn once with the CSV; or with `one_run`, the
+// run of one scenario (its control file and its files) drawn once with the verification
+// tables too.
 class FailedCalls : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,12 +104,36 @@ class FailedCalls : public ::testing::Test {
     testing::write_plausible_run(d() / "output", 7.0f, "M", "SS", 60, false);
     const ProgramRun earlier = plot(full_call, d());
     ASSERT_EQ(earlier.exit_status, 0) << earlier.err;
-    ASSERT_TRUE(fs::exists(d() / "vt" / "gmimp_MEAN.csv"));
+  }
+
+  void one_run() {
+    fs::remove_all(d());
+    fs::create_directories(d() / "input");
+    testing::write_bytes(d() / "input" / "Variables.ctl",
+                         testing::control_text("6.5", "M", "SS", one_run_distances));
+    testing::write_plausible_run(d() / "output", 6.5f, "M", "SS", one_run_distances, true);
+    call_ = verification_call;
+    const ProgramRun earlier = plot(call_, d());
+    ASSERT_EQ(earlier.exit_status, 0) << earlier.err;
+    ASSERT_TRUE(fs::exists(d() / "vt" / "gmimp_SS_M_MEAN.csv"));
+  }
+
+  // The call of the case leaves every file as it was, and the next call works.
+  void run_case(const Case& c) {
+    c.prepare(d());
+    const Tree before = tree(d());
+    const ProgramRun run = plot(c.args, d(), c.file_blocks);
+    EXPECT_EQ(run.exit_status, c.exit_status) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(changes(before, tree(d())), "") << c.what;
+    fs::permissions(d() / "output" / "plots", fs::perms::owner_all, fs::perm_options::add);
+    expect_next_call_works(c.what);
   }
 
   // A normal call after a failed one works and leaves nothing of the failed one behind.
   void expect_next_call_works(const std::string& what) {
-    const ProgramRun next = plot(full_call, d());
+    const ProgramRun next = plot(call_, d());
     EXPECT_EQ(next.exit_status, 0) << what << ": " << next.err;
     EXPECT_EQ(staging_files(tree(d())), std::vector<std::string>{}) << what;
   }
@@ -98,41 +142,18 @@ class FailedCalls : public ::testing::Test {
 
  private:
   testing::TempDir dir_;
+  std::vector<std::string> call_ = full_call;
 };
 
 TEST_F(FailedCalls, EachLeavesTheEarlierOutputAsItWasAndTheNextCallWorks) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path&)> prepare;
-    std::vector<std::string> args;
-    int file_blocks;  // 0: no file size limit
-    int exit_status;
-    const char* message;
-    bool for_root_too;  // a file mode does not stop root
-  };
   const auto nothing = [](const fs::path&) {};
   const Case cases[] = {
-      {"the --verification folder under a file",
-       [](const fs::path& d) { testing::write_bytes(d / "notes", "my notes\n"); },
-       {"--csv", "-q", "--verification", "notes/vt/gmimp"},
-       0,
-       1,
-       "gmimp-plot: cannot create the folder \"notes/vt\": \"notes\" is not a folder\n",
-       true},
       {"the output folder is a file",
-       nothing,
+       [](const fs::path& d) { testing::write_bytes(d / "notes", "my notes\n"); },
        {"-q", "--out", "notes"},
        0,
        1,
        "gmimp-plot: cannot create the folder \"notes\": \"notes\" is not a folder\n",
-       true},
-      {"a table of another program at the --verification prefix",
-       [](const fs::path& d) { testing::write_bytes(d / "vt" / "theirs_MEAN.csv", "a,b\n1,2\n"); },
-       {"--csv", "-q", "--verification", "vt/theirs"},
-       0,
-       2,
-       "gmimp-plot: vt/theirs_MEAN.csv was not written by gmimp-plot and is left alone: choose "
-       "another prefix with --verification\n",
        true},
       {"a page of another program in the output folder",
        [](const fs::path& d) {
@@ -167,22 +188,51 @@ TEST_F(FailedCalls, EachLeavesTheEarlierOutputAsItWasAndTheNextCallWorks) {
   };
   for (const Case& c : cases) {
     if (!c.for_root_too && ::geteuid() == 0) continue;
-    c.prepare(d());
-    const Tree before = tree(d());
-    const ProgramRun run = plot(c.args, d(), c.file_blocks);
-    EXPECT_EQ(run.exit_status, c.exit_status) << c.what << ": " << run.err;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
-    EXPECT_EQ(run.out, "") << c.what;
-    EXPECT_EQ(changes(before, tree(d())), "") << c.what;
-    fs::permissions(d() / "output" / "plots", fs::perms::owner_all, fs::perm_options::add);
-    expect_next_call_works(c.what);
+    run_case(c);
   }
+}
+
+TEST_F(FailedCalls, EachWithVerificationTablesLeavesTheEarlierOutputAsItWas) {
+  one_run();
+  const Case cases[] = {
+      {"the --verification folder under a file",
+       [](const fs::path& d) { testing::write_bytes(d / "notes", "my notes\n"); },
+       {"--csv", "-q", "--verification", "notes/vt/gmimp"},
+       0,
+       1,
+       "gmimp-plot: cannot create the folder \"notes/vt\": \"notes\" is not a folder\n",
+       true},
+      // The pairs are named from what they hold: met when they are written, after the
+      // figures, and then nothing of the call is put in place.
+      {"a table of another program at the --verification prefix",
+       [](const fs::path& d) {
+         testing::write_bytes(d / "vt" / "theirs_SS_M_MEAN.csv", "a,b\n1,2\n");
+       },
+       {"--csv", "-q", "--verification", "vt/theirs"},
+       0,
+       2,
+       "gmimp-plot: vt/theirs_SS_M_MEAN.csv was not written by gmimp-plot and is left alone: "
+       "choose another prefix with --verification\n"
+       "gmimp-plot: nothing was replaced or removed: the files of earlier calls are as they "
+       "were\n",
+       true},
+      {"the disk refuses a verification table",
+       [](const fs::path&) {},
+       {"-q", "--verification", "vt/gmimp"},
+       verification_blocks,
+       1,
+       "gmimp-plot: vt/gmimp_SS_M_MEAN.csv: cannot write: File too large\n"
+       "gmimp-plot: nothing was replaced or removed: the files of earlier calls are as they "
+       "were\n",
+       true},
+  };
+  for (const Case& c : cases) run_case(c);
 }
 
 // The call is stopped, its standard error full, when it comes to say that the second
 // scenario's files name a measure otherwise: after the figures of the first scenario
-// have been written, and the CSV and the verification tables in part (their grids are
-// long enough for several blocks of each), and before anything is put in place. It is
+// have been written, and the CSV in part (its grids are long enough for several blocks
+// of it), and before anything is put in place. It is
 // killed there.
 TEST_F(FailedCalls, AKilledCallLeavesTheEarlierOutputAndTheNextCallReplacesWhatItLeft) {
   testing::write_plausible_run(d() / "output", 6.5f, "M", "SS", 1000, true);
@@ -210,9 +260,8 @@ TEST_F(FailedCalls, AKilledCallLeavesTheEarlierOutputAndTheNextCallReplacesWhatI
   const std::vector<std::string> left = staging_files(after);
   for (const std::string& name : left) after.erase(name);
   EXPECT_EQ(changes(before, after), "");
-  for (const char* expected :
-       {"output/plots/.gmimp_results.csv.gmimp-plot-part", "vt/.gmimp_MEAN.csv.gmimp-plot-part",
-        "output/plots/.6.5-M-SS_spectra.svg.gmimp-plot-part"}) {
+  for (const char* expected : {"output/plots/.gmimp_results.csv.gmimp-plot-part",
+                               "output/plots/.6.5-M-SS_spectra.svg.gmimp-plot-part"}) {
     EXPECT_NE(std::find(left.begin(), left.end(), expected), left.end()) << expected;
   }
 
@@ -233,16 +282,17 @@ TEST_F(FailedCalls, AKilledCallLeavesTheEarlierOutputAndTheNextCallReplacesWhatI
 // An empty file, or one cut short, of gmimp-plot's own names and beginnings, as a call of
 // an earlier version could leave, is replaced; another program's file never is.
 TEST_F(FailedCalls, AnEmptyOrCutShortFileOfItsOwnIsReplaced) {
+  one_run();
   const fs::path plots = d() / "output" / "plots";
   const std::string page = testing::read_bytes(plots / "index.html");
   testing::write_bytes(plots / "gmimp_results.csv", "");
   testing::write_bytes(plots / "index.html", page.substr(0, 40));
-  testing::write_bytes(d() / "vt" / "gmimp_MEAN.csv", "rup_m");
-  const ProgramRun run = plot(full_call, d());
+  testing::write_bytes(d() / "vt" / "gmimp_SS_M_MEAN.csv", "rup_m");
+  const ProgramRun run = plot(verification_call, d());
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(testing::read_bytes(plots / "index.html"), page);
   EXPECT_GT(fs::file_size(plots / "gmimp_results.csv"), 1000u);
-  EXPECT_GT(fs::file_size(d() / "vt" / "gmimp_MEAN.csv"), 1000u);
+  EXPECT_GT(fs::file_size(d() / "vt" / "gmimp_SS_M_MEAN.csv"), 1000u);
 }
 
 }  // namespace

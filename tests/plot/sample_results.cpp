@@ -195,6 +195,30 @@ void write_plausible_run(const std::filesystem::path& folder, float mw, std::str
   if (with_sites) write_bytes(folder / layout::sites_file_name, plausible_sites_file());
 }
 
+std::string control_text(std::string_view mw, std::string_view event, std::string_view fault,
+                         int distances) {
+  const std::string lines[] = {"Mw",
+                               std::string(mw),
+                               "Event type",
+                               std::string(event),
+                               "Fault type",
+                               std::string(fault),
+                               "Site classes",
+                               "I",
+                               "II",
+                               "III",
+                               "Distance grid",
+                               "caption",
+                               "caption",
+                               "Rrup_min Rrup_max No.dis1",
+                               "1.0 200.0 " + std::to_string(distances),
+                               "Specific sites",
+                               "0"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -207,6 +231,18 @@ std::string read_bytes(const std::filesystem::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::vector<std::vector<std::string>> csv_rows(const std::filesystem::path& file) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(read_bytes(file));
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream fields_in(line);
+    for (std::string field; std::getline(fields_in, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
 }
 
 }  // namespace gmimp::plot::testing

@@ -54,7 +54,15 @@ std::string plausible_sites_file();
 void write_plausible_run(const std::filesystem::path& folder, float mw, std::string_view event,
                          std::string_view fault, int distances, bool with_sites);
 
+// A control file of a run in distance-grid mode at magnitude `mw` (as written, "5.49"),
+// with site classes I, II and III and the grid of write_plausible_run.
+std::string control_text(std::string_view mw, std::string_view event, std::string_view fault,
+                         int distances);
+
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 std::string read_bytes(const std::filesystem::path& file);
+
+// The rows of a CSV file of plain fields (no quotes), each split at its commas.
+std::vector<std::vector<std::string>> csv_rows(const std::filesystem::path& file);
 
 }  // namespace gmimp::plot::testing

@@ -5,6 +5,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 from fractions import Fraction
 
 import numpy as np
@@ -17,6 +18,14 @@ TABLE_NAME = "Coefficients_Rrup_Siteclass.txt"
 FAULT_TYPES = ["TF", "TS", "SS", "NS", "NF", "U"]
 SITE_CLASSES = ["I", "II", "III"]
 EVENT_TYPES = ["M", "A"]
+OPENQUAKE_STANDIN = REPOSITORY / "tests" / "python" / "openquake_standin"
+
+
+def use_openquake_standin():
+    """Makes `import openquake` import the stand-in of OpenQuake's rules (openquake_standin/,
+    whose README says what it holds), so that gmimp_openquake imports without OpenQuake."""
+    if str(OPENQUAKE_STANDIN) not in sys.path:
+        sys.path.insert(0, str(OPENQUAKE_STANDIN))
 
 
 def program(variable, name):

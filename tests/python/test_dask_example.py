@@ -53,7 +53,8 @@ def test_the_help_names_every_option_and_ends_its_sentences():
                          text=True, timeout=60)
     assert run.returncode == 0, run.stderr
     for option in ["--scheduler", "--workers", "--magnitudes", "--fault-types", "--event-types",
-                   "--scenarios-csv", "--table", "--sites", "--partitions", "--sites-csv", "--out"]:
+                   "--scenarios-csv", "--table", "--sites", "--partitions", "--sites-csv", "--out",
+                   "--allow-outside-range"]:
         assert option in run.stdout
     description = run.stdout.split("\n\n", 1)[1].split("\noptions:")[0]
     assert description.rstrip().endswith("See docs/python.md.")
@@ -81,7 +82,9 @@ def test_the_scenario_set_from_the_command_line(tmp_path):
 
 
 @pytest.mark.parametrize("arguments, message", [
-    (["--magnitudes", "8.5"], "error: a scenario the model refuses: ERROR AND WARNING: Mw BEYOND"),
+    (["--magnitudes", "8.5"], "error: a scenario the model refuses: scenario 1, mw = 8.5: ERROR AND "
+     "WARNING: Mw BEYOND APPLICABLE RANGE (the model allows 4.0 <= mw <= 7.8; "
+     "--allow-outside-range predicts it all the same)\n"),
     (["--fault-types", "ss"], "error: argument --fault-types: invalid choice: 'ss'"),
 ])
 def test_a_scenario_the_model_refuses_ends_before_any_worker_starts(arguments, message, capsys):
@@ -89,3 +92,55 @@ def test_a_scenario_the_model_refuses_ends_before_any_worker_starts(arguments, m
         scenario_set.main(arguments)
     assert ended.value.code == 2
     assert message in capsys.readouterr().err
+
+
+@pytest.mark.parametrize("rows, message", [
+    ("1,10.0,I\n2,250.0,II\n3,5.0,III\n",
+     "error: a site the model refuses: {path}, row 2, column rrup = 250.0: ERROR AND WARNING: "
+     "Rrup_max BEYOND APPLICABLE RANGE (the model allows 0 < rrup <= 200; "
+     "--allow-outside-range predicts it all the same)\n"),
+    ("1,10.0,I\n2,20.0,IV\n",
+     "error: a site the model refuses: {path}, row 2, column site_class = 'IV': Site Class "
+     "Error (the model allows 'I', 'II', 'III')\n"),
+    ("1,0.0,I\n",
+     "error: a site the model refuses: {path}, row 1, column rrup = 0.0: ERROR AND WARNING: "
+     "Rrup_min BEYOND APPLICABLE RANGE (the model allows 0 < rrup <= 200; "),
+])
+def test_a_site_the_model_refuses_is_named_in_one_line_before_the_cluster_starts(
+        tmp_path, monkeypatch, capsys, rows, message):
+    def no_cluster(*args, **kwargs):
+        raise AssertionError("the cluster was started")
+    monkeypatch.setattr(distributed, "LocalCluster", no_cluster)
+    path = tmp_path / "sites.csv"
+    path.write_text("site,rrup,site_class\n" + rows)
+    with pytest.raises(SystemExit) as ended:
+        scenario_set.main(["--sites-csv", str(path), "--out", str(tmp_path / "out")])
+    assert ended.value.code == 2
+    errors = [line for line in capsys.readouterr().err.splitlines() if "error:" in line]
+    assert len(errors) == 1 and message.format(path=path).rstrip("\n") in errors[0]
+
+
+def test_a_refused_site_is_found_beyond_the_first_block_of_rows(tmp_path, capsys):
+    path = tmp_path / "sites.csv"
+    path.write_text("site,rrup,site_class\n" + "".join(f"{k},10.0,I\n" for k in range(1, 8)) +
+                    "8,300.0,I\n")
+    parser = scenario_set.argument_parser()
+    table = gmimp.load_table(support.DEMO / "input" / support.TABLE_NAME)
+    with pytest.raises(SystemExit):
+        scenario_set.check_sites(table, str(path), parser, rows_at_once=3)
+    assert f"{path}, row 8, column rrup = 300.0: " in capsys.readouterr().err
+    scenario_set.check_sites(table, str(path), parser, allow_outside_range=True, rows_at_once=3)
+
+
+def test_allow_outside_range_predicts_the_sites_beyond_the_range(tmp_path, capsys):
+    sites = tmp_path / "sites.csv"
+    sites.write_text("site,rrup,site_class\n1,250.0,I\n2,0.0,II\n3,20.0,III\n")
+    out = tmp_path / "out"
+    scenario_set.main(["--sites-csv", str(sites), "--allow-outside-range", "--magnitudes", "8.0",
+                       "--fault-types", "SS", "--workers", "1", "--out", str(out)])
+    assert "3 sites x 1 scenarios in 1 files" in capsys.readouterr().out
+    part = np.load(out / "part-00000.npz")
+    table = gmimp.load_table(support.DEMO / "input" / support.TABLE_NAME)
+    p = gmimp.predict(table, 8.0, np.float32([250.0, 0.0, 20.0]), ["I", "II", "III"], "SS", "M",
+                      allow_outside_range=True)
+    assert np.array_equal(part["median"][0].view(np.uint32), p.median.view(np.uint32))

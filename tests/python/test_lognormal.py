@@ -2,6 +2,7 @@
 against references computed independently in decimal arithmetic, their broadcasting
 and their errors."""
 
+import math
 import statistics
 from decimal import Decimal
 
@@ -83,7 +84,8 @@ def test_exceedance_probability_against_decimal(prediction):
 
 
 def test_exceedance_at_the_edges(prediction):
-    p = prediction.exceedance_probability(np.array([0.0, -1.0, np.inf, np.nan])[:, None, None])
+    p = prediction.exceedance_probability(
+        np.array([0.0, -1.0, np.inf, np.nan])[:, None, None, None])
     assert p.shape == (4, 2, 3, 23)
     assert np.all(p[0] == 1) and np.all(p[1] == 1) and np.all(p[2] == 0) and np.all(np.isnan(p[3]))
 
@@ -92,12 +94,27 @@ def test_arguments_broadcast_as_those_of_predict(prediction):
     assert prediction.at_epsilon(1.0).shape == (2, 3, 23)
     assert prediction.at_epsilon([[[-1.0]], [[1.0]]]).shape == (2, 2, 3, 23)
     assert prediction.quantile(np.full((4, 1, 1), 0.9)).shape == (4, 2, 3, 23)
-    assert prediction.exceedance_probability([0.1, 0.2, 0.3]).shape == (2, 3, 23)
     with pytest.raises(ValueError):
         prediction.at_epsilon([1.0, 2.0])  # (2,) against (2, 3)
-    levels = np.logspace(-3, 0, 5)[:, None, None]
+    levels = np.logspace(-3, 0, 5)[:, None, None, None]
     curve = prediction.exceedance_probability(levels)
+    assert curve.shape == (5, 2, 3, 23)
     assert np.all(np.diff(curve, axis=0) <= 0)  # a hazard curve falls with the level
+
+
+def test_a_level_broadcasts_against_the_measures_axis_too(prediction):
+    # One level per measure, the numpy way: median * e^sigma of each is one sigma above.
+    p = prediction.exceedance_probability(prediction.median * np.exp(prediction.sigma))
+    assert p.shape == (2, 3, 23)
+    assert np.allclose(p, 0.5 * math.erfc(1 / math.sqrt(2)), rtol=1e-6)
+    per_measure = np.linspace(0.01, 1.0, 23)
+    got = prediction.exceedance_probability(per_measure)
+    for i in (0, 5, 22):
+        assert np.array_equal(got[..., i], prediction.exceedance_probability(per_measure[i])[..., i])
+    assert prediction.exceedance_probability(0.1).shape == (2, 3, 23)
+    with pytest.raises(ValueError, match=r"^level of shape \(3,\) does not broadcast against "
+                                         r"the prediction's shape \(2, 3, 23\)"):
+        prediction.exceedance_probability([0.1, 0.2, 0.3])
 
 
 @pytest.mark.parametrize("q, index", [(0.0, ""), (1.0, ""), ([0.5, np.nan], "[1]"), (-0.1, "")])

@@ -126,7 +126,7 @@ const withTable = (control, table = exampleTable) => ({
 scenario('example', withTable(exampleControl), '\n', true);
 const verification = ['--csv', '--quiet', '--verification', 'tables/new/gmimp'];
 scenario('gmimp-plot refused between calls that work', {
-  ...withTable(exampleControl), 'notes.txt': 'my notes\n', 'tables/theirs_MEAN.csv': 'a,b\n',
+  ...withTable(exampleControl), 'notes.txt': 'my notes\n', 'tables/theirs_SS_M_MEAN.csv': 'a,b\n',
 }, '\n', [verification, ['--quiet', '--verification', 'notes.txt/gmimp'],
   ['--quiet', '--out', 'notes.txt'], ['--quiet', '--verification', 'tables/theirs'], verification],
 [0, 1, 1, 2, 0]);
