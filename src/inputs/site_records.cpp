@@ -24,8 +24,8 @@
 #endif
 
 #include "inputs/control_file.h"
-#include "model/float_environment.h"
 #include "model/site_survey.h"
+#include "platform/float_environment.h"
 #include "textio/number_token.h"
 
 namespace gmimp {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/float_environment.h"
 #include "numeric/elementary.h"
+#include "platform/float_environment.h"
 #include "python/code_arrays.h"
 
 namespace gmimp::python {

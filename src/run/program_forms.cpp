@@ -1,0 +1,23 @@
+#include "run/program_forms.h"
+
+#include "numeric/array_forms.h"
+#include "processor/instruction_sets.h"
+#include "textio/exponent_fields.h"
+
+namespace gmimp {
+
+std::vector<processor::OperationForms> program_operations() {
+  return {elementary::array_operation(), exponent_15_7_operation()};
+}
+
+std::string program_forms_refusal() {
+  return processor::forms_refusal(program_operations(), processor::forms_request(),
+                                  processor::this_processor());
+}
+
+std::string program_forms_report() {
+  return processor::forms_report(program_operations(), processor::forms_request(),
+                                 processor::this_processor());
+}
+
+}  // namespace gmimp
