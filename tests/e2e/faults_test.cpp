@@ -219,5 +219,36 @@ TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
             "  4.00 SS    II             0.00000" + flushed_values());
 }
 
+// A subnormal coefficient is used as it is, as x86 uses it with flush-to-zero (and without
+// denormals-are-zero): c6 = 5e-39 for measures 13 to 23 makes their slope c6·Mw =
+// 3.25e-38 at Mw = 6.5, a normal number, and at 1e-25 km (R² flushed, r = 0, ln r = -inf)
+// a·ln r = -inf: every value of those measures is 0. A mode that reads subnormal operands
+// as zero (x86's DAZ, AArch64's FZ) would make their slope 0 and 0·(-inf) NaN, as it is
+// for measures 1 to 12, whose slope is 0.
+TEST(Faults, SubnormalCoefficientsAreUsedAsTheyAre) {
+  std::string table = "IM1";
+  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
+  table += "\n";
+  for (int k = 1; k <= 21; ++k) {
+    table += "c" + std::to_string(k);
+    for (int i = 1; i <= 23; ++i) table += k == 6 && i > 12 ? " 5e-39" : " 0";
+    table += "\n";
+  }
+  GridControl control;
+  control.Rrup_min = "1e-25";
+  control.Rrup_max = "1e-24";
+  control.No_dis1 = "2";
+  WorkDir dir;
+  dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
+  dir.write("input/Variables.ctl", control_file(control));
+  const RunResult run = dir.run();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string block;
+  for (int i = 1; i <= 23; ++i) block += i <= 12 ? "            NaN" : "  0.0000000E+00";
+  const std::string grid = dir.read("output/GMIMPs_6.5-M-SS-I.dat");
+  ASSERT_EQ(grid.size(), 3u * 1052u);
+  EXPECT_EQ(grid.substr(1052, 1050), "  0.1000000E-24" + block + block + block);
+}
+
 }  // namespace
 }  // namespace gmimp::testing
