@@ -17,8 +17,11 @@
 # and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
 # cross-build with MinGW-w64 made inside this build folder (windows/); with
 # GMIMP_PACKAGE_WEB, gmimp-web-<version>.zip, the page's folder from a WebAssembly build
-# made inside this build folder (web/), written into packages/ by the build itself. A
-# SHA256SUMS file beside them lists the packages of this version.
+# made inside this build folder (web/), written into packages/ by the build itself; with
+# GMIMP_PACKAGE_AARCH64, gmimp-<version>-linux-aarch64.tar.gz from a cross-build for
+# Linux on AArch64 made inside this build folder (aarch64/), written into packages/ by
+# that build's CPack during the build. A SHA256SUMS file beside them lists the packages of
+# this version.
 # cmake/cpack_generator.cmake picks the build and the layout for each package.
 include(GNUInstallDirs)
 
@@ -91,6 +94,26 @@ function(gmimp_cross_build name folder toolchain)
     USES_TERMINAL_BUILD ON)
 endfunction()
 
+# Whether `folder` holds a Release build of this source tree with the toolchain file
+# cmake/<toolchain>, made by another workflow (a preset's), whose programs are those a
+# cross-build here would make: then the package is made of them and the programs are
+# not built twice.
+function(gmimp_is_shared_build result folder toolchain)
+  set(${result} OFF PARENT_SCOPE)
+  if(NOT folder OR NOT EXISTS ${folder}/CMakeCache.txt)
+    return()
+  endif()
+  load_cache(${folder} READ_WITH_PREFIX shared_
+    CMAKE_BUILD_TYPE CMAKE_HOME_DIRECTORY CMAKE_TOOLCHAIN_FILE)
+  get_filename_component(wanted ${PROJECT_SOURCE_DIR}/cmake/${toolchain} REALPATH)
+  get_filename_component(found "${shared_CMAKE_TOOLCHAIN_FILE}" REALPATH)
+  get_filename_component(home "${shared_CMAKE_HOME_DIRECTORY}" REALPATH)
+  get_filename_component(source ${PROJECT_SOURCE_DIR} REALPATH)
+  if(shared_CMAKE_BUILD_TYPE STREQUAL "Release" AND found STREQUAL wanted AND home STREQUAL source)
+    set(${result} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The Windows cross-build that the .zip is made from.
 if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
   find_program(GMIMP_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
@@ -122,6 +145,45 @@ if(GMIMP_PACKAGE_WEB AND NOT GMIMP_WASI)
       ${web_name}
     DEPENDS gmimp_web_build
     COMMENT "The page as packages/${web_name}.zip"
+    VERBATIM)
+endif()
+
+# The AArch64 programs and their .tar.gz, in the layout of the native one: from the
+# aarch64 preset's build when GMIMP_AARCH64_BUILD_DIR names one (the release preset names
+# build/aarch64, which the test suite has built by then), else from a cross-build here.
+set(GMIMP_AARCH64_BUILD_DIR "" CACHE PATH
+  "An AArch64 Release build of this source tree to make the AArch64 package of")
+if(GMIMP_PACKAGE_AARCH64 AND NOT CMAKE_CROSSCOMPILING)
+  find_program(GMIMP_AARCH64_CXX NAMES aarch64-linux-gnu-g++)
+  if(NOT GMIMP_AARCH64_CXX)
+    message(FATAL_ERROR "The AArch64 package needs g++-aarch64-linux-gnu "
+      "(tools/setup-debian.sh --test), or configure with -DGMIMP_PACKAGE_AARCH64=OFF")
+  endif()
+  gmimp_is_shared_build(aarch64_shared "${GMIMP_AARCH64_BUILD_DIR}" aarch64-linux-gnu.cmake)
+  if(aarch64_shared)
+    set(aarch64_build_dir ${GMIMP_AARCH64_BUILD_DIR})
+    message(STATUS "The AArch64 package: the programs of ${aarch64_build_dir}")
+    add_custom_target(gmimp_aarch64_build
+      COMMAND ${CMAKE_COMMAND} --build ${aarch64_build_dir} --target gmimp gmimp-plot
+      DEPENDS gmimp gmimp-plot
+      USES_TERMINAL
+      VERBATIM)
+  else()
+    set(aarch64_build_dir ${PROJECT_BINARY_DIR}/aarch64)
+    set(aarch64_after)
+    foreach(before gmimp_windows_package gmimp_web_build)
+      if(TARGET ${before})
+        list(APPEND aarch64_after ${before})
+      endif()
+    endforeach()
+    gmimp_cross_build(gmimp_aarch64_build ${aarch64_build_dir} aarch64-linux-gnu.cmake
+      ${aarch64_after})
+  endif()
+  add_custom_target(gmimp_aarch64_tgz ALL
+    COMMAND ${CMAKE_CPACK_COMMAND} -G TGZ --config ${aarch64_build_dir}/CPackConfig.cmake
+      -B ${PROJECT_BINARY_DIR}/packages
+    DEPENDS gmimp_aarch64_build
+    COMMENT "The AArch64 programs as packages/gmimp-${PROJECT_VERSION}-linux-aarch64.tar.gz"
     VERBATIM)
 endif()
 

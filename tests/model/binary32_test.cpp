@@ -73,7 +73,7 @@ const Case cases[] = {
 };
 
 TEST(Binary32, ResultsBelowTheNormalRangeAreFlushedAsX86FlushesThem) {
-  const X86FlushToZero mode;
+  [[maybe_unused]] const X86FlushToZero mode;
   for (const Case& c : cases) {
     volatile float a = std::bit_cast<float>(c.a);
     volatile float b = std::bit_cast<float>(c.b);
@@ -82,7 +82,7 @@ TEST(Binary32, ResultsBelowTheNormalRangeAreFlushedAsX86FlushesThem) {
 }
 
 TEST(Binary32, NaNAndInfinityPassThrough) {
-  const X86FlushToZero mode;
+  [[maybe_unused]] const X86FlushToZero mode;
   constexpr float inf = std::numeric_limits<float>::infinity();
   volatile float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(times(nan, 1.0f) != times(nan, 1.0f));

@@ -14,7 +14,12 @@
 // normal range), the refused runs (each range message, each unknown code) and the
 // failure reports of missing and broken inputs.
 //
+// With a launcher after the example folder (qemu-aarch64: the AArch64 suite), the other
+// build's own gmimp and gmimp-plot are started by it instead, and standard error must be
+// the same as the native program's without exception (both make `output` through sh).
+//
 // usage: node same_bytes.mjs <native build folder> <WASI build folder> <example folder>
+//        node same_bytes.mjs <native build folder> <other build folder> <example folder> <launcher>
 import { spawnSync } from 'node:child_process';
 import {
   mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync,
@@ -24,15 +29,16 @@ import { join } from 'node:path';
 import process from 'node:process';
 import { fileURLToPath } from 'node:url';
 
-const [nativeBuild, wasmBuild, example] = process.argv.slice(2);
+const [nativeBuild, wasmBuild, example, launcher] = process.argv.slice(2);
 if (!example) {
-  process.stderr.write('usage: node same_bytes.mjs <native build> <WASI build> <example folder>\n');
+  process.stderr.write('usage: node same_bytes.mjs <native build> <WASI build> <example folder> [launcher]\n');
   process.exit(2);
 }
 const native = join(nativeBuild, 'gmimp');
 const nativePlot = join(nativeBuild, 'gmimp-plot');
-const wasm = join(wasmBuild, 'gmimp.wasm');
-const wasmPlot = join(wasmBuild, 'gmimp-plot.wasm');
+const wasm = join(wasmBuild, launcher ? 'gmimp' : 'gmimp.wasm');
+const wasmPlot = join(wasmBuild, launcher ? 'gmimp-plot' : 'gmimp-plot.wasm');
+const otherName = launcher ? 'other' : 'wasm';
 for (const path of [native, nativePlot, wasm, wasmPlot]) {
   try {
     statSync(path);
@@ -194,10 +200,12 @@ function runNative(dir, input) {
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
-// One process per run, as a user starts it: node run_wasi.mjs gmimp.wasm.
+// One process per run, as a user starts it: node run_wasi.mjs gmimp.wasm (or the
+// launcher and the program).
 function runWasm(dir, input, module = wasm, args = []) {
-  const run = spawnSync(process.execPath, [runner, module, ...args],
-    { cwd: dir, input, maxBuffer: 1 << 28 });
+  const [command, commandArgs] = launcher ? [launcher, [module, ...args]]
+    : [process.execPath, [runner, module, ...args]];
+  const run = spawnSync(command, commandArgs, { cwd: dir, input, maxBuffer: 1 << 28 });
   if (run.error) throw run.error;
   return { status: run.status ?? `ended by ${run.signal}`, out: run.stdout, err: run.stderr };
 }
@@ -238,9 +246,10 @@ const mkdirComplaint = /^mkdir: cannot create directory [^\n]*: File exists\n/;
 function differences(nativeRun, wasmRun, nativeDir, wasmDir) {
   const found = [];
   if (nativeRun.status !== wasmRun.status) {
-    found.push(`exit status ${nativeRun.status} (native) and ${wasmRun.status} (wasm)`);
+    found.push(`exit status ${nativeRun.status} (native) and ${wasmRun.status} (${otherName})`);
   }
-  const nativeErr = Buffer.from(nativeRun.err.toString('latin1').replace(mkdirComplaint, ''), 'latin1');
+  const nativeErr = launcher ? nativeRun.err
+    : Buffer.from(nativeRun.err.toString('latin1').replace(mkdirComplaint, ''), 'latin1');
   for (const [what, a, b] of [['standard output', nativeRun.out, wasmRun.out],
     ['standard error', nativeErr, wasmRun.err]]) {
     if (Buffer.compare(a, b) !== 0) {
@@ -255,7 +264,7 @@ function differences(nativeRun, wasmRun, nativeDir, wasmDir) {
     const a = ours.get(name);
     const b = theirs.get(name);
     if (!ours.has(name) || !theirs.has(name)) {
-      found.push(`${name} only in the ${ours.has(name) ? 'native' : 'wasm'} run's folder`);
+      found.push(`${name} only in the ${ours.has(name) ? 'native' : otherName} run's folder`);
     } else if (a !== null && Buffer.compare(a, b) !== 0) {
       found.push(`${name} differs at byte ${firstDifference(a, b)} (sizes ${a.length} and ${b.length})`);
     }
@@ -286,7 +295,7 @@ for (const [k, s] of scenarios.entries()) {
     }
   }
   const bytes = [...tree(nativeDir).values()].reduce((n, b) => n + (b ? b.length : 0), 0);
-  const complaint = mkdirComplaint.test(nativeRun.err.toString('latin1'))
+  const complaint = !launcher && mkdirComplaint.test(nativeRun.err.toString('latin1'))
     ? '; the native run also has sh\'s complaint that output exists' : '';
   const plotted = s.plot ? `, figures, page and CSV of gmimp-plot (exit status ${nativePlotRun.status})` : '';
   if (found.length === 0) {
