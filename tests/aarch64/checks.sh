@@ -31,14 +31,16 @@ else
   echo "elementary_digest $stride: the AArch64 digests are the native ones"
 fi
 
+ranges=0 differing=0
 for range in "00000000 0000ffff" "80000000 8000ffff" "007f8000 00807fff" "3f7f8000 3f807fff" \
   "44800000 4480ffff" "4b188000 4b18ffff" "cb188000 cb18ffff" "7f7f8000 7f80ffff" \
   "ff7f8000 ff80ffff"; do
+  ranges=$((ranges + 1))
   # shellcheck disable=SC2086
   if ! report=$("$qemu" "$aarch64/check_editors" $range 2>&1); then
     printf 'check_editors %s under QEMU:\n%s\n' "$range" "$report"
-    failures=$((failures + 1))
+    differing=$((differing + 1))
   fi
 done
-echo "check_editors: the four field editors on 9 ranges of edges, $([ $failures -eq 0 ] && echo "no mismatch")"
-[ "$failures" -eq 0 ]
+echo "check_editors: the four field editors on $ranges ranges of edges, $differing with mismatches"
+[ $((failures + differing)) -eq 0 ]
