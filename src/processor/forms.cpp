@@ -150,7 +150,10 @@ std::string forms_report(std::span<const OperationForms> operations, const Forms
                    instruction_set_names(form.needs & ~processor) + ")";
       }
     }
-    text += "; this processor runs" + run + not_run + "\n";
+    text += "; this processor runs";
+    text += run;
+    text += not_run;
+    text += '\n';
   }
   return text;
 }
