@@ -26,6 +26,9 @@
 namespace gmimp::elementary {
 namespace {
 
+// WebAssembly takes its own forms written out in SIMD128 instead of the compiler's loop.
+#if !defined(GMIMP_SIMD128_FORMS)
+
 // Blocks of 16 arguments, and of 8 for the end of an array.
 constexpr std::size_t block_size = 16;
 constexpr std::size_t short_block_size = 8;
@@ -142,12 +145,9 @@ template <class Function>
   apply_block<Function, block_size>(last, y.data() + (n - block_size));
 }
 
-// WebAssembly takes its own forms written out in SIMD128 instead of the compiler's loop.
-#if !defined(GMIMP_SIMD128_FORMS)
 void exp_blocks(std::span<const float> x, std::span<float> y) { apply<ExpFunction>(x, y); }
 
 void ln_blocks(std::span<const float> x, std::span<float> y) { apply<LnFunction>(x, y); }
-#endif
 
 #if defined(GMIMP_AVX_FORMS)
 [[gnu::target("avx512f")]] void exp_blocks_avx512(std::span<const float> x, std::span<float> y) {
@@ -158,6 +158,8 @@ void ln_blocks(std::span<const float> x, std::span<float> y) { apply<LnFunction>
   apply<LnFunction>(x, y);
 }
 #endif
+
+#endif  // !GMIMP_SIMD128_FORMS
 
 void exp_each(std::span<const float> x, std::span<float> y) {
   for (std::size_t i = 0; i < x.size(); ++i) y[i] = exp(x[i]);
