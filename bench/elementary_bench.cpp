@@ -88,16 +88,7 @@ void forms_array(benchmark::State& state, void (*array)(std::span<const float>, 
 // scalar calls.
 template <void (*array)(std::span<const float>, std::span<float>)>
 void array_form(benchmark::State& state, float low, float high) {
-  const std::vector<float> all = arguments(low, high);
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const std::span<const float> x(all.data(), n);
-  std::vector<float> y(n);
-  for (auto _ : state) {
-    array(x, y);
-    benchmark::DoNotOptimize(y.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+  forms_array(state, array, low, high);
 }
 
 template <float (*function)(float)>
@@ -136,16 +127,12 @@ ELEMENTARY_BENCHMARK(LnLibraryLoop)->Arg(23)->Arg(4096);
 // The benchmarks above, and the array functions in every form this processor runs (those
 // it cannot run are named).
 int main(int argc, char** argv) {
-  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
-    std::fprintf(stderr, "elementary_bench: %s\n", refusal.c_str());
-    return 2;
-  }
+  if (gmimp::refuse_unmet_forms_request("elementary_bench")) return 2;
   for (const gmimp::elementary::ArrayForm& form : gmimp::elementary::array_forms()) {
-    const auto lacking = form.needs & ~gmimp::processor::this_processor();
     const std::string name(form.name);
-    if (lacking != 0) {
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
       std::printf("ExpArray_%s, LnArray_%s: not run, this processor lacks %s\n", name.c_str(),
-                  name.c_str(), gmimp::processor::instruction_set_names(lacking).c_str());
+                  name.c_str(), lacking.c_str());
       continue;
     }
     benchmark::RegisterBenchmark(("ExpArray_" + name).c_str(), exp_array_of, form)

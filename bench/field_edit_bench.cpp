@@ -136,17 +136,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
-    std::fprintf(stderr, "field_edit_bench: %s\n", refusal.c_str());
-    return 2;
-  }
+  if (gmimp::refuse_unmet_forms_request("field_edit_bench")) return 2;
   // Every form of the rows this processor runs; those it cannot are named.
   for (const gmimp::RowForm& form : gmimp::exponent_15_7_forms()) {
-    const auto lacking = form.needs & ~gmimp::processor::this_processor();
-    if (lacking != 0) {
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
       std::printf("E15_7_rows_%.*s: not run, this processor lacks %s\n",
-                  static_cast<int>(form.name.size()), form.name.data(),
-                  gmimp::processor::instruction_set_names(lacking).c_str());
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
       continue;
     }
     benchmark::RegisterBenchmark(("E15_7_rows_" + std::string(form.name)).c_str(), E15_7_rows,

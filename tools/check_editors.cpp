@@ -203,11 +203,9 @@ bool choose_checked_forms(const char* named) {
   bool found = named == nullptr;
   for (const gmimp::RowForm& form : gmimp::exponent_15_7_forms()) {
     if (form.needs == 0) continue;  // the scalar editor, the reference
-    const auto lacking = form.needs & ~gmimp::processor::this_processor();
-    if (lacking != 0) {
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
       std::printf("%-7.*s not run here: this processor lacks %s\n",
-                  static_cast<int>(form.name.size()), form.name.data(),
-                  gmimp::processor::instruction_set_names(lacking).c_str());
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
       continue;
     }
     if (named != nullptr && form.name != named) continue;
@@ -218,10 +216,7 @@ bool choose_checked_forms(const char* named) {
 }
 
 int main(int argc, char** argv) {
-  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
-    std::fprintf(stderr, "check_editors: %s\n", refusal.c_str());
-    return 2;
-  }
+  if (gmimp::refuse_unmet_forms_request("check_editors")) return 2;
   const bool lanes = argc > 1 && std::strcmp(argv[1], "--lanes") == 0;
   const bool one_form = lanes && argc > 3 && std::strcmp(argv[2], "--form") == 0;
   const int range_at = one_form ? 4 : lanes ? 2 : 1;

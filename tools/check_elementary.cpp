@@ -345,10 +345,7 @@ bool parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
-    std::fprintf(stderr, "check_elementary: %s\n", refusal.c_str());
-    return 2;
-  }
+  if (gmimp::refuse_unmet_forms_request("check_elementary")) return 2;
   Options options;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
@@ -370,11 +367,10 @@ int main(int argc, char** argv) {
   }
   if (!options.margins) {
     for (const el::ArrayForm& form : el::array_forms()) {
-      const auto lacking = form.needs & ~gmimp::processor::this_processor();
-      if (lacking == 0) continue;
+      const std::string lacking = gmimp::processor::lacking_here(form.needs);
+      if (lacking.empty()) continue;
       std::printf("the %.*s array forms are not run by this processor (it lacks %s)\n",
-                  static_cast<int>(form.name.size()), form.name.data(),
-                  gmimp::processor::instruction_set_names(lacking).c_str());
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
     }
   }
   std::printf("%s, %.1f s in all\n", problems == 0 ? "all correct" : "FAILED",

@@ -95,14 +95,13 @@ void digest_chunk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, 
 void report_forms() {
   std::string run;
   for (const el::ArrayForm& form : el::array_forms()) {
-    const auto lacking = form.needs & ~gmimp::processor::this_processor();
-    if (lacking == 0) {
+    const std::string lacking = gmimp::processor::lacking_here(form.needs);
+    if (lacking.empty()) {
       run += ' ';
       run += form.name;
     } else {
       std::fprintf(stderr, "not run here: the %.*s array forms (this processor lacks %s)\n",
-                   static_cast<int>(form.name.size()), form.name.data(),
-                   gmimp::processor::instruction_set_names(lacking).c_str());
+                   static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
     }
   }
   std::fprintf(stderr, "array forms compared with the scalar functions:%s\n", run.c_str());
@@ -141,10 +140,7 @@ std::vector<Digests> digest_on_all_cores(std::uint64_t first, std::uint64_t end,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
-    std::fprintf(stderr, "elementary_digest: %s\n", refusal.c_str());
-    return 2;
-  }
+  if (gmimp::refuse_unmet_forms_request("elementary_digest")) return 2;
   const std::uint64_t stride = argc > 1 ? std::strtoull(argv[1], nullptr, 0) : 1;
   std::uint64_t first_bits = 0;
   std::uint64_t last_bits = 0xFFFFFFFFu;

@@ -196,10 +196,7 @@ processor::OperationForms array_operation() {
 }
 
 const ArrayForm& chosen_array_form() {
-  static const std::size_t index =
-      processor::choose_form(array_operation(), processor::forms_request(),
-                             processor::this_processor())
-          .index;
+  static const std::size_t index = processor::chosen_form_index(array_operation());
   return forms[index];
 }
 

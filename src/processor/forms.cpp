@@ -103,6 +103,10 @@ FormChoice choose_form(const OperationForms& operation, const FormsRequest& requ
   return choice;
 }
 
+std::size_t chosen_form_index(const OperationForms& operation) {
+  return choose_form(operation, forms_request(), this_processor()).index;
+}
+
 std::string forms_refusal(std::span<const OperationForms> operations, const FormsRequest& request,
                           InstructionSets processor) {
   if (!request.well_formed) {

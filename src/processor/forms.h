@@ -85,6 +85,10 @@ struct FormChoice {
 FormChoice choose_form(const OperationForms& operation, const FormsRequest& request,
                        InstructionSets processor);
 
+// The form this process takes for the operation: choose_form with GMIMP_FORMS and this
+// processor.
+std::size_t chosen_form_index(const OperationForms& operation);
+
 // Why the request cannot be met by a program with these operations, in one line
 // ("GMIMP_FORMS=avx512: ..."), or "" when it can.
 std::string forms_refusal(std::span<const OperationForms> operations, const FormsRequest& request,

@@ -49,4 +49,8 @@ std::string instruction_set_names(InstructionSets sets) {
   return text;
 }
 
+std::string lacking_here(InstructionSets needed) {
+  return instruction_set_names(needed & ~this_processor());
+}
+
 }  // namespace gmimp::processor

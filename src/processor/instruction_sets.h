@@ -28,4 +28,7 @@ inline bool runs(InstructionSets sets, InstructionSets needed) { return (needed 
 // The names of the sets, "avx512f avx512bw", in the order of the bits above; "" for none.
 std::string instruction_set_names(InstructionSets sets);
 
+// The names of the sets of `needed` that this processor lacks; "" when it runs them all.
+std::string lacking_here(InstructionSets needed);
+
 }  // namespace gmimp::processor

@@ -60,10 +60,7 @@ int run_command_line(std::span<const std::string_view> arguments) {
   // anything is done.
   if (command.action == CommandLine::Action::version ||
       command.action == CommandLine::Action::run) {
-    if (const std::string refusal = program_forms_refusal(); !refusal.empty()) {
-      platform::write_standard_error("gmimp: " + refusal + "\n");
-      return usage_error_status;
-    }
+    if (refuse_unmet_forms_request("gmimp")) return usage_error_status;
   }
   switch (command.action) {
     case CommandLine::Action::help:

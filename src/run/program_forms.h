@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "processor/forms.h"
@@ -17,6 +18,10 @@ std::vector<processor::OperationForms> program_operations();
 // Why GMIMP_FORMS cannot be met on this processor, in one line without an ending, or ""
 // when it can (or is not set).
 std::string program_forms_refusal();
+
+// Where GMIMP_FORMS cannot be met, writes "<program>: <why>" on standard error and
+// returns true; the caller then ends with exit status 2 before computing anything.
+bool refuse_unmet_forms_request(std::string_view program);
 
 // The lines of --version on the forms: for each operation the form in use, the forms this
 // processor runs and those it does not.

@@ -38,10 +38,7 @@ processor::OperationForms exponent_15_7_operation() {
 }
 
 const RowForm& chosen_exponent_15_7_form() {
-  static const std::size_t index =
-      processor::choose_form(exponent_15_7_operation(), processor::forms_request(),
-                             processor::this_processor())
-          .index;
+  static const std::size_t index = processor::chosen_form_index(exponent_15_7_operation());
   return forms[index];
 }
 

@@ -159,20 +159,11 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
 // 1e-20 (c7² = 1e-40), and for measures 13 to 23 c3 = c5 = 1e-39, themselves subnormal.
 // c2 = 1e-20 keeps the magnitude term apart from zero; every other coefficient is 0.
 std::string subnormal_coefficient_table() {
-  std::string table = "IM1";
-  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
-  table += "\n";
-  for (int k = 1; k <= 21; ++k) {
-    table += "c" + std::to_string(k);
-    for (int i = 1; i <= 23; ++i) {
-      const char* value = " 0";
-      if (k == 2 || k == 7) value = " 1e-20";
-      if (k == 3 || k == 5) value = i <= 12 ? (k == 5 ? " 1" : " 0") : " 1e-39";
-      table += value;
-    }
-    table += "\n";
-  }
-  return table;
+  return coefficient_table([](int k, int i) -> std::string {
+    if (k == 2 || k == 7) return "1e-20";
+    if (k == 3 || k == 5) return i <= 12 ? (k == 5 ? "1" : "0") : "1e-39";
+    return "0";
+  });
 }
 
 // With flush-to-zero a distance of 1e-25 km (R² = 1e-50) makes r = sqrt(0 + 0) = 0 and
@@ -226,14 +217,8 @@ TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
 // as zero (x86's DAZ, AArch64's FZ) would make their slope 0 and 0·(-inf) NaN, as it is
 // for measures 1 to 12, whose slope is 0.
 TEST(Faults, SubnormalCoefficientsAreUsedAsTheyAre) {
-  std::string table = "IM1";
-  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
-  table += "\n";
-  for (int k = 1; k <= 21; ++k) {
-    table += "c" + std::to_string(k);
-    for (int i = 1; i <= 23; ++i) table += k == 6 && i > 12 ? " 5e-39" : " 0";
-    table += "\n";
-  }
+  const std::string table =
+      coefficient_table([](int k, int i) { return std::string(k == 6 && i > 12 ? "5e-39" : "0"); });
   GridControl control;
   control.Rrup_min = "1e-25";
   control.Rrup_max = "1e-24";

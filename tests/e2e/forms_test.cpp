@@ -94,24 +94,16 @@ TEST(Forms, VersionNamesTheFormInUseOfEachOperation) {
 // A table of coefficients of the sizes of a real one, different for every measure, so
 // that the values of a line differ in every digit and take every path of the forms.
 std::string varied_coefficient_table() {
-  std::string table = "IM1";
-  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
-  table += "\n";
-  for (int k = 1; k <= 21; ++k) {
-    table += "c" + std::to_string(k);
-    for (int i = 1; i <= 23; ++i) {
-      const double spread = ((k * 7 + i * 13) % 19 - 9) / 9.0;  // -1 to 1
-      double value = 0.3 * spread;
-      if (k == 1) value = 1.5 + 2 * spread;       // the constant
-      if (k == 5) value = -1.8 + 0.3 * spread;    // the distance slope at Mw = 0
-      if (k == 7) value = 2 + i % 5;              // the distance in quadrature, km
-      if (k == 8) value = -0.004 * (1 + spread);  // the slope beyond 80 km
-      if (k >= 20) value = 0.25 + 0.1 * spread;   // the parts of sigma
-      table += " " + std::to_string(value);
-    }
-    table += "\n";
-  }
-  return table;
+  return coefficient_table([](int k, int i) {
+    const double spread = ((k * 7 + i * 13) % 19 - 9) / 9.0;  // -1 to 1
+    double value = 0.3 * spread;
+    if (k == 1) value = 1.5 + 2 * spread;       // the constant
+    if (k == 5) value = -1.8 + 0.3 * spread;    // the distance slope at Mw = 0
+    if (k == 7) value = 2 + i % 5;              // the distance in quadrature, km
+    if (k == 8) value = -0.004 * (1 + spread);  // the slope beyond 80 km
+    if (k >= 20) value = 0.25 + 0.1 * spread;   // the parts of sigma
+    return std::to_string(value);
+  });
 }
 
 // The files of a grid of 2000 distances and a site list of many scenarios in the forms
