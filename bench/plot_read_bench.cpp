@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "plot/result_collectors.h"
@@ -59,8 +60,11 @@ BENCHMARK(BM_ReadAndThinGridFile)->Unit(benchmark::kMillisecond);
 
 void BM_CopyGridFileIntoCsv(benchmark::State& state) {
   const std::string& file = sample();
+  // Written under its temporary name in the temporary folder, and removed again.
+  const std::filesystem::path place = std::filesystem::temp_directory_path() / "gmimp-bench.csv";
   for (auto _ : state) {
-    gmimp::plot::TidyCsv csv("/dev/null");
+    gmimp::plot::StagedOutput output;
+    gmimp::plot::TidyCsv csv(output, place);
     csv.begin_file("GMIMPs_7.0-M-TF-II.dat", {"7.0", "M", "TF", "II"});
     gmimp::read_result_bytes(file, csv);
     csv.close();

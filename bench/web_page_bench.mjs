@@ -1,8 +1,9 @@
-// The page's time from Run to every figure drawn, in headless Chromium (Debian's
+// The page's time from Run to its figure drawn, in headless Chromium (Debian's
 // /usr/bin/chromium, playwright-core from the web suite's npm folder), for the example's
 // scenario in distance-grid mode with 1,000 and 10,000 distances. The page itself
-// measures it (from the click to the last figure decoded); the first run of a page, which
-// also compiles the two modules, is reported apart.
+// measures it (from the click to the frame after the first figure is shown; it shows one
+// at a time); the first run of a page, which also compiles the two modules, is reported
+// apart.
 //
 // usage: node web_page_bench.mjs <site folder> <folder holding node_modules> [runs]
 import { createRequire } from 'node:module';
@@ -28,7 +29,7 @@ const browser = await chromium.launch({
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 try {
-  console.log(`the page, Run to figures drawn (${runs} runs, median; the first run of the page apart):`);
+  console.log(`the page, Run to the figure drawn (${runs} runs, median; the first run of the page apart):`);
   for (const distances of [1000, 10000]) {
     const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
     await page.goto(server.address);
@@ -42,7 +43,7 @@ try {
       await page.click('#run');
       await page.waitForSelector('body[data-run-state="done"]', { timeout: 120000 });
       times.push(Number(await page.getAttribute('body', 'data-run-milliseconds')));
-      figures = await page.$$eval('#figures figure', (shown) => shown.length);
+      figures = await page.$eval('#plot-note', (note) => Number.parseInt(note.textContent, 10));
     }
     const [first, ...rest] = times;
     console.log(`  ${String(distances).padStart(6)} distances: ${(median(rest) / 1000).toFixed(3)} s ` +

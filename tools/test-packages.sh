@@ -25,6 +25,10 @@
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
 #   /usr/local (below a DESTDIR), lies where the Python it was built for imports it
 #   without PYTHONPATH.
+# Everything runs with a HOME of its own whose ~/.local holds a decoy module and decoy
+# programs, first on PATH, as a user's earlier install would: each check must find the
+# copy it means to test (the Python checks with the user's site directory off, the
+# programs by their paths or a PATH of their own), and fails on a decoy.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 source_dir=$PWD
@@ -56,6 +60,29 @@ web_name=gmimp-web-$version
 deb_file=gmimp_${version}_$(dpkg --print-architecture).deb
 result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.dat
   GMIMPs_specific_sites_siteclass.dat)
+
+# --- a user's earlier install in the way ------------------------------------------------
+plant_decoys() {
+  local home=$work/user-home python site program
+  for program in gmimp gmimp-plot; do
+    mkdir -p "$home/.local/bin"
+    printf '#!/bin/sh\necho "the decoy %s of ~/.local ran" >&2\nexit 97\n' "$program" \
+      >"$home/.local/bin/$program"
+    chmod +x "$home/.local/bin/$program"
+  done
+  for python in /usr/bin/python3 "$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' \
+    build/default/CMakeCache.txt 2>/dev/null)"; do
+    [ -x "$python" ] || continue
+    site=$(HOME=$home "$python" -c 'import site; print(site.getusersitepackages())')
+    mkdir -p "$site"
+    echo 'raise ImportError("the decoy gmimp of ~/.local was imported")' >"$site/gmimp.py"
+  done
+  export HOME=$home PATH=$home/.local/bin:$PATH
+  # Without the decoys in the way, the checks below would prove nothing.
+  [[ $(gmimp --version 2>&1) == *decoy* ]] || fail "the decoy gmimp is not first on PATH"
+  [[ $(cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c 'import gmimp' 2>&1) == *decoy* ]] ||
+    fail "/usr/bin/python3 does not see the decoy module of ~/.local"
+}
 
 # --- checksums ---------------------------------------------------------------------------
 check_checksums() {
@@ -177,9 +204,14 @@ check_deb() {
   }
   deb_installed=true
   if [[ $(dpkg-deb --contents "$deb") == *"/gmimp.cpython"* ]]; then
-    (cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c "import gmimp") >"$work/deb-python.log" 2>&1 ||
-      fail ".deb: /usr/bin/python3 does not import gmimp: $(cat "$work/deb-python.log")"
+    value=$(cd "$work" && env -u PYTHONPATH /usr/bin/python3 -s -c \
+      "import gmimp; print(gmimp.__file__)" 2>&1)
+    [[ $value == /usr/lib/python3/dist-packages/gmimp.cpython* ]] ||
+      fail ".deb: /usr/bin/python3 does not import gmimp from /usr/lib/python3/dist-packages: $value"
   fi
+  # The programs as a user runs them from PATH, on a PATH without the user's ~/.local/bin.
+  local full_path=$PATH
+  PATH=/usr/bin:/bin
   [ "$(command -v gmimp)" = /usr/bin/gmimp ] && [ "$(command -v gmimp-plot)" = /usr/bin/gmimp-plot ] ||
     fail ".deb: gmimp and gmimp-plot are not /usr/bin/gmimp and /usr/bin/gmimp-plot on PATH"
   value=$(gmimp-plot --version)
@@ -194,6 +226,7 @@ check_deb() {
   mkdir -p "$work/deb" && cp -r "$example" "$work/deb/demo"
   run_demo ".deb" "$work/deb/demo" gmimp
   run_plot ".deb" "$work/deb/demo" gmimp-plot
+  PATH=$full_path
 
   "${as_root[@]}" dpkg -r gmimp >/dev/null && deb_installed=false
   [ ! -e /usr/bin/gmimp ] && [ ! -e /usr/share/doc/gmimp ] || fail ".deb: dpkg -r left files behind"
@@ -261,9 +294,12 @@ check_web_zip() {
   [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
-  for file in index.html page.js style.css wasi.js run_worker.js control_file.js run_wasi.mjs \
-    gmimp.wasm gmimp-plot.wasm; do
+  for file in gmimp.wasm gmimp-plot.wasm; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
+  done
+  # Every file of the page: its HTML, style and modules, as they stand in web/.
+  for source in web/*.html web/*.css web/*.js web/*.mjs; do
+    cmp -s "$source" "$root/${source#web/}" || fail "web .zip: ${source#web/} missing or not the source's"
   done
   for source in examples/demo/input/*; do
     cmp -s "$source" "$root/$source" || fail "web .zip: $source missing or not the source's"
@@ -291,20 +327,37 @@ assert p.median.shape == (23,)
 print(gmimp.__file__)')
 }
 
+# Exits 0 when the folder argv[1] comes on the search path before every other folder that
+# holds a module gmimp; else prints that folder (exit 1) or nothing (not searched, exit 2).
+first_gmimp_entry='
+import os, sys
+for entry in sys.path:
+    folder = os.path.abspath(entry or ".")
+    if folder == sys.argv[1]:
+        sys.exit(0)
+    if os.path.isdir(folder) and any(name == "gmimp" or name.startswith("gmimp.")
+                                     for name in os.listdir(folder)):
+        print(folder)
+        sys.exit(1)
+sys.exit(2)'
+
 # The module of the default build installed with --prefix /usr/local, below a DESTDIR:
 # where the Python imports it from /usr/local (checked in a mount namespace of its own
 # where /usr/local is that folder, or else by the Python's search path).
 check_install_usr_local() {
-  local build=$1 python=$2 stage=$work/stage module imported
+  local build=$1 python=$2 stage=$work/stage module imported shadow
   DESTDIR=$stage cmake --install "$build" --prefix /usr/local >"$work/install-local.log" 2>&1 ||
     { fail "cmake --install --prefix /usr/local failed: $(cat "$work/install-local.log")"; return; }
   module=$(cd "$stage" && find . -name 'gmimp.cpython*' | sed 's|^\.||')
   [ -n "$module" ] || { fail "--prefix /usr/local: no Python module installed"; return; }
-  if imported=$(import_gmimp "$python" unshare --mount --map-root-user --propagation private \
+  if imported=$(import_gmimp "$python" PYTHONNOUSERSITE=1 unshare --mount --map-root-user --propagation private \
     sh -c 'mount --bind "$0/usr/local" /usr/local && exec "$@"' "$stage" 2>"$work/unshare.log"); then
     [ "$imported" = "$module" ] || fail "--prefix /usr/local: gmimp imported from $imported, not $module"
-  elif "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "${module%/*}"; then
-    note "--prefix /usr/local: no mount namespace here; ${module%/*} is on the search path of $python"
+  elif shadow=$(cd "$work" && env -u PYTHONPATH PYTHONNOUSERSITE=1 "$python" -c "$first_gmimp_entry" \
+    "${module%/*}"); then
+    note "--prefix /usr/local: no mount namespace here; ${module%/*} is the first folder of the search path of $python with a gmimp"
+  elif [ -n "$shadow" ]; then
+    fail "--prefix /usr/local: $python would import the gmimp of $shadow before ${module%/*}"
   else
     fail "--prefix /usr/local: $python does not search ${module%/*} ($(cat "$work/unshare.log"))"
   fi
@@ -336,6 +389,7 @@ check_install() {
 }
 
 note "packages of version $version in ${packages#"$source_dir"/}"
+plant_decoys
 check_checksums
 check_deb
 check_tgz

@@ -1,19 +1,33 @@
-// The page's runs, off the page's own thread: gmimp.wasm on the two input files in a
-// working directory held in memory, then gmimp-plot.wasm on the result files it wrote,
-// first for the figures, then once more for the tidy CSV, which takes longest and comes
-// last. The bytes are handed over, not copied.
+// The page's runs, off the page's own thread, in a working directory held in memory.
+// The bytes are handed over, not copied.
 //
-// Message in:  { control: Uint8Array, table: Uint8Array, plotArguments: [string] }
-// Messages out, in this order:
-//   { kind: 'results', gmimp: { status, transcript }, results: [{ name, bytes }], milliseconds }
-//   { kind: 'figures', plot: { status, transcript, figures: [{ name, bytes }] } | null, milliseconds }
-//   { kind: 'csv', csv: Uint8Array | null, milliseconds }
-//   { kind: 'done' }, or { kind: 'failed', message } instead of any of them
+// A run: gmimp.wasm on the two input files, then gmimp-plot.wasm on the result files it
+// wrote, first for the figures, then (when asked) once more for the tidy CSV, which takes
+// longest and comes last.
+//   in:  { kind: 'run', control: Uint8Array, table: Uint8Array, plotArguments: [string],
+//          csv: boolean, expectedBytes: { results, csv } (for the progress; 0: unknown) }
+//   out, in this order:
+//     { kind: 'results', gmimp: { status, transcript }, results: [{ name, bytes }], milliseconds }
+//     { kind: 'figures', plot: { status, transcript, figures: [{ name, bytes }] } | null, milliseconds }
+//     { kind: 'csv', csv: Uint8Array | null, milliseconds }
+//
+// A comparison: gmimp-plot.wasm --compare on the distance-grid files of kept runs, each
+// run in a folder of its own.
+//   in:  { kind: 'compare', runs: [[{ name, bytes }]], plotArguments: [string] }
+//   out: { kind: 'compared', plot: { status, transcript, figures: [{ name, bytes, csv }] } }
+//
+// The specific-sites figure of measure `measure` (1 to 23) of a sites file:
+//   in:  { kind: 'sites-figure', sites: Uint8Array, name, measure, plotArguments }
+//   out: { kind: 'sites-figure', figure: { name, bytes } | null, status, transcript }
+//
+// Each ends with { kind: 'done' }, or { kind: 'failed', message } instead; while a program
+// runs, { kind: 'progress', phase: 'gmimp' | 'figures' | 'csv', bytes, expected } comes
+// every tenth of a second or so: the bytes its files took so far, out of about `expected`.
 import { fileNames, getFile, newFolder, putFile, runCommand } from './wasi.js';
 
 const modules = {};
 
-// Compiled once per page; from the bytes, so that a server that does not know the type
+// Compiled once per worker; from the bytes, so that a server that does not know the type
 // of .wasm files serves them too.
 async function compiled(name) {
   modules[name] ??= fetch(name)
@@ -25,28 +39,42 @@ async function compiled(name) {
   return modules[name];
 }
 
-// gmimp-plot on the result files in output/, into the folder `out`.
-function runPlot(module, root, out, plotArguments) {
-  const ran = runCommand(module, {
-    args: ['gmimp-plot', 'output', '--out', out, '--quiet', ...plotArguments],
-    root,
-  });
-  return { status: ran.status, transcript: ran.transcript, names: fileNames(root, out) };
+// A progress callback for runCommand that posts at most every 100 ms.
+function progressOf(post, phase, expected, count) {
+  let last = 0;
+  return (read, written) => {
+    const t = performance.now();
+    if (t - last < 100) return;
+    last = t;
+    post({ kind: 'progress', phase, bytes: count(read, written), expected });
+  };
 }
 
 const buffersOf = (transcript) => transcript.map((piece) => piece.bytes.buffer);
+const filesIn = (root, folder, keep = () => true) => fileNames(root, folder).filter(keep)
+  .map((name) => ({ name, bytes: getFile(root, `${folder}/${name}`) }));
 
-async function run({ control, table, plotArguments }, post) {
+// gmimp-plot with `args` in `root`; the files it wrote in `out`.
+function runPlot(module, root, args, out, onFileBytes) {
+  const ran = runCommand(module, {
+    args: ['gmimp-plot', ...args, '--out', out, '--quiet'], root, onFileBytes,
+  });
+  return { status: ran.status, transcript: ran.transcript };
+}
+
+async function run({ control, table, plotArguments, csv, expectedBytes }, post) {
   const root = newFolder();
   putFile(root, 'input/Variables.ctl', control);
   putFile(root, 'input/Coefficients_Rrup_Siteclass.txt', table);
 
   let start = performance.now();
-  const gmimp = runCommand(await compiled('gmimp.wasm'), { args: ['gmimp'], root });
-  const results = fileNames(root, 'output').map((name) => ({
-    name,
-    bytes: getFile(root, `output/${name}`),
-  }));
+  const gmimp = runCommand(await compiled('gmimp.wasm'), {
+    args: ['gmimp'],
+    root,
+    onFileBytes: progressOf(post, 'gmimp', expectedBytes.results, (read, written) => written),
+  });
+  const results = filesIn(root, 'output');
+  const resultBytes = results.reduce((n, r) => n + r.bytes.length, 0);
   post({ kind: 'results', gmimp, results, milliseconds: performance.now() - start },
     [...buffersOf(gmimp.transcript), ...results.map((r) => r.bytes.buffer)]);
   if (results.length === 0) {
@@ -64,28 +92,61 @@ async function run({ control, table, plotArguments }, post) {
     return;
   }
   start = performance.now();
-  const drawn = runPlot(plotModule, root, 'plots', plotArguments);
-  const figures = drawn.names.filter((n) => n.endsWith('.svg')).map((name) => ({
-    name,
-    bytes: getFile(root, `plots/${name}`),
-  }));
+  const drawn = runPlot(plotModule, root, ['output', ...plotArguments], 'plots',
+    progressOf(post, 'figures', resultBytes, (read) => read));
+  const figures = filesIn(root, 'plots', (n) => n.endsWith('.svg'));
   post({
     kind: 'figures',
     plot: { status: drawn.status, transcript: drawn.transcript, figures },
     milliseconds: performance.now() - start,
   }, [...buffersOf(drawn.transcript), ...figures.map((f) => f.bytes.buffer)]);
 
+  if (!csv) {
+    post({ kind: 'csv', csv: null, milliseconds: 0 });
+    return;
+  }
   start = performance.now();
-  runPlot(plotModule, root, 'table', ['--csv', ...plotArguments]);
-  const csv = getFile(root, 'table/gmimp_results.csv') ?? null;
-  post({ kind: 'csv', csv, milliseconds: performance.now() - start }, csv ? [csv.buffer] : []);
+  runPlot(plotModule, root, ['output', '--csv', ...plotArguments], 'table',
+    progressOf(post, 'csv', resultBytes + expectedBytes.csv, (read, written) => read + written));
+  const tidy = getFile(root, 'table/gmimp_results.csv') ?? null;
+  post({ kind: 'csv', csv: tidy, milliseconds: performance.now() - start }, tidy ? [tidy.buffer] : []);
 }
 
+async function compare({ runs, plotArguments }, post) {
+  const root = newFolder();
+  const named = [];
+  runs.forEach((files, k) => {
+    for (const { name, bytes } of files) {
+      putFile(root, `run${k + 1}/${name}`, bytes);
+      named.push(`run${k + 1}/${name}`);
+    }
+  });
+  const drawn = runPlot(await compiled('gmimp-plot.wasm'), root,
+    ['--compare', ...named, ...plotArguments], 'compare', null);
+  const figures = filesIn(root, 'compare', (n) => n.endsWith('.svg')).map((f) => ({
+    ...f, csv: getFile(root, `compare/${f.name.replace(/\.svg$/, '.csv')}`) ?? null,
+  }));
+  post({ kind: 'compared', plot: { status: drawn.status, transcript: drawn.transcript, figures } });
+}
+
+// The specific-sites figure of another measure: gmimp-plot --measure on the sites file.
+async function sitesFigure({ sites, name, measure, plotArguments }, post) {
+  const root = newFolder();
+  putFile(root, `output/${name}`, sites);
+  const drawn = runPlot(await compiled('gmimp-plot.wasm'), root,
+    [`output/${name}`, '--measure', String(measure), ...plotArguments], 'plots', null);
+  const [figure = null] = filesIn(root, 'plots', (n) => n.endsWith('.svg'));
+  post({ kind: 'sites-figure', figure, status: drawn.status, transcript: drawn.transcript });
+}
+
+const tasks = { run, compare, 'sites-figure': sitesFigure };
+
 self.onmessage = async (event) => {
+  const post = (message, transfer = []) => self.postMessage(message, transfer);
   try {
-    await run(event.data, (message, transfer = []) => self.postMessage(message, transfer));
-    self.postMessage({ kind: 'done' });
+    await tasks[event.data.kind](event.data, post);
+    post({ kind: 'done' });
   } catch (e) {
-    self.postMessage({ kind: 'failed', message: String(e && e.stack ? e.stack : e) });
+    post({ kind: 'failed', message: String(e && e.stack ? e.stack : e) });
   }
 };

@@ -105,8 +105,12 @@ class ProcessExit {
 // Runs the WASI command `module` (a compiled WebAssembly.Module) with `args` (args[0] is
 // the program's name) in the folder `root`, which it sees as its working directory
 // under `grantedName`. Returns its exit status and what it wrote: `transcript` holds the
-// pieces of standard output (1) and error (2) in the order written.
-export function runCommand(module, { args, root, stdin = new Uint8Array(0), grantedName = '.' }) {
+// pieces of standard output (1) and error (2) in the order written. `onFileBytes(read,
+// written)`, when given, is called after each read and write of a file with the bytes
+// read and written so far, for a run's progress.
+export function runCommand(module, {
+  args, root, stdin = new Uint8Array(0), grantedName = '.', onFileBytes = null,
+}) {
   let memory = null;
   const view = () => new DataView(memory.buffer);
   const bytes = () => new Uint8Array(memory.buffer);
@@ -123,6 +127,12 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
     [3, { kind: 'open-dir', node: root, preopen: grantedName }],
   ]);
   let nextFd = 4;
+  const fileBytes = { read: 0, written: 0 };
+  const counted = (entry, kind, n) => {
+    if (onFileBytes === null || entry.kind !== 'open-file') return;
+    fileBytes[kind] += n;
+    onFileBytes(fileBytes.read, fileBytes.written);
+  };
 
   const text = (ptr, len) => new TextDecoder().decode(bytes().subarray(ptr, ptr + len));
   const dirOf = (fd) => {
@@ -316,14 +326,18 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
       const entry = fds.get(fd);
       if (!entry || (entry.kind === 'stream' && entry.stream !== 0)) return ERRNO.BADF;
       if (entry.kind === 'open-dir') return ERRNO.ISDIR;
-      view().setUint32(resultPtr, readInto(entry, iovs, count), true);
+      const read = readInto(entry, iovs, count);
+      counted(entry, 'read', read);
+      view().setUint32(resultPtr, read, true);
       return ERRNO.SUCCESS;
     },
     fd_write(fd, iovs, count, resultPtr) {
       const entry = fds.get(fd);
       if (!entry || (entry.kind === 'stream' && entry.stream === 0)) return ERRNO.BADF;
       if (entry.kind === 'open-dir') return ERRNO.ISDIR;
-      view().setUint32(resultPtr, writeFrom(entry, iovs, count), true);
+      const written = writeFrom(entry, iovs, count);
+      counted(entry, 'written', written);
+      view().setUint32(resultPtr, written, true);
       return ERRNO.SUCCESS;
     },
     fd_sync(fd) {
@@ -409,6 +423,23 @@ export function runCommand(module, { args, root, stdin = new Uint8Array(0), gran
       if (typeof place === 'number') return place;
       if (place.parent.entries.has(place.name)) return ERRNO.EXIST;
       place.parent.entries.set(place.name, newFolder());
+      return ERRNO.SUCCESS;
+    },
+    // Renames a file (gmimp-plot puts each file it writes in place so), replacing a file of
+    // the new name; folders are not renamed here (no caller needs it).
+    path_rename(fd, oldPtr, oldLen, newFd, newPtr, newLen) {
+      const [from, to] = [[fd, oldPtr, oldLen], [newFd, newPtr, newLen]].map(([dirFd, ptr, len]) => {
+        const folder = dirOf(dirFd);
+        return typeof folder === 'number' ? folder : parentOf(folder, text(ptr, len));
+      });
+      if (typeof from === 'number') return from;
+      if (typeof to === 'number') return to;
+      const node = from.parent.entries.get(from.name);
+      if (!node) return ERRNO.NOENT;
+      if (node.kind === 'dir') return ERRNO.NOSYS;
+      if (to.parent.entries.get(to.name)?.kind === 'dir') return ERRNO.ISDIR;
+      from.parent.entries.delete(from.name);
+      to.parent.entries.set(to.name, node);
       return ERRNO.SUCCESS;
     },
     path_unlink_file(fd, pathPtr, pathLen) {

@@ -14,6 +14,9 @@ namespace {
 constexpr int width = 920, height = 560;
 constexpr PlotBox box{84, 70, 580, 410};
 constexpr double legend_left = 690, sample_width = 40;
+// The markers along the epsilon edges: their size and distance apart along an edge; the
+// distance apart of the whiskers of curves of one distance.
+constexpr double epsilon_marker_size = 3.2, epsilon_marker_spacing = 70, whisker_spacing = 10;
 constexpr int n = layout::measures_per_block;
 
 void widen(ValueRange& into, const ValueRange& r) {
@@ -74,9 +77,11 @@ Extent figure_extent(const AttenuationFigure& figure) {
   return e;
 }
 
-void append_band(std::string& svg, const std::vector<std::vector<BandPoint>>& bands,
+void append_band(std::string& svg, std::vector<std::vector<BandPoint>> bands,
                  const SeriesStyle& style, std::string_view hatch_id, const LogAxis& x,
                  const LogAxis& y) {
+  // A band of one pixel column has no area: its bounds are whiskers (append_whiskers).
+  std::erase_if(bands, [](const std::vector<BandPoint>& band) { return band.size() < 2; });
   for (const auto& band : bands) {
     svg += "<path class=\"band\" d=\"M";
     for (std::size_t i = 0; i < band.size(); ++i) {
@@ -106,8 +111,16 @@ void append_band(std::string& svg, const std::vector<std::vector<BandPoint>>& ba
   svg += "/>\n";
 }
 
+// True when every point of the line is at one distance: a grid of one distance repeated.
+bool one_column(const std::vector<LogPoint>& line) {
+  return std::all_of(line.begin(), line.end(),
+                     [&](const LogPoint& p) { return p.lx == line.front().lx; });
+}
+
+// The median; a line of one column is shown by its marker, `dodge` pixels aside (see
+// append_whiskers).
 void append_median(std::string& svg, const std::vector<std::vector<LogPoint>>& lines,
-                   const SeriesStyle& style, const LogAxis& x, const LogAxis& y) {
+                   const SeriesStyle& style, const LogAxis& x, const LogAxis& y, double dodge) {
   std::size_t points = 0;
   for (const auto& line : lines) points += line.size();
   svg += "<path class=\"median\" d=\"";
@@ -122,36 +135,118 @@ void append_median(std::string& svg, const std::vector<std::vector<LogPoint>>& l
   svg += "/>\n";
   // A line of one point, or a curve of a few points, is shown by its points too.
   for (const auto& line : lines) {
-    if (line.size() != 1 && points > 12) continue;
+    const bool column = one_column(line);
+    if (!column && points > 12) continue;
     for (const LogPoint& p : line) {
-      append_marker(svg, style.marker, log_to_pixel(x, p.lx), log_to_pixel(y, p.ly), 3.5,
-                    style.colour, true);
+      append_marker(svg, style.marker, log_to_pixel(x, p.lx) + (column ? dodge : 0),
+                    log_to_pixel(y, p.ly), 3.5, style.colour, true);
+    }
+  }
+}
+
+// The curve's own marker, open, every `spacing` pixels along the polylines, from
+// `phase` on: it tells whose an epsilon edge is where the edges of several curves of
+// one colour run together.
+void append_markers_along(std::string& svg, const std::vector<std::vector<CurvePoint>>& lines,
+                          double spacing, double phase, const SeriesStyle& style) {
+  for (const auto& line : lines) {
+    double next = phase;
+    double travelled = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+      const double step = std::hypot(dx, dy);
+      for (; step > 0 && next <= travelled + step; next += spacing) {
+        const double t = (next - travelled) / step;
+        append_marker(svg, style.marker, line[i - 1].x + t * dx, line[i - 1].y + t * dy,
+                      epsilon_marker_size, style.colour, false);
+      }
+      travelled += step;
     }
   }
 }
 
 // The edges of median x e^(+/- epsilon sigma): at each pixel column from the median
-// and the bound there, ln edge = ln median +/- epsilon (ln bound - ln median).
+// and the bound there, ln edge = ln median +/- epsilon (ln bound - ln median); dotted,
+// with the curve's marker along them (`phase`: where along the edge it first sits).
 void append_epsilon_edges(std::string& svg, const CurveBins& bins, int measure, double epsilon,
-                          const SeriesStyle& style, const LogAxis& x, const LogAxis& y) {
-  svg += "<path class=\"epsilon\" d=\"";
+                          const SeriesStyle& style, const LogAxis& x, const LogAxis& y,
+                          double phase) {
+  std::vector<std::vector<CurvePoint>> edges;
   const auto edge = [&](int from, int to, bool upper) {
     for (const auto& band : band_segments(bins, from, to, x)) {
-      for (std::size_t i = 0; i < band.size(); ++i) {
-        const BandPoint& p = band[i];
+      std::vector<CurvePoint>& pixels = edges.emplace_back();
+      for (const BandPoint& p : band) {
         const double ly = upper ? p.low_ly + epsilon * (p.high_ly - p.low_ly)
                                 : p.high_ly - epsilon * (p.high_ly - p.low_ly);
-        svg += i == 0 ? 'M' : 'L';
-        append_point(svg, x, y, p.lx, ly);
+        pixels.push_back({log_to_pixel(x, p.lx), log_to_pixel(y, ly), true});
       }
     }
   };
   edge(measure, measure + 2 * n, true);  // median to upper bound
   edge(measure + n, measure, false);     // lower bound to median
+  svg += "<path class=\"epsilon\" d=\"";
+  for (const auto& pixels : edges) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      svg += i == 0 ? 'M' : 'L';
+      append_number(svg, pixels[i].x);
+      svg += ',';
+      append_number(svg, pixels[i].y);
+    }
+  }
   svg += '"';
   append_stroke(svg, {style.colour, epsilon_dash, style.marker, style.hatch_angle},
                 epsilon_edge_stroke_width);
   svg += "/>\n";
+  append_markers_along(svg, edges, epsilon_marker_spacing, phase, style);
+}
+
+// The bounds of a band of one pixel column as whiskers: solid to median x e^(+/-sigma),
+// dotted on to median x e^(+/-epsilon sigma) with the curve's open marker at each end.
+// Curves drawn so stand `dodge` pixels apart, so that their whiskers do not cover each
+// other.
+void append_whiskers(std::string& svg, const CurveBins& bins, int measure, double epsilon,
+                     const SeriesStyle& style, const LogAxis& x, const LogAxis& y, double dodge) {
+  const auto upper = band_segments(bins, measure, measure + 2 * n, x);
+  const auto lower = band_segments(bins, measure + n, measure, x);
+  if (upper.size() != lower.size()) return;
+  const SeriesStyle solid{style.colour, "", style.marker, style.hatch_angle};
+  const SeriesStyle dotted{style.colour, epsilon_dash, style.marker, style.hatch_angle};
+  for (std::size_t b = 0; b < upper.size(); ++b) {
+    if (upper[b].size() != 1 || lower[b].size() != 1) continue;
+    const BandPoint& up = upper[b].front();    // low_ly: the median, high_ly: the upper bound
+    const BandPoint& down = lower[b].front();  // low_ly: the lower bound, high_ly: the median
+    const double px = log_to_pixel(x, up.lx) + dodge;
+    const auto pixel = [&](double ly) { return log_to_pixel(y, ly); };
+    const auto vertical = [&](double from_ly, double to_ly) {
+      svg += 'M';
+      append_number(svg, px);
+      svg += ',';
+      append_number(svg, pixel(from_ly));
+      svg += 'V';
+      append_number(svg, pixel(to_ly));
+    };
+    svg += "<path class=\"sigma\" d=\"";
+    vertical(down.low_ly, up.high_ly);
+    svg += "m-4,0h8M";
+    append_number(svg, px - 4);
+    svg += ',';
+    append_number(svg, pixel(down.low_ly));
+    svg += "h8\"";
+    append_stroke(svg, solid, band_edge_stroke_width);
+    svg += "/>\n";
+    if (epsilon <= 0) continue;
+    const double high = up.low_ly + epsilon * (up.high_ly - up.low_ly);
+    const double low = down.high_ly - epsilon * (down.high_ly - down.low_ly);
+    svg += "<path class=\"epsilon\" d=\"";
+    vertical(up.high_ly, high);
+    vertical(down.low_ly, low);
+    svg += '"';
+    append_stroke(svg, dotted, epsilon_edge_stroke_width);
+    svg += "/>\n";
+    for (const double ly : {high, low}) {
+      append_marker(svg, style.marker, px, pixel(ly), epsilon_marker_size, style.colour, false);
+    }
+  }
 }
 
 void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t k,
@@ -159,6 +254,9 @@ void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t
   const AttenuationCurve& curve = figure.curves[k];
   const int measure = figure.measure;
   const std::string hatch = "band-" + std::to_string(k);
+  const double count = static_cast<double>(figure.curves.size());
+  const double position = static_cast<double>(k);
+  const double dodge = (position - (count - 1) / 2) * whisker_spacing;
   svg += figure.legend_title == "Scenario" ? "<g class=\"scenario\" data-scenario=\""
                                            : "<g class=\"site-class\" data-site-class=\"";
   append_xml_text(svg, curve.legend);
@@ -166,9 +264,12 @@ void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t
   append_band(svg, band_segments(*curve.bins, measure + n, measure + 2 * n, x), curve.style, hatch,
               x, y);
   if (figure.epsilon > 0) {
-    append_epsilon_edges(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y);
+    // The curves' markers take turns along the edges, so that they do not sit together.
+    const double phase = epsilon_marker_spacing * (position + 0.5) / count;
+    append_epsilon_edges(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y, phase);
   }
-  append_median(svg, series_lines(*curve.bins, measure, x), curve.style, x, y);
+  append_whiskers(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y, dodge);
+  append_median(svg, series_lines(*curve.bins, measure, x), curve.style, x, y, dodge);
   svg += "</g>\n";
 }
 
@@ -177,14 +278,18 @@ void append_legend_at(std::string& svg, const AttenuationFigure& figure, double 
                       double top) {
   append_text(svg, legend_x, top, xml_text(figure.legend_title), "start", 13,
               "font-weight=\"bold\"");
-  top += 26;
+  // With an epsilon band, each entry shows its dotted edges and their marker too.
+  const bool epsilon = figure.epsilon > 0;
+  const double row = epsilon ? 36 : 28;
+  top += epsilon ? 30 : 26;
   for (std::size_t k = 0; k < figure.curves.size(); ++k) {
     const AttenuationCurve& c = figure.curves[k];
     append_band_sample(svg, legend_x, top, sample_width, c.style, "band-" + std::to_string(k));
+    if (epsilon) append_epsilon_sample(svg, legend_x, top, sample_width, c.style, 13);
     std::string text = c.legend.empty() ? std::string("(blank)") : xml_text(c.legend);
     if (std::isnan(y_range(*c.bins, figure.measure).min)) text += " (no values)";
     append_text(svg, legend_x + sample_width + 8, top + 4, text, "start", 13);
-    top += 28;
+    top += row;
   }
   top += 12;
   const SeriesStyle grey{neutral_colour, "", MarkerShape::circle, 45};
@@ -247,6 +352,11 @@ Extent append_panel(std::string& svg, const AttenuationFigure& figure, const Plo
 std::string figure_note(const AttenuationFigure& figure, const Extent& e) {
   std::string note;
   if (figure.curves.empty()) note = "No curve of this figure has values.";
+  if (e.xs.min == e.xs.max && figure.curves.size() > 1) {
+    note +=
+        "Every grid distance is the same: the curves' bounds are drawn as whiskers, set side by "
+        "side. ";
+  }
   if (e.lines > 4 * static_cast<std::int64_t>(box.width)) {
     note += "Curves from " + grouped_count(e.lines) +
             " grid distances per site class, drawn at the resolution of the figure. ";

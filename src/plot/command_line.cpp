@@ -199,8 +199,10 @@ std::string help_text() {
          "specific-sites file. With --csv it also writes every value as one tidy table.\n"
          "It draws the newest run: files written more than a minute before the newest\n"
          "result file are listed as older results. Files with no data line, or cut short,\n"
-         "are not drawn. The figures, page and table of an earlier call are removed from\n"
-         "the output folder first; nothing else there is touched.\n"
+         "are not drawn. Every file is written under a temporary name and put in place\n"
+         "once the whole call is written, replacing what an earlier call wrote (its\n"
+         "figures, page and tables, and nothing else); a call that is refused, fails or\n"
+         "is interrupted leaves the earlier files as they were.\n"
          "\n"
          "  RESULT_FOLDER     the folder gmimp wrote (default: ./output); one result\n"
          "                    file may be named instead\n"
@@ -227,7 +229,8 @@ std::string help_text() {
          "      --verification PREFIX\n"
          "                    also write PREFIX_MEAN.csv and PREFIX_TOTAL_STDDEV.csv, the\n"
          "                    grid files' values in the layout of hazard engines'\n"
-         "                    verification tables\n"
+         "                    verification tables (the folder of PREFIX is made when\n"
+         "                    missing)\n"
          "  -a, --all         also draw the files of older runs\n"
          "  -q, --quiet       no progress messages for large files\n"
          "  -h, --help        show this text\n"
@@ -236,10 +239,11 @@ std::string help_text() {
          "Exit status: 0 when every file of the run was drawn; 1 when a file was not\n"
          "drawn: it cannot be read, is not a gmimp result file, holds no data line or is\n"
          "cut short (the other files are still drawn, and the page lists it), or the\n"
-         "folder holds no result file; 2 when nothing was drawn: a command line that\n"
-         "cannot be followed, a missing result folder, a --measure or --unit that names\n"
-         "no measure of the files, or an index.html or gmimp_results.csv in the output\n"
-         "folder that gmimp-plot did not write.\n";
+         "folder holds no result file, or a file cannot be written (then nothing is\n"
+         "replaced); 2 when nothing was drawn: a command line that cannot be followed, a\n"
+         "missing result folder, a --measure or --unit that names no measure of the\n"
+         "files, or an index.html, gmimp_results.csv or verification table at the place\n"
+         "to write that gmimp-plot did not write.\n";
 }
 
 std::string version_text() { return std::string("gmimp-plot ") + GMIMP_PLOT_VERSION + "\n"; }

@@ -1,12 +1,10 @@
 #include "plot/compare_figures.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -122,16 +120,9 @@ class ComparisonTables : public RecordSink {
 
   // Opens the table `name` for the measures `measures`; nothing when it may not be written.
   void open(const std::string& name, std::vector<int> measures) {
-    if (!writer_.may_write(name)) return;
-    Table table{writer_.path_of(name), nullptr, std::string(comparison_csv_header),
-                std::move(measures)};
-    table.file = std::fopen(table.path.string().c_str(), "wb");
-    if (table.file == nullptr) {
-      report_.problem(exit_data_error,
-                      table.path.string() + ": cannot create: " + std::strerror(errno));
-      return;
-    }
-    tables_.push_back(std::move(table));
+    StagedFile* file = writer_.open(name);
+    if (file == nullptr) return;
+    tables_.push_back({file, std::string(comparison_csv_header), std::move(measures)});
   }
 
   void read(const Compared& file) {
@@ -167,31 +158,24 @@ class ComparisonTables : public RecordSink {
     }
   }
 
+  // A table that cannot be written all is the call's failure (StagedOutput::failure).
   void close() {
     for (Table& table : tables_) {
       flush(table);
-      if (std::fclose(table.file) != 0) {
-        report_.problem(exit_data_error,
-                        table.path.string() + ": cannot write: " + std::strerror(errno));
-      }
+      table.file->close();
     }
     tables_.clear();
   }
 
  private:
   struct Table {
-    fs::path path;
-    std::FILE* file;
+    StagedFile* file;
     std::string buffer;
     std::vector<int> measures;
   };
 
-  void flush(Table& table) {
-    if (std::fwrite(table.buffer.data(), 1, table.buffer.size(), table.file) !=
-        table.buffer.size()) {
-      report_.problem(exit_data_error,
-                      table.path.string() + ": cannot write: " + std::strerror(errno));
-    }
+  static void flush(Table& table) {
+    table.file->write(table.buffer);
     table.buffer.clear();
   }
 

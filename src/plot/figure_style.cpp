@@ -9,15 +9,16 @@
 namespace gmimp::plot {
 
 SeriesStyle series_style(int index) {
-  // Okabe-Ito without the yellow, which is too faint on white.
+  // Okabe-Ito without the yellow, which is too faint on white. No dash is a row of dots
+  // like the edges of an epsilon band: each has a dash of 6 pixels or more.
   static constexpr SeriesStyle styles[] = {
       {"#0072B2", "", MarkerShape::circle, 45},              // blue
       {"#D55E00", "8 4", MarkerShape::square, -45},          // vermillion
-      {"#009E73", "2 3", MarkerShape::triangle, 90},         // bluish green
-      {"#CC79A7", "10 3 2 3", MarkerShape::diamond, 0},      // reddish purple
-      {"#E69F00", "4 2", MarkerShape::triangle_down, 20},    // orange
+      {"#009E73", "14 3 3 3", MarkerShape::triangle, 90},    // bluish green
+      {"#CC79A7", "22 5", MarkerShape::diamond, 0},          // reddish purple
+      {"#E69F00", "6 2", MarkerShape::triangle_down, 20},    // orange
       {"#56B4E9", "12 4 2 4 2 4", MarkerShape::cross, -70},  // sky blue
-      {"#000000", "1 2", MarkerShape::circle, 65},           // black
+      {"#000000", "18 3 6 3", MarkerShape::circle, 65},      // black
   };
   constexpr int count = static_cast<int>(std::size(styles));
   return styles[((index % count) + count) % count];
@@ -39,9 +40,10 @@ SeriesStyle distance_style(int slot, std::string_view colour) {
 }
 
 SeriesStyle scenario_style(int index, std::string_view colour) {
-  // Dashes unlike the round dots of an epsilon band's edges.
+  // Dashes unlike the round dots of an epsilon band's edges: none shorter than 8 pixels
+  // but the dot of a dash-dot.
   static constexpr std::string_view dashes[] = {
-      "", "9 4", "14 4 3 4", "5 3", "18 4 3 4 3 4", "12 2 2 2 2 2", "20 6"};
+      "", "9 4", "14 4 3 4", "24 6", "18 4 3 4 3 4", "26 4 8 4", "8 3 8 9"};
   SeriesStyle style = series_style(index);
   style.colour = colour;
   style.dash = dashes[static_cast<std::size_t>(((index % 7) + 7) % 7)];
@@ -150,10 +152,12 @@ void append_band_sample(std::string& svg, double x, double y, double width,
 }
 
 void append_epsilon_sample(std::string& svg, double x, double y, double width,
-                           const SeriesStyle& style) {
+                           const SeriesStyle& style, double half_height) {
   const SeriesStyle dotted{style.colour, epsilon_dash, style.marker, style.hatch_angle};
-  append_horizontal(svg, x, y - 8, width, dotted, epsilon_edge_stroke_width);
-  append_horizontal(svg, x, y + 8, width, dotted, epsilon_edge_stroke_width);
+  for (const double at : {y - half_height, y + half_height}) {
+    append_horizontal(svg, x, at, width, dotted, epsilon_edge_stroke_width);
+    append_marker(svg, style.marker, x + width / 2, at, 3.2, style.colour, false);
+  }
 }
 
 namespace {
@@ -269,6 +273,13 @@ bool begins_like_own_svg(std::string_view head) {
   const std::string font_and_background =
       "\" font-family=\"" + std::string(figure_font) + std::string(svg_background);
   return head.starts_with(svg_opening) && head.find(font_and_background) != std::string_view::npos;
+}
+
+bool begins_like_own_svg_cut_short(std::string_view whole) {
+  // Cut within the opening, whose sizes vary, before the first element inside it.
+  return svg_opening.starts_with(whole) ||
+         (whole.starts_with(svg_opening) &&
+          whole.find('<', svg_opening.size()) == std::string_view::npos);
 }
 
 void append_text(std::string& svg, double x, double y, std::string_view content,

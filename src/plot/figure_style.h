@@ -65,7 +65,8 @@ void append_curve(std::string& svg, std::string_view css_class,
 // How a median and its band of median +/- sigma are drawn, in every figure: the median
 // thick; the band's edges thin in the same colour and dash, the band between them hatched
 // in its colour at its own angle, so that where several bands overlap each stays
-// visible through the others; a band of median x e^(+/- epsilon sigma) by dotted edges.
+// visible through the others; a band of median x e^(+/- epsilon sigma) by dotted edges
+// with the curve's marker, open, along them.
 inline constexpr double median_stroke_width = 2.4;
 inline constexpr double band_edge_stroke_width = 1.1;
 inline constexpr double epsilon_edge_stroke_width = 1.8;
@@ -85,9 +86,10 @@ void append_band_sample(std::string& svg, double x, double y, double width,
                         const SeriesStyle& style, std::string_view hatch_id, bool band = true,
                         bool median = true);
 
-// Appends a legend sample of the epsilon band's dotted edges.
+// Appends a legend sample of the epsilon band's dotted edges, `half_height` above and
+// below y, each with the style's open marker in its middle.
 void append_epsilon_sample(std::string& svg, double x, double y, double width,
-                           const SeriesStyle& style);
+                           const SeriesStyle& style, double half_height = 8);
 
 // The percentiles of median x e^(+/- epsilon sigma) for a caption: "16th and 84th" for 1,
 // "2.3rd and 97.7th" for 2.
@@ -101,8 +103,10 @@ std::string band_caption(double epsilon);
 std::string svg_start(int width, int height);
 inline constexpr std::string_view svg_end = "</svg>\n";
 
-// True when `head`, the first few hundred bytes of a file, begins as svg_start writes.
+// True when `head`, the first few hundred bytes of a file, begins as svg_start writes;
+// the second when `whole`, all of a file, is such a beginning cut short (or empty).
 bool begins_like_own_svg(std::string_view head);
+bool begins_like_own_svg_cut_short(std::string_view whole);
 
 // Appends a text element; `content` must already be XML text (see xml_text).
 // `anchor` is "start", "middle" or "end"; `extra` holds further attributes.

@@ -26,6 +26,7 @@ constexpr std::string_view csv_suffix = ".csv";
 // How the tables beside the figures begin.
 constexpr std::string_view table_headers[] = {comparison_csv_header, spectra_csv_header,
                                               scaling_csv_header};
+constexpr std::string_view csv_headers[] = {csv_header, earlier_csv_header};
 
 std::string numbered(std::string name, int measure, std::string_view label) {
   name += '_';
@@ -107,29 +108,39 @@ bool is_table_name(std::string_view name) {
                         std::string(svg_suffix));
 }
 
+bool begins_as(const fs::path& file, std::string_view opening) {
+  const std::string head = first_bytes(file, opening.size());
+  return head.size() == opening.size()
+             ? head == opening
+             : files::size_of(file) == head.size() && opening.starts_with(head);
+}
+
 bool written_by_plot(const fs::path& file) {
   if (files::own_kind_of(file) != files::Kind::regular) return false;
   const std::string name = file.filename().string();
-  if (is_figure_name(name)) return begins_like_own_svg(first_bytes(file, 400));
-  if (name == index_file_name) return first_bytes(file, 200).starts_with(index_page_opening);
-  if (is_table_name(name)) {
-    const std::string head = first_bytes(file, 200);
-    return std::any_of(std::begin(table_headers), std::end(table_headers),
-                       [&](std::string_view header) { return head.starts_with(header); });
-  }
-  if (name == csv_file_name) {
+  const auto begins_as_one_of = [&](const auto& openings) {
+    return std::any_of(std::begin(openings), std::end(openings),
+                       [&](std::string_view opening) { return begins_as(file, opening); });
+  };
+  if (is_figure_name(name)) {
     const std::string head = first_bytes(file, 400);
-    return head.starts_with(csv_header) || head.starts_with(earlier_csv_header);
+    return begins_like_own_svg(head) || (head.size() < 400 && begins_like_own_svg_cut_short(head));
   }
+  if (name == index_file_name) return begins_as(file, index_page_opening);
+  if (is_table_name(name)) return begins_as_one_of(table_headers);
+  if (name == csv_file_name) return begins_as_one_of(csv_headers);
   return false;
 }
 
 std::vector<std::string> remove_earlier_output(const fs::path& folder,
+                                               const std::set<std::string>& keep,
                                                std::vector<std::string>& problems) {
   std::vector<fs::path> ours;
   std::string error;
   for (const fs::path& entry : files::folder_entries(folder, error)) {
-    if (written_by_plot(entry)) ours.push_back(entry);
+    if (keep.count(entry.filename().string()) == 0 && written_by_plot(entry)) {
+      ours.push_back(entry);
+    }
   }
   std::vector<std::string> removed;
   for (const fs::path& file : ours) {

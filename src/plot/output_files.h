@@ -1,9 +1,11 @@
 // The files gmimp-plot writes into its output folder: their names, and the test that
 // tells them from any other file there by name and by how they begin, so that a new
 // call removes what an earlier one wrote, and never removes or replaces anything else.
+// They are written through staged_output.h.
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +33,19 @@ std::string table_name(std::string_view figure_name);
 bool is_figure_name(std::string_view name);
 bool is_table_name(std::string_view name);
 
-// True when `file` is a regular file (not a link) that gmimp-plot wrote: a figure, the
-// page or the CSV, by its name and its first bytes.
+// True when the bytes of `file` begin with `opening`, or are all the beginning of it: a
+// file cut short by an interrupted write (an empty file too).
+bool begins_as(const std::filesystem::path& file, std::string_view opening);
+
+// True when `file` is a regular file (not a link) that gmimp-plot wrote: a figure, a
+// table beside one, the page or the CSV, by its name and its first bytes (also when it
+// is empty or cut short within them).
 bool written_by_plot(const std::filesystem::path& file);
 
-// Removes from `folder` every file that written_by_plot recognises. Returns the names
-// removed; a file that cannot be removed is named in `problems`.
+// Removes from `folder` every file that written_by_plot recognises, but those named in
+// `keep`. Returns the names removed; a file that cannot be removed is named in `problems`.
 std::vector<std::string> remove_earlier_output(const std::filesystem::path& folder,
+                                               const std::set<std::string>& keep,
                                                std::vector<std::string>& problems);
 
 }  // namespace gmimp::plot

@@ -63,6 +63,21 @@ bool remove_file(const fs::path& file, std::string& error) {
   return false;
 }
 
+bool remove_empty_folder(const fs::path& folder, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(folder, ec)) && fs::remove(folder, ec)) return true;
+  error = ec ? ec.message() : "not an empty folder";
+  return false;
+}
+
+bool rename_file(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  error = ec.message();
+  return false;
+}
+
 bool cut_file(const fs::path& file, std::uint64_t size, std::string& error) {
   std::error_code ec;
   fs::resize_file(file, size, ec);

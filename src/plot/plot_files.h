@@ -34,23 +34,42 @@ bool make_folders(const std::filesystem::path& folder, std::string& error);
 // reason when it cannot.
 bool remove_file(const std::filesystem::path& file, std::string& error);
 
+// Removes the folder when it is empty; false with the reason when it cannot.
+bool remove_empty_folder(const std::filesystem::path& folder, std::string& error);
+
 // Cuts the file to `size` bytes; false with the reason when it cannot.
 bool cut_file(const std::filesystem::path& file, std::uint64_t size, std::string& error);
 
+// Renames the file `from` to `to`, replacing a file there, in one step where the system
+// has one (a host of the WebAssembly build without renaming gets a copy, then `from`
+// removed); false with the reason when it cannot.
+bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& error);
+
 // The name of the current folder itself ("demo" for /home/u/demo), "" when unknown.
 std::string current_folder_name();
+
+// std::fopen of a path of any characters (on Windows through its wide name).
+inline std::FILE* open_file(const std::filesystem::path& file, const char* mode) {
+#ifdef _WIN32
+  std::wstring wide_mode;
+  for (const char* c = mode; *c != '\0'; ++c) wide_mode += static_cast<wchar_t>(*c);
+  return _wfopen(file.c_str(), wide_mode.c_str());
+#else
+  return std::fopen(file.c_str(), mode);
+#endif
+}
 
 // Up to `count` bytes of the file from `offset` on; fewer at its end, none when it
 // cannot be read.
 inline std::string file_bytes(const std::filesystem::path& file, std::uint64_t offset,
                               std::size_t count) {
+  std::FILE* stream = open_file(file, "rb");
 #ifdef _WIN32
-  std::FILE* stream = _wfopen(file.c_str(), L"rb");
   const auto seek = [stream](std::uint64_t at) {
     return _fseeki64(stream, static_cast<long long>(at), SEEK_SET) == 0;
   };
 #else
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
   const auto seek = [stream](std::uint64_t at) {
     return fseeko(stream, static_cast<off_t>(at), SEEK_SET) == 0;
   };

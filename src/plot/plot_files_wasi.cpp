@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "plot/plot_files.h"
@@ -18,6 +19,28 @@ Kind kind_of_mode(mode_t mode) {
   if (S_ISREG(mode)) return Kind::regular;
   if (S_ISDIR(mode)) return Kind::folder;
   return Kind::other;
+}
+
+// The bytes of `from` written to `to`, for a host without renaming.
+bool copy_file(const fs::path& from, const fs::path& to, std::string& error) {
+  std::FILE* in = open_file(from, "rb");
+  std::FILE* out = in == nullptr ? nullptr : open_file(to, "wb");
+  bool copied = out != nullptr;
+  if (copied) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (std::size_t got = 0;
+         copied && (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {
+      copied = std::fwrite(buffer.data(), 1, got, out) == got;
+    }
+    copied = copied && std::ferror(in) == 0;
+  }
+  if (!copied) error = std::strerror(errno);
+  if (out != nullptr && std::fclose(out) != 0 && copied) {
+    error = std::strerror(errno);
+    copied = false;
+  }
+  if (in != nullptr) std::fclose(in);
+  return copied;
 }
 
 }  // namespace
@@ -78,6 +101,21 @@ bool remove_file(const fs::path& file, std::string& error) {
   if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
   error = std::strerror(errno);
   return false;
+}
+
+bool remove_empty_folder(const fs::path& folder, std::string& error) {
+  if (own_kind_of(folder) == Kind::folder && ::rmdir(folder.c_str()) == 0) return true;
+  error = own_kind_of(folder) == Kind::folder ? std::strerror(errno) : "not a folder";
+  return false;
+}
+
+bool rename_file(const fs::path& from, const fs::path& to, std::string& error) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != ENOSYS && errno != ENOTSUP) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return copy_file(from, to, error) && remove_file(from, error);
 }
 
 bool cut_file(const fs::path& file, std::uint64_t size, std::string& error) {

@@ -12,6 +12,7 @@
 #include "plot/run_figures.h"
 #include "plot/run_report.h"
 #include "plot/run_selection.h"
+#include "plot/staged_output.h"
 #include "plot/tidy_csv.h"
 #include "plot/verification_tables.h"
 #include "results/result_reading.h"
@@ -58,26 +59,29 @@ class RecordTee : public RecordSink {
   std::vector<RecordSink*> sinks_;
 };
 
-// The output folder `out_dir`: made, checked, and cleared of what an earlier call wrote.
-PlotProblem prepare_output(const PlotOptions& options, const fs::path& folder, RunReport& report,
-                           fs::path& out_dir) {
-  out_dir = options.out.empty() ? folder / "plots" : options.out;
+// Where the figures go.
+fs::path output_folder(const PlotOptions& options, const fs::path& result_folder) {
+  return options.out.empty() ? result_folder / "plots" : options.out;
+}
+
+// Every output path known from the command line, checked before anything is written:
+// the output folder and the verification prefix's folder exist or can be made, and
+// the page and the CSV are not another program's.
+PlotProblem check_output(const PlotOptions& options, const StagedOutput& output,
+                         const fs::path& out_dir) {
+  if (PlotProblem problem = StagedOutput::check_folder(out_dir)) return problem;
   for (const std::string_view name : {index_file_name, csv_file_name}) {
-    const fs::path file = out_dir / name;
-    if (files::own_kind_of(file) != files::Kind::none && !written_by_plot(file)) {
-      return PlotError{exit_usage_error, file.string() +
-                                             " was not written by gmimp-plot and is left alone: "
-                                             "choose another folder with --out"};
+    if (PlotProblem problem = output.check(out_dir / name)) {
+      problem->message += ": choose another folder with --out";
+      return problem;
     }
   }
-  std::string error;
-  if (!files::make_folders(out_dir, error) || files::kind_of(out_dir) != files::Kind::folder) {
-    return PlotError{exit_data_error, "cannot create the folder \"" + out_dir.string() + "\": " +
-                                          (error.empty() ? std::string("not a folder") : error)};
+  if (!options.verification.empty()) {
+    const fs::path folder = options.verification.parent_path();
+    if (PlotProblem problem = StagedOutput::check_folder(folder.empty() ? "." : folder)) {
+      return problem;
+    }
   }
-  std::vector<std::string> problems;
-  remove_earlier_output(out_dir, problems);
-  for (const std::string& p : problems) report.problem(exit_data_error, p);
   return std::nullopt;
 }
 
@@ -188,6 +192,34 @@ int ended_by(const PlotError& error, std::FILE* err) {
   return error.exit_status;
 }
 
+// The same, for a call that had begun to write: nothing of it is put in place.
+int abandoned(const PlotError& error, std::FILE* err) {
+  const int status = ended_by(error, err);
+  say(err,
+      "gmimp-plot: nothing was replaced or removed: the files of earlier calls are as they "
+      "were\n");
+  return status;
+}
+
+// The tables begun in the call's staged output; a refusal ends the call.
+PlotProblem begin_tables(const PlotOptions& options, const fs::path& out_dir, StagedOutput& output,
+                         Tables& tables) {
+  if (options.csv) {
+    tables.csv = std::make_unique<TidyCsv>(output, out_dir / csv_file_name, options.units);
+    if (PlotProblem problem = tables.csv->problem()) return problem;
+  }
+  if (!options.verification.empty()) {
+    tables.verification = std::make_unique<VerificationTables>(output, options.verification);
+    if (PlotProblem problem = tables.verification->problem()) {
+      if (problem->exit_status == exit_usage_error) {
+        problem->message += ": choose another prefix with --verification";
+      }
+      return problem;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
@@ -197,35 +229,33 @@ int run_plots(const PlotOptions& options, std::FILE* out, std::FILE* err) {
   if (const PlotProblem problem = find_result_files(options, found)) return ended_by(*problem, err);
   const std::vector<SurveyedFile> files = select_files(found, options);
   if (const PlotProblem problem = check_choices(files, options)) return ended_by(*problem, err);
-  fs::path out_dir;
-  if (const PlotProblem problem = prepare_output(options, found.folder, report, out_dir)) {
+  const fs::path out_dir = output_folder(options, found.folder);
+  // Every file is written under a temporary name and put in place at the end: until
+  // then the files of earlier calls stay as they are.
+  StagedOutput output;
+  if (const PlotProblem problem = check_output(options, output, out_dir)) {
     return ended_by(*problem, err);
   }
   report_selection(files, options, report);
 
   Tables tables;
-  if (options.csv) {
-    tables.csv = std::make_unique<TidyCsv>(out_dir / csv_file_name, options.units);
-    if (tables.csv->problem()) return ended_by(*tables.csv->problem(), err);
-  }
-  if (!options.verification.empty()) {
-    tables.verification = std::make_unique<VerificationTables>(options.verification);
-    if (tables.verification->problem()) return ended_by(*tables.verification->problem(), err);
+  if (const PlotProblem problem = begin_tables(options, out_dir, output, tables)) {
+    return output.failure() ? abandoned(*problem, err) : ended_by(*problem, err);
   }
   Collected collected = read_files(files, options, tables, report);
-  FigureWriter writer(out_dir, report);
+  FigureWriter writer(out_dir, output, report);
   std::vector<IndexSection> sections = options.compare
                                            ? draw_comparison(collected, options, writer, report)
                                            : draw_all(collected, options, writer, report);
-  // A table that could not be written all is named on the page and makes the status.
-  const auto report_problem = [&report](const PlotProblem& problem) {
-    if (problem) report.problem(problem->exit_status, problem->message);
-  };
-  if (tables.csv) report_problem(tables.csv->close());
-  if (tables.verification) report_problem(tables.verification->close());
+  if (tables.csv) tables.csv->close();
+  if (tables.verification) tables.verification->close();
   IndexPage page = page_of(report, options);
   page.sections = std::move(sections);
-  FigureWriter(out_dir, report).write(std::string(index_file_name), index_html(page));
+  FigureWriter(out_dir, output, report).write(std::string(index_file_name), index_html(page));
+  if (output.failure()) return abandoned(*output.failure(), err);
+  for (const std::string& problem : output.commit(out_dir)) {
+    report.problem(exit_data_error, problem);
+  }
   say(out, summary(writer, options, report, out_dir));
   return report.status;
 }

@@ -1,8 +1,6 @@
 #include "plot/run_figures.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <set>
 
@@ -12,7 +10,6 @@
 #include "plot/output_files.h"
 #include "plot/period_figure.h"
 #include "plot/plot_error.h"
-#include "plot/plot_files.h"
 #include "plot/site_class_order.h"
 #include "plot/sites_figure.h"
 #include "plot/svg_text.h"
@@ -22,17 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int n = layout::measures_per_block;
-
-// Why the file cannot be written, or "".
-std::string write_file(const fs::path& path, const std::string& content) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) return path.string() + ": cannot create: " + std::strerror(errno);
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  if (std::fclose(file) != 0 || !written) {
-    return path.string() + ": cannot write: " + std::strerror(errno);
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -160,31 +146,25 @@ std::optional<IndexSection> draw_sites(const SitesCollector& sites, const PlotOp
 
 }  // namespace
 
-FigureWriter::FigureWriter(fs::path folder, RunReport& report)
-    : folder_(std::move(folder)), report_(report) {}
+FigureWriter::FigureWriter(fs::path folder, StagedOutput& output, RunReport& report)
+    : folder_(std::move(folder)), output_(output), report_(report) {}
 
-bool FigureWriter::may_write(const std::string& name) {
-  if (cannot_write_) return false;
-  const fs::path path = folder_ / name;
-  if (files::own_kind_of(path) != files::Kind::none && !written_by_plot(path)) {
-    report_.problem(exit_data_error, path.string() +
-                                         " was not written by gmimp-plot and is left alone; "
-                                         "it is not written");
-    return false;
+StagedFile* FigureWriter::open(const std::string& name) {
+  PlotProblem refusal;
+  StagedFile* file = output_.open(folder_ / name, refusal);
+  if (file == nullptr) {
+    // A failure of the call's output is told once, when the call ends.
+    if (!output_.failure())
+      report_.problem(exit_data_error, refusal->message + "; it is not written");
+    return nullptr;
   }
   ++(name.ends_with(".svg") ? figures : tables);
-  return true;
+  return file;
 }
 
 bool FigureWriter::write(const std::string& name, const std::string& content) {
-  if (!may_write(name)) return false;
-  if (std::string error = write_file(folder_ / name, content); !error.empty()) {
-    report_.problem(exit_data_error, error + " (no more files are written there)");
-    cannot_write_ = true;
-    --(name.ends_with(".svg") ? figures : tables);
-    return false;
-  }
-  return true;
+  StagedFile* file = open(name);
+  return file != nullptr && file->write(content) && file->close();
 }
 
 std::vector<IndexSection> draw_all(Collected& c, const PlotOptions& options, FigureWriter& writer,

@@ -13,6 +13,7 @@
 #include "plot/index_page.h"
 #include "plot/result_collectors.h"
 #include "plot/run_report.h"
+#include "plot/staged_output.h"
 
 namespace gmimp::plot {
 
@@ -30,24 +31,23 @@ struct Collected {
   std::map<int, std::filesystem::file_time_type> run_written;  // the newest file of each run
 };
 
-// Writes files into one folder, never over a file that gmimp-plot did not write.
+// Writes files into one folder through the call's staged output, never over a file that
+// gmimp-plot did not write.
 class FigureWriter {
  public:
-  FigureWriter(std::filesystem::path folder, RunReport& report);
-  // False, with a problem reported, when a file of another writer has the name, and
-  // when the file cannot be written (exit_data_error): then this writer writes no more.
+  FigureWriter(std::filesystem::path folder, StagedOutput& output, RunReport& report);
+  // False when a file of another writer has the name (a problem reported, exit_data_error:
+  // it is not written), and when the call's output has failed (StagedOutput::failure).
   bool write(const std::string& name, const std::string& content);
-  // False, with a problem reported, when a file of another writer has the name;
-  // otherwise the path to write it at, counted as written.
-  bool may_write(const std::string& name);
-  std::filesystem::path path_of(const std::string& name) const { return folder_ / name; }
+  // The file `name` to be written piece by piece; nullptr as write() gives false.
+  StagedFile* open(const std::string& name);
   int figures = 0;  // SVG files written
   int tables = 0;   // CSV files written beside them
 
  private:
   std::filesystem::path folder_;
+  StagedOutput& output_;
   RunReport& report_;
-  bool cannot_write_ = false;
 };
 
 // The scenario as a caption says it: "Mw 7.0 · event type M · fault type SS".

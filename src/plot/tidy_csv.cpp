@@ -1,27 +1,16 @@
 #include "plot/tidy_csv.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "plot/label_period.h"
-#include "plot/plot_files.h"
 
 namespace gmimp::plot {
 namespace {
 constexpr std::size_t flush_size = std::size_t{4} << 20;
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-  const std::wstring wide_mode(mode, mode + std::strlen(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
-}
 bool is_decimal(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
   const std::size_t point = text.find('.');
@@ -133,41 +122,24 @@ void append_csv_field(std::string& out, std::string_view field) {
   out += '"';
 }
 
-TidyCsv::TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units)
-    : path_(path), units_(std::move(units)) {
-  file_ = open_file(path, "wb");
-  if (file_ == nullptr) {
-    fail("cannot create");
-    return;
-  }
+TidyCsv::TidyCsv(StagedOutput& output, const std::filesystem::path& path,
+                 std::vector<UnitChoice> units)
+    : output_(output), units_(std::move(units)) {
+  file_ = output.open(path, problem_);
+  if (file_ == nullptr) return;
   buffer_.reserve(flush_size + 4096);
   buffer_ += csv_header;
   file_start_ = buffer_.size();
 }
 
-TidyCsv::~TidyCsv() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-void TidyCsv::fail(const std::string& what) {
-  if (!problem_) problem_ = PlotError{exit_data_error, path_.string() + ": " + what};
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  buffer_.clear();
-}
-
 void TidyCsv::flush() {
   if (buffer_.empty() || file_ == nullptr) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    fail(std::string("cannot write: ") + std::strerror(errno));
-    return;
-  }
-  written_ += buffer_.size();
+  if (!file_->write(buffer_)) problem_ = output_.failure();
   buffer_.clear();
 }
 
 void TidyCsv::begin_file(std::string_view file_name, const GridScenario& scenario) {
-  file_start_ = written_ + buffer_.size();
+  file_start_ = written() + buffer_.size();
   file_field_.clear();
   append_csv_field(file_field_, file_name);
   file_field_ += ',';
@@ -184,21 +156,13 @@ void TidyCsv::begin_file(std::string_view file_name, const GridScenario& scenari
 void TidyCsv::discard_file() {
   if (file_ == nullptr) return;
   const std::uint64_t keep = file_start_;
-  if (keep >= written_) {
-    buffer_.resize(static_cast<std::size_t>(keep - written_));
+  if (keep >= written()) {
+    buffer_.resize(static_cast<std::size_t>(keep - written()));
     return;
   }
-  // Rows already on disk: cut the file back and carry on writing at its new end.
+  // Rows already in the file: cut it back and carry on writing at its new end.
   buffer_.clear();
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) return fail(std::string("cannot write: ") + std::strerror(errno));
-  if (std::string error; !files::cut_file(path_, keep, error)) {
-    return fail("cannot cut back: " + error);
-  }
-  file_ = open_file(path_, "ab");
-  if (file_ == nullptr) return fail(std::string("cannot reopen: ") + std::strerror(errno));
-  written_ = keep;
+  if (!file_->cut_back(keep)) problem_ = output_.failure();
 }
 
 void TidyCsv::on_header(const ResultHeader& header) {
@@ -254,11 +218,8 @@ void TidyCsv::on_record(const ResultRecord& record) {
 
 PlotProblem TidyCsv::close() {
   flush();
-  if (file_ != nullptr) {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0) fail(std::string("cannot write: ") + std::strerror(errno));
-  }
+  if (file_ != nullptr && !file_->close()) problem_ = output_.failure();
+  file_ = nullptr;
   return problem_;
 }
 

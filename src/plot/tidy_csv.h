@@ -22,6 +22,7 @@
 #include "plot/file_name.h"
 #include "plot/measure_units.h"
 #include "plot/plot_error.h"
+#include "plot/staged_output.h"
 #include "results/result_reading.h"
 
 namespace gmimp::plot {
@@ -51,10 +52,11 @@ void append_csv_field(std::string& out, std::string_view field);
 // The rows of a file that turns out not to be a result file are taken back.
 class TidyCsv : public RecordSink {
  public:
-  // Creates the file (and writes the column header); problem() says when it cannot.
-  // `units` give the unit column.
-  explicit TidyCsv(const std::filesystem::path& path, std::vector<UnitChoice> units = {});
-  ~TidyCsv() override;
+  // Begins the file at `path` in the call's staged output (and writes the column header);
+  // problem() says when it may not or cannot be. `units` give the unit column.
+  TidyCsv(StagedOutput& output, const std::filesystem::path& path,
+          std::vector<UnitChoice> units = {});
+  ~TidyCsv() override = default;
   TidyCsv(const TidyCsv&) = delete;
   TidyCsv& operator=(const TidyCsv&) = delete;
 
@@ -70,17 +72,17 @@ class TidyCsv : public RecordSink {
   // Writes out what is buffered and closes the file; returns problem().
   PlotProblem close();
 
-  // The first write that failed (exit_data_error); from then on nothing more is written.
+  // Why the file may not be written (exit_usage_error), or the first write that failed
+  // (exit_data_error); from then on nothing more is written.
   const PlotProblem& problem() const { return problem_; }
 
  private:
   void flush();
-  void fail(const std::string& what);
+  std::uint64_t written() const { return file_ == nullptr ? 0 : file_->size(); }
 
-  std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  StagedOutput& output_;
+  StagedFile* file_ = nullptr;
   std::string buffer_;
-  std::uint64_t written_ = 0;     // bytes handed to the file
   std::uint64_t file_start_ = 0;  // offset of the current file's first row
   std::vector<UnitChoice> units_;
   std::string file_field_;   // the quoted file name and its comma

@@ -1,8 +1,5 @@
 #include "plot/verification_tables.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "plot/label_period.h"
 #include "plot/plot_error.h"
 #include "plot/tidy_csv.h"
@@ -20,34 +17,26 @@ std::filesystem::path with_suffix(const std::filesystem::path& prefix, const cha
 
 }  // namespace
 
-VerificationTables::VerificationTables(const std::filesystem::path& prefix) {
+VerificationTables::VerificationTables(StagedOutput& output, const std::filesystem::path& prefix)
+    : output_(output) {
   mean_.path = with_suffix(prefix, "_MEAN.csv");
   stddev_.path = with_suffix(prefix, "_TOTAL_STDDEV.csv");
   for (Table* table : {&mean_, &stddev_}) {
-    table->file = std::fopen(table->path.string().c_str(), "wb");
+    // A table of an earlier call is known by how its header begins.
+    table->file = output.open(table->path, problem_, "rup_mag,");
     if (table->file == nullptr) {
-      fail(*table, "cannot create");
+      fail();
       return;
     }
   }
 }
 
-void VerificationTables::fail(const Table& table, const char* what) {
-  if (!problem_) {
-    problem_ =
-        PlotError{exit_data_error, table.path.string() + ": " + what + ": " + std::strerror(errno)};
-  }
+void VerificationTables::fail() {
+  if (!problem_) problem_ = output_.failure();
   for (Table* t : {&mean_, &stddev_}) {
-    if (t->file != nullptr) std::fclose(t->file);
     t->file = nullptr;
     t->rows.clear();
     t->file_rows = 0;
-  }
-}
-
-VerificationTables::~VerificationTables() {
-  for (Table* table : {&mean_, &stddev_}) {
-    if (table->file != nullptr) std::fclose(table->file);
   }
 }
 
@@ -107,20 +96,15 @@ void VerificationTables::on_record(const ResultRecord& record) {
 
 void VerificationTables::write_out(Table& table) {
   if (table.file == nullptr || table.rows.size() < (std::size_t{1} << 20)) return;
-  if (std::fwrite(table.rows.data(), 1, table.rows.size(), table.file) != table.rows.size()) {
-    return fail(table, "cannot write");
-  }
+  if (!table.file->write(table.rows)) return fail();
   table.rows.clear();
 }
 
 PlotProblem VerificationTables::close() {
   for (Table* table : {&mean_, &stddev_}) {
     if (table->file == nullptr) continue;
-    const bool written =
-        std::fwrite(table->rows.data(), 1, table->rows.size(), table->file) == table->rows.size();
-    std::FILE* file = table->file;
+    if (!table->file->write(table->rows) || !table->file->close()) fail();
     table->file = nullptr;
-    if (std::fclose(file) != 0 || !written) fail(*table, "cannot write");
   }
   return problem_;
 }

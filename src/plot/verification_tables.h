@@ -6,22 +6,23 @@
 // ln(median_plus_sigma / median) of the written values, to 5 decimals.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "plot/file_name.h"
 #include "plot/plot_error.h"
+#include "plot/staged_output.h"
 #include "results/result_reading.h"
 
 namespace gmimp::plot {
 
 class VerificationTables : public RecordSink {
  public:
-  // Creates both files; problem() says when either cannot be.
-  explicit VerificationTables(const std::filesystem::path& prefix);
-  ~VerificationTables() override;
+  // Begins both files in the call's staged output; problem() says when either may not
+  // or cannot be.
+  VerificationTables(StagedOutput& output, const std::filesystem::path& prefix);
+  ~VerificationTables() override = default;
   VerificationTables(const VerificationTables&) = delete;
   VerificationTables& operator=(const VerificationTables&) = delete;
 
@@ -42,12 +43,13 @@ class VerificationTables : public RecordSink {
  private:
   struct Table {
     std::filesystem::path path;
-    std::FILE* file = nullptr;
+    StagedFile* file = nullptr;
     std::string rows;           // since the last flush
     std::size_t file_rows = 0;  // where the current file's rows start in `rows`
   };
   void write_out(Table& table);
-  void fail(const Table& table, const char* what);
+  void fail();
+  StagedOutput& output_;
   std::string prefix_;  // the scenario's leading fields
   GridScenario scenario_;
   bool header_written_ = false;

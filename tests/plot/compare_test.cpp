@@ -3,13 +3,16 @@
 // keep: a colour that means the site class alone, markers inside the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "plot/figure_style.h"
 #include "plot/plot_error.h"
 #include "plot/plot_run.h"
 #include "plot/sites_figure.h"
@@ -261,6 +264,77 @@ TEST(Colours, ASiteClassHasItsColourInEveryFigureWhateverTheOtherClasses) {
     EXPECT_GT(uses_of(svg, class_iii), 2) << figure;
     EXPECT_EQ(uses_of(svg, class_i), 0) << figure;  // class I's colour means class I only
   }
+}
+
+// The longest dash of a dash pattern in pixels; 0 for a solid line.
+double longest_dash(std::string_view dash) {
+  double longest = 0;
+  std::istringstream in{std::string(dash)};
+  bool is_dash = true;
+  for (double length = 0; in >> length; is_dash = !is_dash) {
+    if (is_dash) longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+// A median or a sigma edge never looks like the dotted edge of an epsilon band, and each
+// curve of one colour has a dash and a marker of its own.
+TEST(LineStyles, NoCurveIsDottedLikeAnEpsilonEdgeAndNeighboursDiffer) {
+  std::vector<SeriesStyle> site_classes, scenarios;
+  for (const char* code : {"I", "II", "III", "IV", "V", "VI"}) {
+    site_classes.push_back(site_class_style(code));
+  }
+  site_classes.push_back(site_class_style("other", 0));
+  for (int k = 0; k < 7; ++k) scenarios.push_back(scenario_style(k, class_ii));
+  for (const auto* family : {&site_classes, &scenarios}) {
+    std::set<std::string_view> dashes;
+    std::set<MarkerShape> markers;
+    for (const SeriesStyle& style : *family) {
+      EXPECT_TRUE(style.dash.empty() || longest_dash(style.dash) >= 6) << style.dash;
+      EXPECT_NE(style.dash, epsilon_dash);
+      dashes.insert(style.dash);
+      markers.insert(style.marker);
+    }
+    EXPECT_EQ(dashes.size(), family->size());
+    EXPECT_GE(markers.size(), family->size() - 1);  // the seventh repeats the circle
+  }
+}
+
+// In a comparison every scenario's epsilon edges are of the site class's colour: each
+// carries its scenario's own marker, open, so that one tells whose edge is whose.
+TEST_F(Comparison, EachScenariosEpsilonEdgesCarryItsOwnMarker) {
+  options_.epsilon = 2;
+  ASSERT_EQ(quiet_run(options_), exit_success);
+  const testing::XmlCheck xml =
+      testing::check_xml(testing::read_bytes(folder_ / "plots" / "compare_II_01_PGA.svg"));
+  ASSERT_EQ(xml.error, "");
+  std::vector<std::map<std::string, int>> markers_of_scenario;  // element name: count
+  bool on_edges = false;
+  for (const testing::XmlElement& e : xml.elements) {
+    const auto c = e.attributes.find("class");
+    const std::string css = c == e.attributes.end() ? "" : c->second;
+    if (e.name == "g" && css == "scenario") markers_of_scenario.emplace_back();
+    if (e.name == "path" && !css.empty()) on_edges = css == "epsilon";
+    const auto fill = e.attributes.find("fill");
+    if (on_edges && fill != e.attributes.end() && fill->second == "#FFFFFF") {
+      // A polygon's shape by its corners: 3 for a triangle, 4 for a diamond.
+      const auto corners = e.attributes.find("points");
+      const std::string shape =
+          corners == e.attributes.end()
+              ? e.name
+              : e.name +
+                    std::to_string(std::count(corners->second.begin(), corners->second.end(), ','));
+      ++markers_of_scenario.back()[shape];
+    }
+  }
+  ASSERT_EQ(markers_of_scenario.size(), 4u);  // Mw 5.5, 6.5 and 7.5 of SS, 6.5 of TF
+  std::set<std::string> shapes;
+  for (const auto& markers : markers_of_scenario) {
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_GE(markers.begin()->second, 4);  // along both edges
+    shapes.insert(markers.begin()->first);
+  }
+  EXPECT_EQ(shapes, (std::set<std::string>{"circle", "rect", "polygon3", "polygon4"}));
 }
 
 TEST(Markers, SitesOnTheEndsOfTheAxesStayInsideTheFrame) {

@@ -181,6 +181,41 @@ TEST(Figures, AGridOfTwoDistancesDrawsOneSpectrumPerDistance) {
             std::string::npos);
 }
 
+// A grid of Rrup_min = Rrup_max: every line at one distance, so the bands have no width.
+// Each site class's bounds are then whiskers, solid to +/- sigma and dotted on to the
+// epsilon band, the classes side by side, and the figure says so.
+TEST(Figures, AGridOfOneRepeatedDistanceDrawsItsBoundsAsWhiskers) {
+  testing::TempDir dir;
+  const std::vector<float> grid(4, 20.0f);
+  for (const char* site_class : {"I", "II", "III"}) {
+    testing::write_bytes(dir.path() / ("GMIMPs_6.5-M-SS-" + std::string(site_class) + ".dat"),
+                         testing::plausible_grid_file(6.5f, site_class, grid));
+  }
+  PlotOptions options;
+  options.input = dir.path();
+  options.epsilon = 2;
+  ASSERT_EQ(quiet_run(options), exit_success);
+  const fs::path figure = dir.path() / "plots" / "6.5-M-SS_01_PGA.svg";
+  const testing::XmlCheck xml = checked_svg(figure);
+  std::set<std::string> whisker_columns;
+  int sigma = 0, epsilon = 0;
+  for (const auto& e : xml.elements) {
+    const auto c = e.attributes.find("class");
+    if (e.name != "path" || c == e.attributes.end()) continue;
+    const std::string& d = e.attributes.at("d");
+    if (d.find('V') == std::string::npos) continue;  // a vertical line: a whisker
+    if (c->second == "sigma") {
+      ++sigma;
+      whisker_columns.insert(d.substr(0, d.find(',')));
+    }
+    if (c->second == "epsilon") ++epsilon;
+  }
+  EXPECT_EQ(sigma, 3);
+  EXPECT_EQ(epsilon, 3);
+  EXPECT_EQ(whisker_columns.size(), 3u);  // side by side
+  EXPECT_NE(testing::read_bytes(figure).find("Every grid distance is the same"), std::string::npos);
+}
+
 TEST(Figures, ScenariosApartOnlyInBytesOfNoFileNameAndMeasuresWithoutValues) {
   // One scenario's codes differ from another's only in a byte no file name holds; in the
   // first, PGA has no value a log axis can show.

@@ -55,6 +55,16 @@ TEST(OutputFiles, OnlyWhatGmimpPlotWroteIsRemoved) {
       {"copy_of_spectra.svg.bak", own_svg, false},
       {"gmimp_results.csv.bak", "file,site,mw\n", false},
       {"other.html", "<!DOCTYPE html>\n<html lang=\"en\">", false},
+      // Empty, or cut short within the beginning: what an interrupted write leaves.
+      {"7.0-M-TF_05_SA.svg", "", true},
+      {"7.0-M-TF_06_SA.svg", own_svg.substr(0, 30), true},
+      {"7.0-M-TF_07_SA.svg", own_svg.substr(0, 120), true},
+      {"compare_I_01_PGA.csv", "file,mw,ev", true},
+      {"7.0-M-TF_08_SA.svg",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+       "width=\"9\" height=\"9\"><circle r=\"3\"/></svg>",
+       false},
+      {"compare_I_02_PGV.csv", "file,mw,ev,x\n", false},
   };
   for (const File& f : files) testing::write_bytes(d / f.name, f.bytes);
   fs::create_directory(d / "7.0-M-TF_03_SA.svg");  // a folder of a figure's name
@@ -63,7 +73,7 @@ TEST(OutputFiles, OnlyWhatGmimpPlotWroteIsRemoved) {
   fs::create_symlink(elsewhere.path() / "target.svg", d / "7.0-M-TF_04_SA.svg");
 
   std::vector<std::string> problems;
-  remove_earlier_output(d, problems);
+  remove_earlier_output(d, {}, problems);
   EXPECT_TRUE(problems.empty());
   for (const File& f : files) EXPECT_EQ(!fs::exists(d / f.name), f.removed) << f.name;
   EXPECT_TRUE(fs::is_directory(d / "7.0-M-TF_03_SA.svg"));

@@ -189,13 +189,17 @@ TEST(RoundTrip, AByteOrderMarkIsNoPartOfTheFirstLabel) {
   const std::string header = testing::read_bytes(demo / "output" / "GMIMPs_7.0-M-SS-I.dat");
   ASSERT_EQ(header.substr(15, 6), "\xEF\xBB\xBFPGA");
 
-  const testing::ProgramRun plot =
-      testing::run_program(GMIMP_PLOT_EXECUTABLE, {"--csv", "-q", "--measure", "PGA"}, demo);
+  const testing::ProgramRun plot = testing::run_program(
+      GMIMP_PLOT_EXECUTABLE, {"--csv", "-q", "--measure", "PGA", "--unit", "PGA=g"}, demo);
   ASSERT_EQ(plot.exit_status, 0) << plot.err;
   const std::string csv = testing::read_bytes(demo / "output" / "plots" / "gmimp_results.csv");
-  EXPECT_NE(csv.find(",PGA,"), std::string::npos);
+  EXPECT_NE(csv.find(",PGA,,g,"), std::string::npos);
   EXPECT_EQ(csv.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_TRUE(fs::exists(demo / "output" / "plots" / "specific_sites_01_PGA.svg"));
+  // The axis of PGA takes the unit given for the label without the mark.
+  const std::string figure = testing::read_bytes(demo / "output" / "plots" / "7.0-M-SS_01_PGA.svg");
+  EXPECT_NE(figure.find(">PGA (g)</text>"), std::string::npos);
+  EXPECT_EQ(figure.find("\xEF\xBB\xBF"), std::string::npos);
 }
 
 TEST(RoundTrip, AScenarioOfItsOwn) {

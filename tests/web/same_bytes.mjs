@@ -6,7 +6,9 @@
 // making the folder without a command interpreter, does not print.
 //
 // gmimp-plot.wasm against the native gmimp-plot on the result files of some scenarios:
-// every figure, the page and the CSV.
+// every figure, the page and the CSV; in one, a series of calls that are refused (an
+// output folder or a --verification folder under a file, another program's table at the
+// prefix) between calls that work, each of which must leave the same files.
 //
 // The scenarios span the model's range (every code, every magnitude hinge, distances
 // from 0.01 km to beyond the linear part's start, both modes, a site list of thousands
@@ -111,17 +113,29 @@ function subnormalTable() {
 }
 
 // ---- The scenarios: { name, files: { relative path: bytes or null for a folder },
-// input (standard input) }.
+// input (standard input), plot: the argument lists of gmimp-plot's calls after the run,
+// statuses: their exit statuses where they are checked }.
+
+// gmimp-plot on the run's output folder, with every file it writes.
+const plotArguments = ['--csv', '--quiet'];
 
 const scenarios = [];
-const scenario = (name, files, input = '\n', plot = false) =>
-  scenarios.push({ name, files, input, plot });
+const scenario = (name, files, input = '\n', plot = false, statuses = null) =>
+  scenarios.push({
+    name, files, input, plot: plot === true ? [plotArguments] : plot || [], statuses,
+  });
 const withTable = (control, table = exampleTable) => ({
   'input/Variables.ctl': control,
   'input/Coefficients_Rrup_Siteclass.txt': table,
 });
 
 scenario('example', withTable(exampleControl), '\n', true);
+const verification = ['--csv', '--quiet', '--verification', 'tables/new/gmimp'];
+scenario('gmimp-plot refused between calls that work', {
+  ...withTable(exampleControl), 'notes.txt': 'my notes\n', 'tables/theirs_MEAN.csv': 'a,b\n',
+}, '\n', [verification, ['--quiet', '--verification', 'notes.txt/gmimp'],
+  ['--quiet', '--out', 'notes.txt'], ['--quiet', '--verification', 'tables/theirs'], verification],
+[0, 1, 1, 2, 0]);
 const faults = ['TF', 'TS', 'SS', 'NS', 'NF', 'U'];
 const magnitudes = ['4.0', '5.49', '5.5', '6.0', '6.5', '7.8'];
 faults.forEach((fault, f) => {
@@ -210,10 +224,8 @@ function runWasm(dir, input, module = wasm, args = []) {
   return { status: run.status ?? `ended by ${run.signal}`, out: run.stdout, err: run.stderr };
 }
 
-// gmimp-plot on the run's output folder, with every file it writes.
-const plotArguments = ['--csv', '--quiet'];
-function runNativePlot(dir) {
-  const run = spawnSync(nativePlot, plotArguments, { cwd: dir, maxBuffer: 1 << 28 });
+function runNativePlot(dir, args) {
+  const run = spawnSync(nativePlot, args, { cwd: dir, maxBuffer: 1 << 28 });
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
@@ -281,23 +293,30 @@ for (const [k, s] of scenarios.entries()) {
   const nativeDir = `${dir}.native`;
   makeFolder(dir, s.files);
   const nativeRun = runNative(dir, s.input);
-  const nativePlotRun = s.plot ? runNativePlot(dir) : null;
+  const nativePlotRuns = s.plot.map((args) => runNativePlot(dir, args));
   renameSync(dir, nativeDir);
   makeFolder(dir, s.files);
   const wasmRun = runWasm(dir, s.input);
-  const wasmPlotRun = s.plot ? runWasm(dir, '', wasmPlot, plotArguments) : null;
+  const wasmPlotRuns = s.plot.map((args) => runWasm(dir, '', wasmPlot, args));
   const found = differences(nativeRun, wasmRun, nativeDir, dir);
-  if (s.plot) {
-    for (const [what, a, b] of [['gmimp-plot exit status', nativePlotRun.status, wasmPlotRun.status],
-      ['gmimp-plot standard output', nativePlotRun.out.toString(), wasmPlotRun.out.toString()],
-      ['gmimp-plot standard error', nativePlotRun.err.toString(), wasmPlotRun.err.toString()]]) {
-      if (a !== b) found.push(`${what}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`);
-    }
+  const statuses = nativePlotRuns.map((r) => r.status).join(', ');
+  if (s.statuses && statuses !== s.statuses.join(', ')) {
+    found.push(`gmimp-plot's exit statuses ${statuses}, where ${s.statuses.join(', ')} are right`);
   }
+  s.plot.forEach((args, k) => {
+    const [nativePlotRun, wasmPlotRun] = [nativePlotRuns[k], wasmPlotRuns[k]];
+    const call = `gmimp-plot ${args.join(' ')}`;
+    for (const [what, a, b] of [['exit status', nativePlotRun.status, wasmPlotRun.status],
+      ['standard output', nativePlotRun.out.toString(), wasmPlotRun.out.toString()],
+      ['standard error', nativePlotRun.err.toString(), wasmPlotRun.err.toString()]]) {
+      if (a !== b) found.push(`${call}: ${what}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`);
+    }
+  });
   const bytes = [...tree(nativeDir).values()].reduce((n, b) => n + (b ? b.length : 0), 0);
   const complaint = !launcher && mkdirComplaint.test(nativeRun.err.toString('latin1'))
     ? '; the native run also has sh\'s complaint that output exists' : '';
-  const plotted = s.plot ? `, figures, page and CSV of gmimp-plot (exit status ${nativePlotRun.status})` : '';
+  const plotted = s.plot.length > 0
+    ? `, figures, page and CSV of gmimp-plot (exit status ${statuses})` : '';
   if (found.length === 0) {
     console.log(`${s.name}: identical (exit status ${nativeRun.status}, ${bytes} bytes of files` +
       `${plotted}${complaint})`);

@@ -38,6 +38,22 @@ std::string slurp(const fs::path& file) {
   return bytes.str();
 }
 
+// Starts the program with the file actions (destroyed here) and attributes.
+pid_t spawn(const fs::path& program, const std::vector<std::string>& args,
+            posix_spawn_file_actions_t& actions, const posix_spawnattr_t* attributes) {
+  std::vector<std::string> argv_text{program.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned =
+      ::posix_spawn(&child, program.c_str(), &actions, attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
+  return child;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -74,18 +90,8 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 
-  std::vector<std::string> argv_text{program.string()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  pid_t child = 0;
-  const int spawned =
-      ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = spawn(program, args, actions, &attributes);
   posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
 
   ProgramRun run;
   int status = 0;
@@ -108,6 +114,43 @@ ProgramRun run_program(const fs::path& program, const std::vector<std::string>& 
   fs::remove(out_file, ignored);
   fs::remove(err_file, ignored);
   return run;
+}
+
+ProgramStoppedAtItsFirstMessage::ProgramStoppedAtItsFirstMessage(
+    const fs::path& program, const std::vector<std::string>& args, const fs::path& directory) {
+  if (::pipe(pipe_) != 0) throw std::runtime_error("cannot make a pipe");
+  // Filled without waiting, then waiting again, so that the program's first write waits.
+  const int flags = ::fcntl(pipe_[1], F_GETFL);
+  ::fcntl(pipe_[1], F_SETFL, flags | O_NONBLOCK);
+  const std::string block(4096, '.');
+  while (::write(pipe_[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(pipe_[1], F_SETFL, flags);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  pid_ = spawn(program, args, actions, nullptr);
+}
+
+bool ProgramStoppedAtItsFirstMessage::kill() {
+  if (pid_ < 0) return false;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+ProgramStoppedAtItsFirstMessage::~ProgramStoppedAtItsFirstMessage() {
+  kill();
+  for (const int fd : pipe_) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 fs::path find_in_path(const std::vector<std::string>& names) {

@@ -20,6 +20,24 @@ struct ProgramRun {
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& directory, int timeout_seconds = 120);
 
+// A program started with its standard error a pipe that is full already, so that it
+// stops at its first message there and stays stopped until it is killed.
+class ProgramStoppedAtItsFirstMessage {
+ public:
+  ProgramStoppedAtItsFirstMessage(const std::filesystem::path& program,
+                                  const std::vector<std::string>& args,
+                                  const std::filesystem::path& directory);
+  ~ProgramStoppedAtItsFirstMessage();
+  ProgramStoppedAtItsFirstMessage(const ProgramStoppedAtItsFirstMessage&) = delete;
+  ProgramStoppedAtItsFirstMessage& operator=(const ProgramStoppedAtItsFirstMessage&) = delete;
+  // Ends it with SIGKILL and waits for it; true when that signal ended it.
+  bool kill();
+
+ private:
+  int pid_ = -1;
+  int pipe_[2] = {-1, -1};
+};
+
 // Runs gmimp-plot in this process with `options`, its output thrown away; returns its
 // exit status.
 int quiet_run(const PlotOptions& options);
