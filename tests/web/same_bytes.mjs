@@ -13,8 +13,8 @@
 // The scenarios span the model's range (every code, every magnitude hinge, distances
 // from 0.01 km to beyond the linear part's start, both modes, a site list of thousands
 // of sites, a grid of 20,000 distances, a table whose intermediates fall below the
-// normal range), the refused runs (each range message, each unknown code) and the
-// failure reports of missing and broken inputs.
+// normal range and one of subnormal coefficients), the refused runs (each range message,
+// each unknown code) and the failure reports of missing and broken inputs.
 //
 // With a launcher after the example folder (qemu-aarch64: the AArch64 suite), the other
 // build's own gmimp and gmimp-plot are started by it instead, and standard error must be
@@ -97,17 +97,28 @@ function siteRecords(count, scale = 1) {
 // 1e-20, so c7² is subnormal; c3 = c5 = 1e-39 for measures 13 to 23): its values depend
 // on every such result being flushed to zero, as the native program's processor does.
 function subnormalTable() {
+  return tableOf((k, i) => {
+    if (k === 2 || k === 7) return '1e-20';
+    if (k === 5) return i <= 12 ? '1' : '1e-39';
+    if (k === 3 && i > 12) return '1e-39';
+    return '0';
+  });
+}
+
+// A table whose subnormal coefficients must be used as they are (x86 with flush-to-zero
+// and without denormals-are-zero): c6 = 5e-39 for measures 13 to 23, whose slope c6·Mw is
+// then a normal number; a mode that reads subnormal operands as zero (AArch64's FZ) would
+// turn their zeros at 1e-25 km into NaN.
+function subnormalCoefficientTable() {
+  return tableOf((k, i) => (k === 6 && i > 12 ? '5e-39' : '0'));
+}
+
+// A coefficient table with labels IM1 to IM23 and c_k(i) = value(k, i).
+function tableOf(value) {
   const labels = Array.from({ length: 23 }, (_, i) => `IM${i + 1}`).join(' ');
   const lines = [labels];
   for (let k = 1; k <= 21; ++k) {
-    const values = Array.from({ length: 23 }, (_, j) => {
-      const i = j + 1;
-      if (k === 2 || k === 7) return '1e-20';
-      if (k === 5) return i <= 12 ? '1' : '1e-39';
-      if (k === 3 && i > 12) return '1e-39';
-      return '0';
-    });
-    lines.push(`c${k} ${values.join(' ')}`);
+    lines.push(`c${k} ${Array.from({ length: 23 }, (_, j) => value(k, j + 1)).join(' ')}`);
   }
   return lines.join(CRLF) + CRLF;
 }
@@ -157,6 +168,9 @@ scenario('site list of no sites', withTable(gridControl({ flag: '1', sites: [] }
 scenario('below the normal range', withTable(gridControl({
   RrupMin: '1e-25', RrupMax: '1e-12', count: '2000', flag: '1', sites: siteRecords(600, 1e-22),
 }), subnormalTable()), '\n', true);
+scenario('subnormal coefficients', withTable(gridControl({
+  RrupMin: '1e-25', RrupMax: '1e-24', count: '2', flag: '1', sites: siteRecords(60, 1e-22),
+}), subnormalCoefficientTable()));
 
 // Refused runs: a message, the pause, exit status 0.
 for (const [name, values] of [
