@@ -8,23 +8,10 @@
 
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
+#include "bench_table.h"
 
 namespace gmimp {
 namespace {
-
-// Coefficients of plausible size for every line and measure.
-CoefficientTable bench_table() {
-  CoefficientTable table;
-  table.K = 21;
-  table.values.resize(std::size_t{21} * n_measures);
-  for (int k = 1; k <= 21; ++k) {
-    for (int i = 1; i <= n_measures; ++i) {
-      const float value = 0.01f * static_cast<float>((k * 37 + i * 11) % 97) - 0.4f;
-      table.values[static_cast<std::size_t>((k - 1) * n_measures + (i - 1))] = value;
-    }
-  }
-  return table;
-}
 
 std::vector<float> bench_grid() {
   std::vector<float> grid(100);

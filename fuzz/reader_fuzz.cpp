@@ -140,7 +140,9 @@ void file_pass(std::string_view control, std::string_view table) {
   const std::int32_t lines = count_coefficient_lines(table_file);
   CoefficientTable coefficients;
   coefficients.values.resize(std::size_t(std::max(0, lines)) * n_measures);
-  const Outcome table_read = read_coefficient_table(table_file, lines, coefficients);
+  Warnings table_warnings;
+  const Outcome table_read =
+      read_coefficient_table(table_file, lines, coefficients, &table_warnings);
   require_reading_failure(table_read);
   require(table_read.kind() != Outcome::Kind::stop);
   if (!table_read.goes_on()) return;
@@ -150,7 +152,9 @@ void file_pass(std::string_view control, std::string_view table) {
   RecordSource file;
   file.bytes = control;
   ControlValues values;
-  Outcome read = read_control_values(file, values);
+  Warnings warnings;
+  ReadRemarks remarks{.warnings = &warnings, .first_irregular = {}};
+  Outcome read = read_control_values(file, values, &remarks);
   require_reading_failure(read);
   if (!read.goes_on()) return;
   require(values.Mw >= 4.0f && values.Mw <= 7.8f);
@@ -158,7 +162,7 @@ void file_pass(std::string_view control, std::string_view table) {
   require(values.No_dis1 >= 2);
 
   RunMode mode;
-  read = read_mode(file, mode);
+  read = read_mode(file, mode, &remarks);
   require_reading_failure(read);
   if (!read.goes_on() || !mode.specific_sites) return;
   const auto n = static_cast<std::size_t>(std::clamp(mode.n_specific_sites, 0, largest_site_list));
@@ -166,14 +170,25 @@ void file_pass(std::string_view control, std::string_view table) {
   RecordSource again = file;
   const RecordSource first_site = file;
   SiteListFindings found;
-  const Outcome sites_read = read_site_records(file, sites, found);
+  ReadRemarks remarks_again = remarks;
+  Warnings warnings_again;
+  remarks_again.warnings = &warnings_again;
+  const std::size_t warned = warnings.size();
+  const Outcome sites_read = read_site_records(file, sites, found, 1, site_chunk_bytes, &remarks);
   require_reading_failure(sites_read);
-  // Read on several threads, the same sites and the same ending.
+  // Read on several threads, the same sites, the same ending and the same warnings.
   SiteList sites_again(n);
   SiteListFindings found_again;
-  const Outcome read_again = read_site_records(again, sites_again, found_again, 4, 16);
+  const Outcome read_again =
+      read_site_records(again, sites_again, found_again, 4, 16, &remarks_again);
   require(read_again.kind() == sites_read.kind() &&
-          read_again.failure_number() == sites_read.failure_number());
+          read_again.failure_number() == sites_read.failure_number() &&
+          read_again.note() == sites_read.note());
+  require(warnings_again.size() == warnings.size() - warned);
+  for (std::size_t k = 0; k < warnings_again.size(); ++k) {
+    require(warnings_again[k].text == warnings[warned + k].text);
+  }
+  if (sites_read.goes_on()) warn_sites_beyond_count(file, mode.n_specific_sites, warnings);
   require(again.read_position == file.read_position);
   if (sites_read.goes_on()) {
     for (std::size_t j = 0; j < n; ++j) {

@@ -294,7 +294,7 @@ check_web_zip() {
   [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
-  for file in gmimp.wasm gmimp-plot.wasm; do
+  for file in gmimp.wasm gmimp-plot.wasm gmimp-scenario.wasm; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
   done
   # Every file of the page: its HTML, style and modules, as they stand in web/.

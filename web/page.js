@@ -11,6 +11,7 @@ import { newDownloads } from './run_report.js';
 import { newRunner } from './runner.js';
 import { newScenarioInputs } from './scenario_inputs.js';
 import { pastedSites } from './site_paste.js';
+import { setUpRupturePanel } from './rupture_panel.js';
 
 const element = (id) => document.getElementById(id);
 const formElement = element('controls');
@@ -81,4 +82,20 @@ const asked = location.hash;
 await inputs.loadExample();
 if (asked !== '#example' && !inputs.restore(asked)) inputs.runFromForm();
 form.check();
+// The rupture panel: what it takes from the form, and the site list it gives the run.
+await setUpRupturePanel({
+  table: () => inputs.table(),
+  scenario: () => form.values(),
+  unit: (label) => {
+    if (label === 'PGA') return f.unitPGA.value.trim();
+    if (label === 'PGV') return f.unitPGV.value.trim();
+    return label.startsWith('SA(') ? f.unitSA.value.trim() : '';
+  },
+  useSites: (sites) => {
+    form.showSites(sites);
+    f.specificSites.checked = true;
+    changed();
+    form.check();
+  },
+});
 document.body.dataset.ready = 'true';

@@ -43,29 +43,41 @@ Refusal grid_refusal(std::string_view message, const ControlValues& values) {
 // like the file's records. A failed read or check carries the note that says where.
 class StatementSequence {
  public:
-  StatementSequence(RecordSource& file, int first_record, Warnings* warnings)
-      : file_(file), record_(first_record), warnings_(warnings) {}
+  StatementSequence(RecordSource& file, int first_record, ReadRemarks* remarks)
+      : file_(file), record_(first_record), remarks_(remarks) {}
 
   // `count` skipped records: statements without items.
   StatementSequence& skip(int count) {
     for (int i = 0; i < count && outcome_.goes_on(); ++i) {
       const std::string record = record_name();
-      outcome_ = free_form_read(file_, {}, {.record = record});
+      outcome_ = failed_read(free_form_read(file_, {}, {.record = record}));
       ++record_;
     }
     return *this;
   }
 
-  // One value record; `names` name its items for the notes.
+  // One value record; `names` name its items for the notes, and `leftover` says what its
+  // line may hold after its values without a warning.
   StatementSequence& read(std::initializer_list<ReadItem> items,
-                          std::initializer_list<std::string_view> names) {
+                          std::initializer_list<std::string_view> names,
+                          LeftoverKind leftover = LeftoverKind::number) {
     if (!outcome_.goes_on()) return *this;
     const std::string record = record_name();
     const std::size_t begin = file_.read_position;
-    outcome_ = free_form_read(file_, std::span<const ReadItem>(items.begin(), items.size()),
-                              {.record = record, .items = {names.begin(), names.size()}});
-    if (warnings_ != nullptr) {
-      warn_decimal_commas(file_, begin, file_.read_position, items.size(), record, *warnings_);
+    const std::span<const ReadItem> read_items(items.begin(), items.size());
+    const std::span<const std::string_view> item_names(names.begin(), names.size());
+    StatementShape shape;
+    outcome_ = failed_read(
+        free_form_read(file_, read_items, {.record = record, .items = item_names}, &shape));
+    if (remarks_ != nullptr && remarks_->warnings != nullptr) {
+      warn_decimal_commas(file_, begin, file_.read_position, items.size(), record,
+                          *remarks_->warnings);
+    }
+    if (remarks_ != nullptr && outcome_.goes_on()) {
+      const CheckedRecord checked{
+          .record = record, .items = read_items, .names = item_names, .leftover = leftover};
+      remark_irregular(file_, begin, checked,
+                       find_shape(file_.bytes, shape, items.size(), leftover), *remarks_);
     }
     ++record_;
     return *this;
@@ -84,6 +96,12 @@ class StatementSequence {
  private:
   std::string record_name() const { return "record " + integer_text(record_); }
 
+  // A failed read names the first irregular record before it.
+  Outcome failed_read(Outcome read) const {
+    return remarks_ == nullptr ? read
+                               : with_earlier_irregular(std::move(read), remarks_->first_irregular);
+  }
+
   Outcome refusal(Outcome checked, const Refusal& refused) const {
     // The record read last ends on the line before the read position.
     const std::int64_t line = line_number(file_.bytes, file_.read_position - 1);
@@ -95,21 +113,21 @@ class StatementSequence {
 
   RecordSource& file_;
   int record_;
-  Warnings* warnings_;
+  ReadRemarks* remarks_;
   Outcome outcome_;
 };
 
 }  // namespace
 
-Outcome read_control_values(RecordSource& file, ControlValues& values, Warnings* warnings) {
-  StatementSequence records(file, 1, warnings);
+Outcome read_control_values(RecordSource& file, ControlValues& values, ReadRemarks* remarks) {
+  StatementSequence records(file, 1, remarks);
   records.skip(1).read({real_item(values.Mw)}, {"Mw"});
   records.check(check_Mw(values.Mw), {"Mw", number_text(values.Mw), Mw_allowed});
-  records.skip(1).read({text_item(values.event_type)}, {"event type"});
-  records.skip(1).read({text_item(values.fault_type)}, {"fault type"});
+  records.skip(1).read({text_item(values.event_type)}, {"event type"}, LeftoverKind::code);
+  records.skip(1).read({text_item(values.fault_type)}, {"fault type"}, LeftoverKind::code);
   records.skip(1);
   for (Code& site_class : values.grid_site_class) {
-    records.read({text_item(site_class)}, {"grid site class"});
+    records.read({text_item(site_class)}, {"grid site class"}, LeftoverKind::code);
   }
   records.skip(4).read(
       {real_item(values.Rrup_min), real_item(values.Rrup_max), integer_item(values.No_dis1)},
@@ -137,10 +155,10 @@ std::string grid_code_note(const ControlValues& control, std::size_t k,
                            "holds", code_kind_name(*kind), code.trimmed(), allowed_literals(*kind));
 }
 
-Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings) {
+Outcome read_mode(RecordSource& file, RunMode& mode, ReadRemarks* remarks) {
   mode = {};
   std::int32_t iflag_specific_sites = 0;
-  StatementSequence records(file, 16, warnings);
+  StatementSequence records(file, 16, remarks);
   records.skip(1).read({integer_item(iflag_specific_sites)}, {"iflag_specific_sites"});
   if (!records.goes_on() || iflag_specific_sites == 0) return records.outcome();
   if (iflag_specific_sites != 1) {
@@ -149,7 +167,15 @@ Outcome read_mode(RecordSource& file, RunMode& mode, Warnings* warnings) {
     return records.outcome();
   }
   mode.specific_sites = true;
-  records.skip(1).read({integer_item(mode.n_specific_sites)}, {"n_specific_sites"}).skip(7);
+  records.skip(1).read({integer_item(mode.n_specific_sites)}, {"n_specific_sites"});
+  constexpr int first_caption_record = 20;
+  constexpr int site_list_captions = 7;
+  const RecordSource captions = file;
+  records.skip(site_list_captions);
+  if (records.goes_on() && remarks != nullptr && remarks->warnings != nullptr) {
+    warn_captions_like_sites(captions, first_caption_record, site_list_captions,
+                             *remarks->warnings);
+  }
   return records.outcome();
 }
 

@@ -10,19 +10,19 @@ void warn_decimal_commas(const RecordSource& file, std::size_t begin, std::size_
   const DecimalCommaLines found =
       suspected_decimal_commas(file.bytes, begin, end, values_per_record, most_listed);
   for (const DecimalCommaLine& line : found.listed) {
-    warnings.push_back(decimal_comma_warning(file.full_path, line.line, line.token, line.values,
-                                             what, values_per_record));
+    warnings.push_back({decimal_comma_warning(file.full_path, line.line, line.token, line.values,
+                                              what, values_per_record)});
   }
   if (found.count > found.listed.size()) {
-    warnings.push_back(
-        more_decimal_commas_warning(file.full_path, found.count - found.listed.size()));
+    warnings.push_back({more_lines_warning(file.full_path, found.count - found.listed.size())});
   }
 }
 
-void warn_byte_order_mark(const RecordSource& file, std::string_view consequence,
+void warn_byte_order_mark(const RecordSource& file, std::string_view consequence, MarkEffect effect,
                           Warnings& warnings) {
   if (file.bytes.starts_with(utf8_byte_order_mark)) {
-    warnings.push_back(byte_order_mark_warning(file.full_path, consequence));
+    warnings.push_back({.text = byte_order_mark_warning(file.full_path, consequence),
+                        .fails_strict = effect == MarkEffect::read_as_text});
   }
 }
 

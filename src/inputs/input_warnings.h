@@ -18,9 +18,14 @@ namespace gmimp {
 void warn_decimal_commas(const RecordSource& file, std::size_t begin, std::size_t end,
                          std::size_t values_per_record, std::string_view what, Warnings& warnings);
 
+// What a byte-order mark does to a file's reading: it is read as the first bytes of a
+// text, or it stands in a record that is skipped and changes nothing (--strict lets that
+// warning pass).
+enum class MarkEffect { read_as_text, none };
+
 // Adds a warning when `file` begins with a UTF-8 byte-order mark; `consequence` says
 // what the reading makes of it.
-void warn_byte_order_mark(const RecordSource& file, std::string_view consequence,
+void warn_byte_order_mark(const RecordSource& file, std::string_view consequence, MarkEffect effect,
                           Warnings& warnings);
 
 }  // namespace gmimp

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #endif
 
 #include "inputs/control_file.h"
+#include "inputs/input_warnings.h"
+#include "inputs/record_shape.h"
 #include "model/site_survey.h"
 #include "platform/float_environment.h"
 #include "textio/number_token.h"
@@ -46,23 +49,34 @@ struct SiteTexts {
   Code site_class;
 };
 
+// The items of a site statement, and their names for the notes and warnings.
+constexpr std::string_view site_item_names[site_record_values] = {"Mw", "fault type", "event type",
+                                                                  "site class", "Rrup"};
+
+struct SiteItems {
+  explicit SiteItems(SiteTexts& site)
+      : items{real_item(site.Mw), text_item(site.fault_type), text_item(site.event_type),
+              text_item(site.site_class), real_item(site.Rrup)} {}
+  ReadItem items[site_record_values];
+};
+
 // One site statement from the read position; `what` names it for a failure's note.
-Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat& what) {
-  static constexpr std::string_view names[site_record_values] = {"Mw", "fault type", "event type",
-                                                                 "site class", "Rrup"};
-  const ReadItem items[site_record_values] = {real_item(site.Mw), text_item(site.fault_type),
-                                              text_item(site.event_type),
-                                              text_item(site.site_class), real_item(site.Rrup)};
-  return free_form_read(file, items, {.record = what.record, .items = names});
+Outcome read_site_texts(RecordSource& file, SiteTexts& site, const StatementWhat& what,
+                        StatementShape* shape = nullptr) {
+  const SiteItems items(site);
+  return free_form_read(file, items.items, {.record = what.record, .items = site_item_names},
+                        shape);
 }
 
 // A site statement whose record is plain (read_plain_words), read without the general
 // reading: its words converted as that reading converts them, the codes matched as the
-// texts it would make of them. False, with the read position kept, for any other.
-bool read_plain_site(RecordSource& file, Site& site) {
+// texts it would make of them, and the values its record holds after them. False, with
+// the read position kept, for any other.
+bool read_plain_site(RecordSource& file, Site& site, ShapeFinding& finding) {
   const std::size_t statement = file.read_position;
   std::array<std::string_view, site_record_values> words;
-  if (!read_plain_words(file, words)) return false;
+  std::string_view rest;
+  if (!read_plain_words(file, words, &rest)) return false;
   const RealReading Mw = read_real_token(words[0]);
   const RealReading Rrup = read_real_token(words[4]);
   if (Mw.status != 0 || Rrup.status != 0) {
@@ -72,16 +86,22 @@ bool read_plain_site(RecordSource& file, Site& site) {
   site.Mw = Mw.value;
   site.Rrup = Rrup.value;
   site.codes = code_lines(words[2], words[1], words[3]);
+  // A plain record holds no comma, so none of its numbers looks written with a decimal one.
+  finding = {.leftover = rest.empty() ? Leftover{} : leftover_values(rest, LeftoverKind::number)};
   return true;
 }
 
-// One site statement by the general reading.
-Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what = {}) {
+// One site statement by the general reading, with its shape.
+Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what,
+                  ShapeFinding& finding) {
   SiteTexts texts;
-  Outcome read = read_site_texts(file, texts, what);
+  StatementShape shape;
+  Outcome read = read_site_texts(file, texts, what, &shape);
   site = {.Mw = texts.Mw,
           .Rrup = texts.Rrup,
           .codes = code_lines(texts.event_type, texts.fault_type, texts.site_class)};
+  finding = read.goes_on() ? find_shape(file.bytes, shape, site_record_values, LeftoverKind::number)
+                           : ShapeFinding{};
   return read;
 }
 
@@ -92,6 +112,23 @@ std::string site_name(std::size_t index, std::size_t count) {
          integer_text(std::int64_t(first_site_record + index));
 }
 
+// How a warning names it: "site 3 of 5".
+std::string site_of(std::size_t index, std::size_t count) {
+  return "site " + integer_text(std::int64_t(index + 1)) + " of " +
+         integer_text(std::int64_t(count));
+}
+
+// A site statement to read again for a warning or a note: site `index` of `count`.
+struct SiteStatement {
+  SiteStatement(std::size_t index, std::size_t count) : items(texts), name(site_of(index, count)) {}
+  CheckedRecord checked() const {
+    return {.record = name, .items = items.items, .names = site_item_names};
+  }
+  SiteTexts texts;
+  SiteItems items;
+  std::string name;
+};
+
 // The failure of the statement of site `index` that begins at `position`, read again
 // with the site's name for its note.
 Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t index,
@@ -99,20 +136,22 @@ Outcome site_failure(const RecordSource& file, std::size_t position, std::size_t
   RecordSource again = file;
   again.read_position = position;
   Site ignored;
+  ShapeFinding finding;
   const std::string name = site_name(index, count);
-  return read_site(again, ignored, {.record = name});
+  return read_site(again, ignored, {.record = name}, finding);
 }
 
 // The statements that begin in [begin, boundary), at most out.size() of them, their
 // sites written to `out` from its start.
 struct ChunkReading {
-  std::size_t begin = 0;      // where its first statement was taken to begin
-  std::size_t end = 0;        // where the statement after its last one begins
-  std::size_t count = 0;      // the sites read
-  Outcome failure;            // of the statement after the sites read, when one failed
-  std::size_t failed_at = 0;  // where that statement begins
-  SiteSurvey survey;          // of the sites read
-  bool holds_comma = false;   // whether bytes [begin, end) hold a comma
+  std::size_t begin = 0;       // where its first statement was taken to begin
+  std::size_t end = 0;         // where the statement after its last one begins
+  std::size_t count = 0;       // the sites read
+  Outcome failure;             // of the statement after the sites read, when one failed
+  std::size_t failed_at = 0;   // where that statement begins
+  SiteSurvey survey;           // of the sites read
+  bool holds_comma = false;    // whether bytes [begin, end) hold a comma
+  IrregularRecords irregular;  // of the sites read
 };
 
 bool holds_comma(std::string_view bytes, std::size_t begin, std::size_t end) {
@@ -125,18 +164,19 @@ ChunkReading read_chunk(const RecordSource& file, std::size_t begin, std::size_t
   chunk.begin = begin;
   RecordSource records = file;
   records.read_position = begin;
+  ShapeFinding finding;
   while (records.read_position < boundary && chunk.count < out.size()) {
     Site& site = out[chunk.count];
-    if (read_plain_site(records, site)) {
-      ++chunk.count;
-      continue;
-    }
     const std::size_t statement = records.read_position;
-    if (Outcome read = read_site(records, site); !read.goes_on()) {
-      chunk.failure = std::move(read);
-      chunk.failed_at = statement;
-      break;
+    if (!read_plain_site(records, site, finding)) {
+      if (Outcome read = read_site(records, site, {}, finding); !read.goes_on()) {
+        chunk.failure = std::move(read);
+        chunk.failed_at = statement;
+        break;
+      }
     }
+    if (finding.irregular())
+      chunk.irregular.add({.index = chunk.count, .begin = statement}, finding);
     ++chunk.count;
   }
   chunk.end = records.read_position;
@@ -229,11 +269,9 @@ ChunkPlaces read_chunks_in_place(const RecordSource& file,
 }
 #endif
 
-}  // namespace
-
-Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
-                          unsigned threads, std::size_t smallest_chunk) {
-  found = {};
+// The sites and their findings, as one reading front to back reads them.
+Outcome read_sites_in_chunks(RecordSource& file, SiteList& sites, SiteListFindings& found,
+                             unsigned threads, std::size_t smallest_chunk) {
   // Every chunk is converted in the program's environment, the reading threads' and this
   // one's alike.
   const ScopedProgramFloatEnvironment as_the_readers_convert;
@@ -283,6 +321,7 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
     }
     add_survey(found.survey, count, chunk.survey);
     found.holds_comma = found.holds_comma || chunk.holds_comma;
+    found.irregular.add(chunk.irregular, count);
     count += chunk.count;
     file.read_position = chunk.end;
     if (!chunk.failure.goes_on()) return site_failure(file, chunk.failed_at, count, need);
@@ -291,12 +330,112 @@ Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings&
   for (; count < need; ++count) {
     const std::string name = site_name(count, need);
     const std::size_t statement = file.read_position;
-    Outcome read_after = read_site(file, sites[count], {.record = name});
+    ShapeFinding finding;
+    Outcome read_after = read_site(file, sites[count], {.record = name}, finding);
     found.holds_comma = found.holds_comma || holds_comma(file.bytes, statement, file.read_position);
     if (!read_after.goes_on()) return read_after;
     add_survey(found.survey, count, survey_sites(std::span(sites).subspan(count, 1)));
+    found.irregular.add({.index = count, .begin = statement}, finding);
   }
   return Outcome::go_on();
+}
+
+// The warnings of the site records read from `first_site` on: numbers that look written
+// with a decimal comma, and irregular records.
+void warn_site_records(const RecordSource& file, std::size_t first_site,
+                       const SiteListFindings& found, std::size_t count, Warnings& warnings) {
+  if (found.holds_comma) {
+    warn_decimal_commas(file, first_site, file.read_position, site_record_values, "a site record",
+                        warnings);
+  }
+  std::optional<SiteStatement> statement;
+  warn_irregular_records(
+      file, found.irregular,
+      [&](std::size_t index) {
+        statement.emplace(index, count);
+        return statement->checked();
+      },
+      warnings);
+}
+
+}  // namespace
+
+Outcome read_site_records(RecordSource& file, SiteList& sites, SiteListFindings& found,
+                          unsigned threads, std::size_t smallest_chunk, ReadRemarks* remarks) {
+  found = {};
+  const std::size_t first_site = file.read_position;
+  Outcome read = read_sites_in_chunks(file, sites, found, threads, smallest_chunk);
+  if (remarks == nullptr) return read;
+  if (remarks->warnings != nullptr) {
+    warn_site_records(file, first_site, found, sites.size(), *remarks->warnings);
+  }
+  if (remarks->first_irregular.empty() && found.irregular.first) {
+    const SiteStatement statement(found.irregular.first->index, sites.size());
+    remarks->first_irregular =
+        irregular_record(file, found.irregular.first->begin, statement.checked());
+  }
+  return with_earlier_irregular(std::move(read), remarks->first_irregular);
+}
+
+namespace {
+
+// Where the statement at the read position of `lines` begins when it is one site record
+// whose five values all stand on one line, the read position then after it; nullopt,
+// with the read position anywhere, for any other statement.
+std::optional<std::size_t> one_line_site(RecordSource& lines) {
+  const std::size_t statement = lines.read_position;
+  Site site;
+  ShapeFinding finding;
+  if (read_plain_site(lines, site, finding)) return statement;
+  SiteTexts texts;
+  StatementShape shape;
+  const bool one_line = read_site_texts(lines, texts, {}, &shape).goes_on() &&
+                        shape.values_in_first_record == site_record_values;
+  if (!one_line) return std::nullopt;
+  return shape.first_value;
+}
+
+}  // namespace
+
+void warn_sites_beyond_count(const RecordSource& file, std::int32_t n_specific_sites,
+                             Warnings& warnings) {
+  RecordSource lines = file;
+  std::size_t count = 0;
+  std::size_t first = 0;  // where the first and the last of them begin
+  std::size_t last = 0;
+  while (const std::optional<std::size_t> begins = one_line_site(lines)) {
+    if (count++ == 0) first = *begins;
+    last = *begins;
+  }
+  if (count == 0) return;
+  const std::int64_t first_line = line_number(file.bytes, first);
+  const std::int64_t last_line =
+      first_line + std::count(file.bytes.begin() + std::ptrdiff_t(first),
+                              file.bytes.begin() + std::ptrdiff_t(last), '\n');
+  warnings.push_back(
+      {sites_beyond_count_warning(file.full_path, n_specific_sites, count, first_line, last_line)});
+}
+
+void warn_captions_like_sites(const RecordSource& first_caption, int first_record, int count,
+                              Warnings& warnings) {
+  RecordSource captions = first_caption;
+  std::size_t like_sites = 0;
+  std::int64_t first_line = 0;
+  int first_like = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::size_t begin = captions.read_position;
+    const std::int64_t line = line_number(captions.bytes, begin);
+    RecordSource lines = captions;
+    const std::optional<std::size_t> site = one_line_site(lines);
+    if (site && line_number(captions.bytes, *site) == line && like_sites++ == 0) {
+      first_line = line;
+      first_like = first_record + k;
+    }
+    if (!free_form_read(captions, {}).goes_on()) break;
+  }
+  if (like_sites == 0) return;
+  warnings.push_back(
+      {captions_like_sites_warning(first_caption.full_path, first_line, first_like, like_sites)});
 }
 
 std::string site_code_note(RecordSource first_site, std::size_t index, std::size_t count) {

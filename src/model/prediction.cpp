@@ -26,6 +26,10 @@ Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float 
   return Outcome::go_on();
 }
 
+float value_at_epsilon(float ln_median, float sigma, float eps) {
+  return elementary::exp(plus(ln_median, times(eps, sigma)));
+}
+
 OutputValues output_values(Prediction prediction) {
   const auto [ln_median, below, above] = output_exponents(prediction);
   return {elementary::exp(ln_median), elementary::exp(below), elementary::exp(above)};

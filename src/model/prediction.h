@@ -40,6 +40,12 @@ Outcome predict_intensity(const CoefficientTable& table, int i, float Mw, float 
 // before the exponential.
 OutputValues output_values(Prediction prediction);
 
+// The value eps standard deviations from the median, exp(ln_median + eps·sigma): the
+// product rounded, the sum rounded, then the correctly rounded exp, as median ± sigma
+// are made; so eps = 1 and -1 give median_plus_sigma and median_minus_sigma bit for bit,
+// and 0 the median.
+float value_at_epsilon(float ln_median, float sigma, float eps);
+
 // The three exponents of output_values: ln_median, ln_median − sigma, ln_median + sigma.
 inline std::array<float, 3> output_exponents(Prediction prediction) {
   return {prediction.ln_median, minus(prediction.ln_median, prediction.sigma),

@@ -51,6 +51,11 @@ OpenError change_directory(const std::string& path);
 // failure reports.
 std::string full_path(const std::string& path);
 
+// Whether the file system takes the names `a` and `b` (two paths relative to the same
+// folder, in the same form) for one file: the same bytes, and on Windows, whose file
+// systems ignore case, also names that differ in case only, as the system compares them.
+bool same_file_name(std::string_view a, std::string_view b);
+
 // The bytes of a whole file as read: the first `size` of `data`, which holds `capacity`.
 struct FileBytes {
   std::unique_ptr<char[]> data;

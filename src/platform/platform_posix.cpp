@@ -30,6 +30,8 @@ int run_command(std::string_view command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool same_file_name(std::string_view a, std::string_view b) { return a == b; }
+
 unsigned available_cores() {
 #if defined(__linux__)
   cpu_set_t allowed;

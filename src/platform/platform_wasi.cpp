@@ -18,6 +18,8 @@ int run_command(std::string_view command) {
   return -1;
 }
 
+bool same_file_name(std::string_view a, std::string_view b) { return a == b; }
+
 unsigned available_cores() { return 1; }
 
 void advise_large_block(void* /*begin*/, std::size_t /*size*/) {}

@@ -205,6 +205,26 @@ int run_command(std::string_view command) {
   return ended ? static_cast<int>(status) : -1;
 }
 
+bool same_file_name(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  // The names as the system sees them (CreateFileA takes the ANSI code page), compared as
+  // its file systems compare names: ordinally, with the system's own upper-case table.
+  const auto wide = [](std::string_view name) {
+    std::wstring text;
+    const int size = static_cast<int>(name.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0);
+    if (length <= 0) return text;
+    text.resize(static_cast<std::size_t>(length));
+    ::MultiByteToWideChar(CP_ACP, 0, name.data(), size, text.data(), length);
+    return text;
+  };
+  const std::wstring wide_a = wide(a);
+  const std::wstring wide_b = wide(b);
+  if (wide_a.empty() || wide_b.empty()) return false;
+  return ::CompareStringOrdinal(wide_a.data(), static_cast<int>(wide_a.size()), wide_b.data(),
+                                static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
+}
+
 unsigned available_cores() {
   DWORD_PTR process_mask = 0;
   DWORD_PTR system_mask = 0;

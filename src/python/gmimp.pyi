@@ -127,3 +127,85 @@ def distance_grid(rrup_min: float, rrup_max: float, n: int) -> _Float32Array:
 
 def read_results(path: _Path) -> ResultFile:
     """Reads a distance-grid or specific-sites result file."""
+
+# ---- From a rupture's geometry: distances, scenario maps, control files.
+
+_Float64Array = npt.NDArray[np.float64]
+_Trace = Union[Sequence[tuple[float, float]], npt.ArrayLike]
+
+class RuptureDistances(NamedTuple):
+    """Distances in km of sites from a rupture, float64 of the sites' broadcast shape."""
+
+    rrup: _Float64Array
+    rjb: _Float64Array
+    rx: _Float64Array
+
+def rupture_distances(
+    trace: _Trace,
+    dip: float,
+    top_depth: float,
+    bottom_depth: float,
+    lon: _Reals,
+    lat: _Reals,
+) -> RuptureDistances:
+    """Rrup, Rjb and Rx of sites (degrees) from a fault trace, a dip and two depths (km)."""
+
+class ScenarioMap(NamedTuple):
+    """A measure on a longitude-latitude grid around a rupture (arrays (n_lat, n_lon))."""
+
+    lon: _Float64Array
+    lat: _Float64Array
+    rrup: _Float64Array
+    rjb: _Float64Array
+    rx: _Float64Array
+    value: _Float32Array
+    label: str
+    epsilon: float
+    site_class: str
+    scenario: str
+    trace: _Float64Array
+    outline: _Float64Array
+    def svg(
+        self,
+        path: Optional[_Path] = None,
+        *,
+        unit: Optional[str] = None,
+        sites: Optional[_Trace] = None,
+    ) -> str:
+        """The map as an SVG figure, returned and written to path when given."""
+
+def scenario_map(
+    table: CoefficientTable,
+    trace: _Trace,
+    dip: float,
+    top_depth: float,
+    bottom_depth: float,
+    *,
+    mw: float,
+    fault_type: str,
+    event_type: str,
+    site_class: str,
+    measure: Union[str, int],
+    eps: Optional[float] = None,
+    q: Optional[float] = None,
+    margin_km: float = 50.0,
+    shape: tuple[int, int] = (200, 200),
+    lon: Optional[npt.ArrayLike] = None,
+    lat: Optional[npt.ArrayLike] = None,
+    allow_outside_range: bool = False,
+) -> ScenarioMap:
+    """The measure's values on a grid around the rupture, each predict's at its Rrup."""
+
+def write_control(
+    path: _Path,
+    *,
+    mw: float,
+    event_type: str,
+    fault_type: str,
+    site_classes: Sequence[str],
+    rrup_min: float,
+    rrup_max: float,
+    n_distances: int,
+    sites: Optional[Mapping[str, Any]] = None,
+) -> None:
+    """Writes a control file the console program runs as given (sites: specific-sites mode)."""

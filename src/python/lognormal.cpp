@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/elementary.h"
+#include "model/prediction.h"
 #include "platform/float_environment.h"
 #include "python/code_arrays.h"
 
@@ -123,11 +123,6 @@ from the float32 ln_median and sigma with the C library's log and erfc (relative
 of a few 1e-16 times (1 + z**2), z the number of standard deviations).)";
 
 }  // namespace
-
-float value_at_epsilon(float ln_median, float sigma, float eps) {
-  const float spread = eps * sigma;
-  return elementary::exp(ln_median + spread);
-}
 
 double standard_normal_quantile(double p) {
   // By symmetry, the lower tail: 1 - p is exact for p >= 0.5.

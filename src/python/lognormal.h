@@ -10,11 +10,6 @@ namespace gmimp::python {
 
 namespace py = pybind11;
 
-// exp(ln_median + eps·sigma) in binary32, every operation rounded as the program rounds
-// median ± sigma: the product eps·sigma, the sum, then the correctly rounded exp. So eps
-// = 1 and -1 give median_plus_sigma and median_minus_sigma bit for bit, 0 the median.
-float value_at_epsilon(float ln_median, float sigma, float eps);
-
 // Φ⁻¹(p), the standard normal quantile, in binary64: Halley's iteration on the C
 // library's erfc from a start within 5e-4, to within a few units in the last place of
 // the exact value. REQUIRES: 0 < p < 1.

@@ -11,6 +11,10 @@
 #include "python/verification_binding.h"
 #include "run/program_forms.h"
 
+// Rupture distances, scenario maps and control files written from values.
+#include "python/control_binding.h"
+#include "python/rupture_binding.h"
+
 namespace {
 
 constexpr const char* module_doc = R"(
@@ -27,7 +31,11 @@ exceedance_probability of its result), spectrum, distance_grid, verification_tab
 read_results. Every value of predict is the binary32 number the console program computes
 or writes, bit for bit. Errors carry the console
 program's wording: gmimp.FailureError for file failures, ValueError for values outside
-the model's range and unknown codes.)";
+the model's range and unknown codes.
+
+From a rupture's geometry: rupture_distances (Rrup, Rjb, Rx of sites from a fault
+trace, a dip and two depths), scenario_map (a measure on a map around the rupture, with
+its SVG figure), write_control (a control file for the console program).)";
 
 }  // namespace
 
@@ -43,4 +51,7 @@ PYBIND11_MODULE(gmimp, module) {
   gmimp::python::add_results_binding(module);
   gmimp::python::add_spectrum_binding(module);
   gmimp::python::add_verification_binding(module);
+  // From a rupture's geometry to distances, maps and runs.
+  gmimp::python::add_rupture_binding(module);
+  gmimp::python::add_control_binding(module);
 }

@@ -9,10 +9,11 @@
 namespace gmimp {
 namespace {
 
-constexpr std::string_view usage_line = "Usage: gmimp [--no-pause] [--control FILE] [DIR]...\n";
+constexpr std::string_view usage_line =
+    "Usage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n";
 
 constexpr std::string_view help =
-    "Usage: gmimp [--no-pause] [--control FILE] [DIR]...\n"
+    "Usage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n"
     "\n"
     "Predicts earthquake ground-motion intensity measures with a ground-motion model for\n"
     "west China. A run reads input/Coefficients_Rrup_Siteclass.txt and the control file\n"
@@ -23,12 +24,19 @@ constexpr std::string_view help =
     "  DIR              run in DIR instead of the current directory: its input folder is\n"
     "                   read, its output folder written, commands typed at the pause run\n"
     "                   there; several DIRs are run one after the other, each as a run\n"
-    "                   of its own\n"
+    "                   of its own, after a line on standard error that names it\n"
     "  --control FILE   read the control file FILE instead of input/Variables.ctl, in\n"
     "                   every run; a relative FILE is taken from the directory gmimp is\n"
     "                   started in, not from DIR; a missing FILE is failure 29 and is\n"
     "                   not created\n"
     "  --no-pause       end without waiting for Enter\n"
+    "  --strict         when the inputs have a warning (a number with a decimal comma,\n"
+    "                   a record that takes values from the next line, a line with more\n"
+    "                   values than its record takes, lines after the site list or a\n"
+    "                   caption of it that look like sites, sites outside the model's\n"
+    "                   range, a byte-order mark in the coefficient table), end the run\n"
+    "                   like a refused one, with exit status 3, once the inputs are\n"
+    "                   read and before any result file is written\n"
     "  -h, --help       show this text\n"
     "      --version    show the version and the forms of the vector code in use\n"
     "\n"
@@ -40,7 +48,8 @@ constexpr std::string_view help =
     "model's range of application or a code the model does not know); the failure number\n"
     "after a failure report (24: end of file, 29: file not found, 59 and 64: a value that\n"
     "cannot be read, ...); 2 for a command line that cannot be followed, before any file\n"
-    "is touched. After several DIRs: the first status that is not 0.\n"
+    "is touched; 3 when --strict ended the run on its warnings. After several DIRs: the\n"
+    "first status that is not 0.\n"
     "\n"
     "Environment: GMIMP_FORMS=FORM makes the vector code take that form (scalar, sse2,\n"
     "avx2, ...: gmimp --version lists them) instead of the fastest one this processor\n"
@@ -96,11 +105,14 @@ bool take_option(Parsing& parsing, std::string_view argument, const std::string_
     take_control_file(parsing, *next);
     return true;
   }
-  if (name == "--no-pause" || name == "--help" || name == "-h" || name == "--version") {
+  if (name == "--no-pause" || name == "--strict" || name == "--help" || name == "-h" ||
+      name == "--version") {
     if (has_value) {
       fail(parsing, "option " + std::string(name) + " takes no value");
     } else if (name == "--no-pause") {
       parsing.command.pause = false;
+    } else if (name == "--strict") {
+      parsing.command.strict = true;
     } else if (name == "--version") {
       parsing.version = true;
     } else {

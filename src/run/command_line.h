@@ -15,6 +15,7 @@ struct CommandLine {
   Action action = Action::run;
   std::string control_file;          // --control FILE as given; empty: input/Variables.ctl
   bool pause = true;                 // false after --no-pause
+  bool strict = false;               // true after --strict
   std::vector<std::string> folders;  // DIR...; none: the current directory
   std::string error;                 // for usage_error: what cannot be followed
 };

@@ -38,7 +38,7 @@ Outcome load_coefficient_table(TextFile& file, std::string_view path, std::int64
   }
   RecordSource counted = table_records(file, mark);
   if (warnings != nullptr && mark == ByteOrderMark::keep) {
-    warn_byte_order_mark(counted, kept_mark_consequence, *warnings);
+    warn_byte_order_mark(counted, kept_mark_consequence, MarkEffect::read_as_text, *warnings);
   }
   const std::int32_t reserved_lines = count_coefficient_lines(counted);
   if (Outcome closed = close_text_file(file); !closed.goes_on()) return closed;

@@ -26,6 +26,15 @@ int report_folder_failure(const std::string& full_path, platform::OpenError erro
   return number;
 }
 
+// The line before run k (from 0) of `count`, which names its folder as the command line
+// gives it: "gmimp: run 2 of 4 in scenario-b".
+void announce_run(std::size_t k, std::size_t count, std::string_view folder) {
+  platform::write_standard_error(note_line("run " + integer_text(std::int64_t(k + 1)) + " of " +
+                                           integer_text(std::int64_t(count)) + " in " +
+                                           printable_text(folder)) +
+                                 "\r\n");
+}
+
 // One run in the folder at `full_path`, which becomes the current directory.
 int run_in_folder(const std::string& full_path, const RunSettings& settings) {
   if (const platform::OpenError error = platform::change_directory(full_path);
@@ -42,11 +51,13 @@ int run_all(const CommandLine& command) {
       command.control_file.empty() ? std::string() : platform::full_path(command.control_file);
   std::vector<std::string> folders;
   for (const std::string& folder : command.folders) folders.push_back(platform::full_path(folder));
-  const RunSettings settings{.control_file = control_file, .pause = command.pause};
+  const RunSettings settings{
+      .control_file = control_file, .pause = command.pause, .strict = command.strict};
   if (folders.empty()) return run_program(settings);
   int status = 0;
-  for (const std::string& folder : folders) {
-    const int ended = run_in_folder(folder, settings);
+  for (std::size_t k = 0; k < folders.size(); ++k) {
+    if (folders.size() > 1) announce_run(k, folders.size(), command.folders[k]);
+    const int ended = run_in_folder(folders[k], settings);
     if (status == 0) status = ended;
   }
   return status;

@@ -54,13 +54,13 @@ int end_run(const Outcome& outcome, RunFiles& files, bool pause) {
       pause_and_close(files, pause);
       return 0;
     case Outcome::Kind::stop:
-      console_line(outcome.message());
+      if (!outcome.message().empty()) console_line(outcome.message());
       print_note(outcome);
       if (Outcome written = write_out(files); !written.goes_on()) {
         return report_failure(written, files);
       }
       pause_and_close(files, pause);
-      return refused_run_status;
+      return outcome.stop_status();
     case Outcome::Kind::failure:
       break;
   }
@@ -68,8 +68,8 @@ int end_run(const Outcome& outcome, RunFiles& files, bool pause) {
 }
 
 void print_warnings(const Warnings& warnings) {
-  for (const std::string& warning : warnings) {
-    platform::write_standard_error(warning_line(warning) + "\r\n");
+  for (const Warning& warning : warnings) {
+    platform::write_standard_error(warning_line(warning.text) + "\r\n");
   }
 }
 

@@ -17,9 +17,10 @@ struct RunFiles {
 
 // Ends the run that came out as `outcome` and returns its exit status:
 //   - go on (the run is complete): the two completion lines, the pause, status 0;
-//   - a stop: the message as a console line, its note on standard error, every file
-//     written out (what was written is on disk before the program waits for the user),
-//     the pause, status 1 (a refused run);
+//   - a stop: the message as a console line (when it has one), its note on standard
+//     error, every file written out (what was written is on disk before the program
+//     waits for the user), the pause, the stop's status (1 for a refused run, 3 for a
+//     strict run ended on its warnings);
 //   - a failure: the failing file released without writing out what failed to be
 //     written, the report and its note on standard error, every other file written out
 //     as far as the system takes it, status = failure number.

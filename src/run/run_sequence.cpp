@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "results/grid_file.h"
 #include "results/sites_file.h"
+#include "run/earlier_result_names.h"
 #include "run/input_files.h"
 #include "run/run_ending.h"
 
@@ -42,10 +43,12 @@ void open_the_run() {
 struct RunState {
   const RunSettings& settings;
   RunFiles& files;
-  Warnings warnings{};  // found by the phase that runs, printed when it has ended
+  Warnings warnings{};              // found by the phase that runs, printed when it has ended
+  std::size_t strict_warnings = 0;  // of the phases before, those that fail a strict run
   CoefficientTable table{};
-  RecordSource control_file{};  // the records of files.input while it holds the control file
-  std::string control_path{};   // the control file's full path, for the notes
+  RecordSource control_file{};    // the records of files.input while it holds the control file
+  std::string control_path{};     // the control file's full path, for the notes
+  ReadRemarks control_remarks{};  // its readers' warnings go to `warnings`
   ControlValues control{};
   std::vector<float> grid{};
   RunMode mode{};
@@ -70,8 +73,9 @@ Outcome read_controls(RunState& run) {
   }
   run.control_file = record_source(run.files.input);
   run.control_path = run.files.input.full_path;
-  warn_byte_order_mark(run.control_file, control_mark_consequence, run.warnings);
-  return read_control_values(run.control_file, run.control, &run.warnings);
+  warn_byte_order_mark(run.control_file, control_mark_consequence, MarkEffect::none, run.warnings);
+  run.control_remarks.warnings = &run.warnings;
+  return read_control_values(run.control_file, run.control, &run.control_remarks);
 }
 
 Outcome make_grid(RunState& run) {
@@ -95,14 +99,12 @@ Outcome read_site_list(RunState& run) {
   }
   const RecordSource first_site = run.control_file;
   SiteListFindings found;
-  Outcome read = read_site_records(run.control_file, run.sites, found, platform::available_cores());
-  if (found.holds_comma) {
-    warn_decimal_commas(run.control_file, first_site.read_position, run.control_file.read_position,
-                        site_record_values, "a site record", run.warnings);
-  }
+  Outcome read = read_site_records(run.control_file, run.sites, found, platform::available_cores(),
+                                   site_chunk_bytes, &run.control_remarks);
   if (!read.goes_on()) return read;
+  warn_sites_beyond_count(run.control_file, run.mode.n_specific_sites, run.warnings);
   const SiteSurvey& survey = found.survey;
-  if (survey.outside_range > 0) run.warnings.push_back(outside_range_warning(run.sites, survey));
+  if (survey.outside_range > 0) run.warnings.push_back({outside_range_warning(run.sites, survey)});
   if (survey.first_unknown_code) {
     run.site_code_note = site_code_note(first_site, *survey.first_unknown_code, run.sites.size());
   }
@@ -111,7 +113,7 @@ Outcome read_site_list(RunState& run) {
 
 // Records 16 onward, then the control file is closed.
 Outcome read_sites(RunState& run) {
-  if (Outcome read = read_mode(run.control_file, run.mode, &run.warnings); !read.goes_on()) {
+  if (Outcome read = read_mode(run.control_file, run.mode, &run.control_remarks); !read.goes_on()) {
     return read;
   }
   if (run.mode.specific_sites) {
@@ -119,6 +121,13 @@ Outcome read_sites(RunState& run) {
   }
   run.control_file = {};
   return close_text_file(run.files.input);
+}
+
+// With --strict, a run that has warnings ends before its first result file.
+Outcome refuse_warned_run(RunState& run) {
+  if (!run.settings.strict || run.strict_warnings == 0) return Outcome::go_on();
+  return Outcome::stop({}, strict_refusal_status)
+      .with_note(strict_refusal_note(run.strict_warnings));
 }
 
 // A stop with a code message gets the note that names the code; other outcomes stay.
@@ -129,9 +138,13 @@ Outcome with_code_note(Outcome outcome, std::string note) {
 
 Outcome write_grid_files(RunState& run) {
   for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
-    if (Outcome written = write_grid_file(run.files.result, run.table, run.control, run.grid,
-                                          run.control.grid_site_class[k]);
-        !written.goes_on()) {
+    // A name the file system takes for a file written before is refused before it is opened.
+    Outcome written = refuse_name_of_earlier_file(run.table, run.control, k);
+    if (written.goes_on()) {
+      written = write_grid_file(run.files.result, run.table, run.control, run.grid,
+                                run.control.grid_site_class[k]);
+    }
+    if (!written.goes_on()) {
       return with_code_note(std::move(written), grid_code_note(run.control, k, run.control_path));
     }
   }
@@ -153,12 +166,13 @@ Outcome write_sites(RunState& run) {
 // it made, and the first that does not go on ends the run.
 using Phase = Outcome (*)(RunState&);
 constexpr Phase road[] = {
-    load_table,        // the coefficient table, counted and read
-    read_controls,     // control records 1 to 15, with their range checks
-    make_grid,         // the distance grid
-    read_sites,        // the mode flag and the site list; the control file is closed
-    write_grid_files,  // one distance-grid result file per grid site class
-    write_sites,       // the specific-sites result file, in that mode only
+    load_table,         // the coefficient table, counted and read
+    read_controls,      // control records 1 to 15, with their range checks
+    make_grid,          // the distance grid
+    read_sites,         // the mode flag and the site list; the control file is closed
+    refuse_warned_run,  // with --strict, the end of a run that has warnings
+    write_grid_files,   // one distance-grid result file per grid site class
+    write_sites,        // the specific-sites result file, in that mode only
 };
 
 }  // namespace
@@ -172,6 +186,7 @@ int run_program(const RunSettings& settings) {
   for (const Phase phase : road) {
     outcome = phase(run);
     print_warnings(run.warnings);
+    run.strict_warnings += count_failing_strict(run.warnings);
     run.warnings.clear();
     if (!outcome.goes_on()) break;
   }

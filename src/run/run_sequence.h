@@ -19,13 +19,16 @@ struct RunSettings {
   std::string_view control_file = {};
   // False: the run ends where the pause would begin.
   bool pause = true;
+  // True: a warning about the inputs ends the run like a refusal, after the inputs are
+  // read and before any result file is written, with exit status 3.
+  bool strict = false;
 };
 
 // Runs the program in the current directory and returns its exit status: 0 after
-// completion, 1 after a refused run (a stop with a message), the failure number after a
-// failure report. Prints every ending, its note and the warnings, writes out and closes
-// every file, pauses; never calls exit(). REQUIRES: settings.control_file outlives the
-// run.
+// completion, 1 after a refused run (a stop with a message), 3 after a strict run that
+// had warnings, the failure number after a failure report. Prints every ending, its note
+// and the warnings, writes out and closes every file, pauses; never calls exit().
+// REQUIRES: settings.control_file outlives the run.
 int run_program(const RunSettings& settings = {});
 
 }  // namespace gmimp

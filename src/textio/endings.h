@@ -46,6 +46,10 @@ std::string failure_report(int number, int unit, std::string_view full_path);
 // script can tell it from a finished one; no failure number is 1.
 inline constexpr int refused_run_status = 1;
 
+// The exit status of a run that --strict ended on its warnings, before any result file;
+// no failure number is 3 (2 is a command line that cannot be followed).
+inline constexpr int strict_refusal_status = 3;
+
 // The messages of a refused run: a value outside the model's range of application, a
 // mode flag other than 0 and 1, and a code that matches none of its literals.
 inline constexpr std::string_view Mw_message = "ERROR AND WARNING: Mw BEYOND APPLICABLE RANGE";

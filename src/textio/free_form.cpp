@@ -61,11 +61,16 @@ struct Value {
 // bytes[record .. record_end) and the next one begins at next_record.
 struct Statement {
   std::string_view bytes;
+  std::size_t record_start = 0;
   std::size_t record_end = 0;
   std::size_t next_record = 0;
   std::size_t position = 0;
   Passed passed = Passed::statement_start;
   std::size_t value_start = 0;  // where the value of the item being filled begins
+  // Where the item's value is written, a repeat count included (at a null value, its
+  // comma), and the start of the record that holds it.
+  std::size_t item_start = 0;
+  std::size_t value_record = 0;
 
   // The repeat count still to be handed out, and the value it repeats (none for null).
   std::uint64_t repeats_left = 0;
@@ -76,20 +81,36 @@ struct Statement {
   std::string collected;
 };
 
-// Makes the record at next_record the current one. False at end of file: no record
-// left, or a record that holds only the end-of-file mark (which is left unread).
-bool read_record(Statement& s) {
-  if (s.next_record >= s.bytes.size()) return false;
-  const std::size_t start = s.next_record;
-  const void* found = std::memchr(s.bytes.data() + start, '\n', s.bytes.size() - start);
+// One record of `bytes`: bytes [start, end) without its line end, and where the next one
+// begins.
+struct Record {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+// The record that begins at `start`. False at end of file: no record left, or a record
+// that holds only the end-of-file mark (which is left unread).
+bool find_record(std::string_view bytes, std::size_t start, Record& record) {
+  if (start >= bytes.size()) return false;
+  const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
   const std::size_t line_end =
-      found == nullptr ? s.bytes.size() : static_cast<const char*>(found) - s.bytes.data();
+      found == nullptr ? bytes.size() : static_cast<const char*>(found) - bytes.data();
   std::size_t end = line_end;
-  while (end > start && s.bytes[end - 1] == '\r') --end;
-  if (end - start == 1 && s.bytes[start] == end_of_file_mark) return false;
-  s.position = start;
-  s.record_end = end;
-  s.next_record = found == nullptr ? s.bytes.size() : line_end + 1;
+  while (end > start && bytes[end - 1] == '\r') --end;
+  if (end - start == 1 && bytes[start] == end_of_file_mark) return false;
+  record = {.start = start, .end = end, .next = found == nullptr ? bytes.size() : line_end + 1};
+  return true;
+}
+
+// Makes the record at next_record the current one. False at end of file.
+[[gnu::always_inline]] inline bool read_record(Statement& s) {
+  Record record;
+  if (!find_record(s.bytes, s.next_record, record)) return false;
+  s.position = record.start;
+  s.record_start = record.start;
+  s.record_end = record.end;
+  s.next_record = record.next;
   return true;
 }
 
@@ -217,6 +238,26 @@ bool take_repeat_count(Statement& s, std::uint64_t& count) {
   return true;
 }
 
+constexpr std::size_t none = StatementShape::none;
+
+// The values a statement has found, counted as they are given to its items: the first,
+// the record that holds it and how many that record gave, and the last.
+struct ValuesFound {
+  std::size_t first_value = none;
+  std::size_t first_record = none;
+  std::size_t in_first_record = 0;
+  std::size_t last_value = none;
+
+  void add(std::size_t value_start, std::size_t value_record) {
+    if (first_value == none) {
+      first_value = value_start;
+      first_record = value_record;
+    }
+    if (value_record == first_record) ++in_first_record;
+    last_value = value_start;
+  }
+};
+
 // Fills the next item. Sets `ended` when a slash ends the statement before it (the
 // item keeps its content). Returns 0, -1 at end of file, or the failure number.
 int fill_item(Statement& s, const ReadItem& item, bool& ended) {
@@ -238,10 +279,14 @@ int fill_item(Statement& s, const ReadItem& item, bool& ended) {
       continue;
     }
     s.passed = Passed::comma;
-    return 0;  // a null value
+    s.item_start = s.position - 1;  // a null value, at its comma
+    s.value_record = s.record_start;
+    return 0;
   }
   s.passed = Passed::value;
   s.value_start = s.position;
+  s.item_start = s.position;
+  s.value_record = s.record_start;
 
   std::uint64_t count = 0;
   if (take_repeat_count(s, count)) {
@@ -292,9 +337,20 @@ std::string failure_note(const RecordSource& source, std::span<const ReadItem> i
     expected += ": item " + integer_text(static_cast<std::int64_t>(stop.item + 1)) + " of " +
                 integer_text(static_cast<std::int64_t>(items.size()));
   }
-  ReadFailure failure{
-      .kind = ReadFailure::Kind::end_of_file, .full_path = source.full_path, .expected = expected};
+  ReadFailure failure{.kind = ReadFailure::Kind::end_of_file,
+                      .full_path = source.full_path,
+                      .expected = expected,
+                      .record = what.record,
+                      .values_taken = items.size()};
   const std::string_view bytes = source.bytes;
+  // A statement that found values before the line it stopped at began on that earlier line.
+  const auto began_before = [&](std::int64_t stopped_line) {
+    if (stop.first_value == StatementShape::none) return;
+    const std::int64_t began = line_number(bytes, stop.first_value);
+    if (began >= stopped_line) return;
+    failure.began_line = began;
+    failure.values_on_began_line = stop.values_in_first_record;
+  };
   if (status < 0) {
     // The statement stopped where the missing record would begin: after the last line,
     // or at a line that holds only the end-of-file mark.
@@ -304,6 +360,7 @@ std::string failure_note(const RecordSource& source, std::span<const ReadItem> i
     } else if (stop.position > 0) {
       failure.line = line_number(bytes, stop.position - 1);
     }
+    began_before(failure.end_mark ? failure.line : failure.line + 1);
     return read_failure_note(failure);
   }
   const ReadItem::Kind kind = items[std::min(stop.item, items.size() - 1)].kind;
@@ -318,30 +375,47 @@ std::string failure_note(const RecordSource& source, std::span<const ReadItem> i
   } else {
     failure.kind = ReadFailure::Kind::text_too_long;
   }
+  began_before(failure.line);
   return read_failure_note(failure);
 }
 
 }  // namespace
 
-int free_form_read_status(RecordSource& source, std::span<const ReadItem> items, ReadStop* stop) {
+int free_form_read_status(RecordSource& source, std::span<const ReadItem> items, ReadStop* stop,
+                          StatementShape* shape) {
   Statement s;
   s.bytes = source.bytes;
   s.next_record = source.read_position;
-  if (!read_record(s)) {
-    source.read_position = s.next_record;
-    if (stop != nullptr) *stop = {.item = 0, .position = s.next_record};
-    return -1;
-  }
-  int status = 0;
+  const bool starts_wanted = shape != nullptr && !shape->value_starts.empty();
+  if (starts_wanted) std::fill(shape->value_starts.begin(), shape->value_starts.end(), none);
+  // Where the values stood is kept only for a caller that asks (the record count does not).
+  const bool placed = stop != nullptr || shape != nullptr;
+  int status = read_record(s) ? 0 : -1;
+  ValuesFound found;
   std::size_t filled = 0;
-  for (const ReadItem& item : items) {
-    bool ended = false;
-    status = fill_item(s, item, ended);
+  bool ended = false;
+  for (; status == 0 && filled < items.size(); ++filled) {
+    status = fill_item(s, items[filled], ended);
     if (status != 0 || ended) break;
-    ++filled;
+    if (!placed) continue;
+    found.add(s.item_start, s.value_record);
+    if (starts_wanted) shape->value_starts[filled] = s.item_start;
   }
   if (status != 0 && stop != nullptr) {
-    *stop = {.item = filled, .position = status < 0 ? s.next_record : s.value_start};
+    *stop = {.item = filled,
+             .position = status < 0 ? s.next_record : s.value_start,
+             .first_value = found.first_value,
+             .values_in_first_record = found.in_first_record};
+  }
+  if (shape != nullptr) {
+    shape->first_value = found.first_value;
+    shape->values_in_first_record = found.in_first_record;
+    shape->values = filled;
+    shape->last_value = found.last_value;
+    shape->rest = std::min(s.position, s.record_end);
+    shape->rest_end = s.record_end;
+    shape->repeats_left = s.repeats_left;
+    shape->slash = ended;
   }
   // The rest of the last record read is discarded (at end of file, the position is
   // where the missing record would begin).
@@ -349,37 +423,37 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
   return status;
 }
 
-bool read_plain_words(RecordSource& source, std::span<std::string_view> words) {
-  Statement s;
-  s.bytes = source.bytes;
-  s.next_record = source.read_position;
-  if (!read_record(s)) return false;
-  const char* const bytes = s.bytes.data();
+bool read_plain_words(RecordSource& source, std::span<std::string_view> words,
+                      std::string_view* rest) {
+  // The record alone, without a statement's state: this road is the one a long site list
+  // takes for nearly every record.
+  Record record;
+  if (!find_record(source.bytes, source.read_position, record)) return false;
+  const char* const bytes = source.bytes.data();
+  std::size_t at = record.start;
+  const std::size_t end = record.end;
   for (std::string_view& word : words) {
-    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::blank) {
-      ++s.position;
-    }
-    const std::size_t start = s.position;
-    while (s.position < s.record_end && plain_byte(bytes[s.position]) == PlainByte::word) {
-      ++s.position;
-    }
-    const std::size_t length = s.position - start;
+    while (at < end && plain_byte(bytes[at]) == PlainByte::blank) ++at;
+    const std::size_t start = at;
+    while (at < end && plain_byte(bytes[at]) == PlainByte::word) ++at;
+    const std::size_t length = at - start;
     // No word before the record's end (the value is on a later record), a byte that only
     // the full reading decides on, or a text too long for it.
     if (length == 0 || length > longest_text_value ||
-        (s.position < s.record_end && plain_byte(bytes[s.position]) != PlainByte::blank)) {
+        (at < end && plain_byte(bytes[at]) != PlainByte::blank)) {
       return false;
     }
     word = std::string_view(bytes + start, length);
   }
-  source.read_position = s.next_record;
+  if (rest != nullptr) *rest = std::string_view(bytes + at, end - at);
+  source.read_position = record.next;
   return true;
 }
 
 Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items,
-                       const StatementWhat& what) {
+                       const StatementWhat& what, StatementShape* shape) {
   ReadStop stop;
-  const int status = free_form_read_status(source, items, &stop);
+  const int status = free_form_read_status(source, items, &stop, shape);
   if (status == 0) return Outcome::go_on();
   return Outcome::failure(status < 0 ? failure_end_of_file : status, source.unit,
                           std::string(source.full_path))

@@ -45,15 +45,40 @@ ReadItem text_item(FixedText<N>& text) {
 struct ReadStop {
   std::size_t item = 0;
   std::size_t position = 0;
+  // Where the statement's first value begins (none: it found none), and how many values
+  // the record holding it gave.
+  std::size_t first_value = static_cast<std::size_t>(-1);
+  std::size_t values_in_first_record = 0;
+};
+
+// How the values of a statement stood in the file, for the checks of a record's shape and
+// for the notes: where its first value begins, how many values the record holding it gave
+// (a repeat count `r*c` gives r, a null value one), how many it read in all, and where it
+// stopped: the unread rest of the record that held its last value, which is discarded, and
+// the values a repeat count still had to give.
+struct StatementShape {
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  std::size_t first_value = none;  // none when the statement found no value
+  std::size_t values_in_first_record = 0;
+  std::size_t values = 0;         // the items given a value or a null value
+  std::size_t last_value = none;  // where the value of the last of them begins
+  std::size_t rest = 0;           // the rest of that record: bytes [rest, rest_end)
+  std::size_t rest_end = 0;
+  std::uint64_t repeats_left = 0;
+  bool slash = false;  // a slash ended the statement
+  // When not empty (one entry per item): where each item's value begins, none for an item
+  // that got none.
+  std::span<std::size_t> value_starts = {};
 };
 
 // Executes one statement on `source` in status form: reads the next record and fills
 // `items` in order (a null value leaves its item unchanged); the rest of the last record
 // read is discarded. Returns 0 on success, -1 at end of file, or the failure number (59,
 // 64); items filled before a failure keep their new values. When the statement does not
-// succeed and `stop` is given, it says where the statement stopped.
+// succeed and `stop` is given, it says where the statement stopped; `shape`, when given,
+// says how its values stood.
 int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
-                          ReadStop* stop = nullptr);
+                          ReadStop* stop = nullptr, StatementShape* shape = nullptr);
 
 // The common shape of a record, read by a shorter road: `words.size()` items whose values
 // all stand on the record at the read position as plain words, separated by blanks or
@@ -64,8 +89,10 @@ int free_form_read_status(RecordSource& source, std::span<const ReadItem> items,
 // padded to its length; a word that does not convert fails the statement there), and
 // goes on at the next record: this returns true with the words and that read position.
 // Otherwise it returns false and leaves the read position, for free_form_read to read
-// the statement.
-bool read_plain_words(RecordSource& source, std::span<std::string_view> words);
+// the statement. With `rest`, a true return also gives the bytes of the record after the
+// last word, which the statement discards.
+bool read_plain_words(RecordSource& source, std::span<std::string_view> words,
+                      std::string_view* rest = nullptr);
 
 // What a statement reads, as the note after a failed read names it: the record in the
 // terms of its file ("record 15", "coefficient line 5") and its items ("Mw", ...; an item
@@ -77,9 +104,11 @@ struct StatementWhat {
 
 // The same statement where any status but 0 ends the run: the end of the file is
 // failure 24, a failure keeps its number; both name the source's unit and file, and carry
-// the note that says where the statement stopped and what it was reading (`what`).
+// the note that says where the statement stopped and what it was reading (`what`). When
+// the statement had found values on an earlier line than the one it failed on (a record
+// that holds too few values), the note also names the line where its read began.
 Outcome free_form_read(RecordSource& source, std::span<const ReadItem> items,
-                       const StatementWhat& what = {});
+                       const StatementWhat& what = {}, StatementShape* shape = nullptr);
 
 // True when no byte remains after the read position, or when the next three bytes are
 // 0x1A CR LF.

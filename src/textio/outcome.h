@@ -5,7 +5,9 @@
 //
 // The two endings a step can find:
 //   - a stop after a message (a value outside the model's range, an unknown code): the
-//     message is a console line, then the pause;
+//     message is a console line, then the pause; the exit status is that of a refused
+//     run, or the one the stop names (a strict run ended on its warnings, whose stop has
+//     no message of its own and says why in its note);
 //   - a failure report with its number and, where the failure names them, the unit and
 //     the full path of the file.
 // Either may carry a note: one more line that says where and what (the file, line and
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "textio/endings.h"
 
 namespace gmimp {
 
@@ -29,10 +33,11 @@ class [[nodiscard]] Outcome {
 
   // The run stops after `message`. REQUIRES: `message` lives as long as the program (one
   // of the program's own texts).
-  static Outcome stop(std::string_view message) {
+  static Outcome stop(std::string_view message, int exit_status = refused_run_status) {
     Outcome outcome;
     outcome.kind_ = Kind::stop;
     outcome.message_ = message;
+    outcome.stop_status_ = exit_status;
     return outcome;
   }
 
@@ -51,7 +56,8 @@ class [[nodiscard]] Outcome {
 
   bool goes_on() const { return kind_ == Kind::go_on; }
   Kind kind() const { return kind_; }
-  std::string_view message() const { return message_; }   // for Kind::stop
+  std::string_view message() const { return message_; }   // for Kind::stop; may be empty
+  int stop_status() const { return stop_status_; }        // for Kind::stop
   int failure_number() const { return failure_number_; }  // for Kind::failure
   int unit() const { return unit_; }                      // for Kind::failure
   const std::string& full_path() const { return full_path_; }
@@ -69,6 +75,7 @@ class [[nodiscard]] Outcome {
  private:
   Kind kind_ = Kind::go_on;
   std::string_view message_;
+  int stop_status_ = refused_run_status;
   int failure_number_ = 0;
   int unit_ = no_unit;
   std::string full_path_;

@@ -42,9 +42,10 @@ TEST(CommandLine, HelpAndVersionPrintTheirTextAndTouchNothing) {
     std::vector<std::string> arguments;
     const char* begins;
   } cases[] = {
-      {{"--help"}, "Usage: gmimp [--no-pause] [--control FILE] [DIR]...\n"},
+      {{"--help"}, "Usage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n"},
       {{"-h"}, "Usage: gmimp"},
       {{"--no-pause", "some_folder", "--help"}, "Usage: gmimp"},
+      {{"--strict", "a", "b", "--help"}, "Usage: gmimp"},
       {{"--version"}, "gmimp " GMIMP_VERSION "\n"},
   };
   for (const auto& c : cases) {
@@ -79,6 +80,7 @@ TEST(CommandLine, ACommandLineThatCannotBeFollowedIsAUsageErrorBeforeAnyFileIsTo
       {{"--control="}, "option --control needs a file name"},
       {{"--control", "one.ctl", "--control=two.ctl"}, "option --control given twice"},
       {{"--no-pause=yes"}, "option --no-pause takes no value"},
+      {{"--strict=yes"}, "option --strict takes no value"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -89,7 +91,7 @@ TEST(CommandLine, ACommandLineThatCannotBeFollowedIsAUsageErrorBeforeAnyFileIsTo
     EXPECT_EQ(run.exit_status, 2) << c.error;
     EXPECT_EQ(run.out, "") << c.error;
     EXPECT_EQ(run.err, "gmimp: " + std::string(c.error) +
-                           "\nUsage: gmimp [--no-pause] [--control FILE] [DIR]...\n"
+                           "\nUsage: gmimp [--no-pause] [--strict] [--control FILE] [DIR]...\n"
                            "Try \"gmimp --help\" for more.\n");
     EXPECT_EQ(dir.tree(), before) << "no output folder, no control file made: " << c.error;
   }
@@ -139,6 +141,36 @@ TEST(CommandLine, SeveralFoldersRunOneAfterTheOtherEachAsARunOfItsOwn) {
                          expected_full_path(dir, "two/input/Variables.ctl") + ")"),
             std::string::npos)
       << run.err;
+  // Before each run, one line names its folder as the command line gives it, so that a
+  // log of several runs says which lines belong to which.
+  std::size_t before = 0;
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"one", ""},
+      {"two", "Mw read as 3.5"},
+      {"three", "\"six\" is not a real number"},
+      {"one", ""}};
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const std::string announced =
+        "gmimp: run " + std::to_string(k + 1) + " of 4 in " + runs[k].first + "\r\n";
+    const std::size_t at = run.err.find(announced, before);
+    ASSERT_NE(at, std::string::npos) << announced << run.err;
+    before = at + announced.size();
+    if (!runs[k].second.empty()) {
+      const std::size_t next = run.err.find("gmimp: run ", before);
+      const std::size_t note = run.err.find(runs[k].second, before);
+      EXPECT_TRUE(note != std::string::npos && note < next) << runs[k].second << run.err;
+    }
+  }
+}
+
+TEST(CommandLine, OneFolderGetsNoLineThatNamesIt) {
+  WorkDir dir;
+  dir.write("one/" + std::string(table_path), zero_coefficient_table());
+  dir.write("one/" + std::string(control_path), control_file({}));
+  const RunResult run = run_with(dir, {"--no-pause", "one"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, completed_without_pause());
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(CommandLine, AFolderThatCannotBeEnteredEndsItsRunAndTheNextOneRuns) {

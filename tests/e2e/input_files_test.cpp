@@ -184,7 +184,8 @@ TEST(InputFiles, MalformedControlFilesEndWithTheirFailure) {
        "FILE ends after line 27; expected site 2 of 3, record 28"},
       {"a site record cut short", control_file(grid_only, site_list(1, {"7.0 SS M"})), 24,
        "end-of-file during read",
-       "FILE ends after line 27; expected site 1 of 1, record 27: site class"},
+       "FILE ends after line 27; expected site 1 of 1, record 27: site class; the read of site 1"
+       " of 1, record 27 began on line 27, which holds 3 values where it takes 5"},
       {"the mode flag missing", control_file({}).substr(0, control_file({}).rfind("0\n")), 24,
        "end-of-file during read", "FILE ends after line 16; expected record 17"},
   };

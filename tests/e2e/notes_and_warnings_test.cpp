@@ -5,6 +5,7 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -253,6 +254,134 @@ TEST(Warnings, AByteOrderMarkIsWarnedAboutAndTheLabelKeepsItsBytes) {
   EXPECT_EQ(header,
             "          Rrup \xEF\xBB\xBF"
             "IM1         IM2            ");
+}
+
+// A record's read that went on into the next lines, lines after the site list that look
+// like sites, values left over after a record's values: each named in a warning, and the
+// run goes on exactly as before.
+TEST(Warnings, RecordsThatReadDifferentlyFromHowTheyLookAreNamed) {
+  std::string one_more_value = zero_coefficient_table();
+  one_more_value.replace(one_more_value.find("\nc6"), 0, " 0.5");
+  // A caption line of the site list deleted, and a spare site line after the list: the
+  // first site is skipped as the last caption, and the others fill the list a line late.
+  std::string caption_missing = control_file({.iflag_specific_sites = "1"},
+                                             site_list(3, {"7.0 SS M II 12.0", "7.0 SS M III 12.0",
+                                                           "6.5 TF M I 35.5", "6.5 NF A II 60.0"}));
+  const std::string_view caption = "  caption of the site list\n";
+  caption_missing.erase(caption_missing.find(caption), caption.size());
+  const struct {
+    const char* what;
+    std::string control;
+    std::string table;
+    std::string warnings;    // FILE for the control file, TABLE for the table
+    std::size_t site_lines;  // lines of the sites file, its header included
+  } cases[] = {
+      {"a site without its distance takes it from the next line",
+       control_file({.iflag_specific_sites = "1"},
+                    site_list(4, {"7.0 SS M II 12.0", "7.0 SS M III 12.0", "6.5 TF M I",
+                                  "6.5 NF A II 60.0", "5.5 U M II 8.0"})),
+       zero_coefficient_table(),
+       "FILE, line 29: site 3 of 4 holds 4 values where it takes 5; its Rrup 6.5 was taken from"
+       " line 30",
+       5},
+      {"a site beyond n_specific_sites",
+       control_file({.iflag_specific_sites = "1"},
+                    site_list(3, {"7.0 SS M II 12.0", "7.0 SS M III 12.0", "6.5 TF M I 35.5",
+                                  "6.5 NF A II 60.0", "End of the list"})),
+       zero_coefficient_table(),
+       "FILE: n_specific_sites is 3, but line 30 looks like one more site; it is not read", 4},
+      {"a caption line of the site list missing", caption_missing, zero_coefficient_table(),
+       "FILE, line 26: record 26, a caption line that is skipped, looks like a site record; if a"
+       " caption line is missing above it, the first site is skipped and the others are read a"
+       " line late",
+       4},
+      {"three site classes on one line", control_file({.site_classes = {"I II III", "II", "III"}}),
+       zero_coefficient_table(),
+       "FILE, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are"
+       " not read: \"II III\"",
+       0},
+      {"a coefficient line with one value more", control_file({}), one_more_value,
+       "TABLE, line 6: after the 24 values that coefficient line 5 takes, the line holds 1 more,"
+       " which is not read: \"0.5\"",
+       0},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write(control_path, c.control);
+    dir.write(table_path, c.table);
+    const RunResult run = dir.run();
+    EXPECT_EQ(run.exit_status, 0) << c.what << run.err;
+    EXPECT_EQ(run.out, completed()) << c.what;
+    std::string expected = "warning: " + c.warnings;
+    if (const std::size_t at = expected.find("TABLE"); at != std::string::npos) {
+      expected.replace(at, 5, expected_full_path(dir, table_path));
+    }
+    EXPECT_EQ(run.err, line(dir, expected)) << c.what;
+    EXPECT_TRUE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat")) << c.what;
+    if (c.site_lines > 0) {
+      const std::string sites = dir.read("output/GMIMPs_specific_sites_siteclass.dat");
+      EXPECT_EQ(std::count(sites.begin(), sites.end(), '\n'), std::ptrdiff_t(c.site_lines))
+          << c.what;
+    }
+  }
+}
+
+// A read that fails after its record held too few values, or after an earlier record
+// held too many: the report stays as it was, and its note names the line where the read
+// began and the first such record before it.
+TEST(FailureNotes, NameWhereTheReadingWentWrong) {
+  // The three site classes written on one line, and the two lines after it deleted: every
+  // later record is two lines early, and the grid's read takes a caption.
+  const std::string shifted =
+      "Mw:\n6.5\nEvent type:\nM\nFault type:\nSS\nSite classes:\nI II III\n"
+      "Distance grid\n  nearest and farthest distance\n  and the number of distances\n"
+      "Rrup_min Rrup_max No.dis1\n1.0 100.0 3\nSpecific sites:\n1\nNumber of sites\n1\n";
+  std::string short_line = zero_coefficient_table();
+  short_line.replace(short_line.find("\nc5") - 4, 4, "");
+  const struct {
+    const char* what;
+    std::string control;
+    std::string table;
+    int number;
+    const char* text;
+    std::string_view file;
+    std::string warning;
+    std::string note;
+  } cases[] = {
+      {"the site classes on one line", shifted, zero_coefficient_table(), 59,
+       "list-directed I/O syntax error", control_path,
+       "FILE, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are"
+       " not read: \"II III\"",
+       "FILE, line 16: \"Number\" is not a real number (record 15: Rrup_max); the read of"
+       " record 15 began on line 15, which holds 1 value where it takes 3; before it, record 8"
+       " (line 8) held 3 values where it takes 1"},
+      {"a site line missing a value",
+       control_file({.iflag_specific_sites = "1"},
+                    site_list(4, {"7.0 SS M II 12.0", "7.0 SS M III 12.0", "6.5 TF M I",
+                                  "6.5 NF A II 60.0"})),
+       zero_coefficient_table(), 24, "end-of-file during read", control_path,
+       "FILE, line 29: site 3 of 4 holds 4 values where it takes 5; its Rrup 6.5 was taken from"
+       " line 30",
+       "FILE ends after line 30; expected site 4 of 4, record 30; before it, site 3 of 4 (line"
+       " 29) held 4 values where it takes 5, and its read went on into line 30"},
+      {"a coefficient line missing a value", control_file({}), short_line, 59,
+       "list-directed I/O syntax error", table_path, "",
+       "FILE, line 6: \"c5\" is not a real number (coefficient line 4: the value for IM23); the"
+       " read of coefficient line 4 began on line 5, which holds 23 values where it takes 24"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write(control_path, c.control);
+    dir.write(table_path, c.table);
+    const RunResult run = dir.run();
+    EXPECT_EQ(run.exit_status, c.number) << c.what;
+    EXPECT_EQ(run.out, opening_lines()) << c.what;
+    const std::string report = "gmimp: severe (" + std::to_string(c.number) + "): " + c.text +
+                               ", unit 100, file " + expected_full_path(dir, c.file) + "\r\n";
+    EXPECT_EQ(run.err, (c.warning.empty() ? "" : warning(dir, c.warning, c.file)) + report +
+                           line(dir, c.note, c.file))
+        << c.what;
+  }
 }
 
 }  // namespace

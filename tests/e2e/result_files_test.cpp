@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures.h"
@@ -227,6 +228,32 @@ TEST(CodeMessages, CodesThatWouldSteerThePathNameNoFile) {
     EXPECT_EQ(run.out, opening_lines() + console(c.message) + std::string(pause_prompt)) << c.name;
     EXPECT_TRUE(output_files(dir).empty()) << c.name;
     EXPECT_FALSE(dir.exists("SS") || dir.exists("I.dat")) << c.name;
+  }
+}
+
+// Grid site classes II, ii, III: the file of ii is refused after the one of II. Where the
+// file system ignores case (Windows), its name is the name of the II file, and the run
+// stops before opening it, so the II file stays complete; elsewhere both files are made,
+// the one of ii with its header only.
+TEST(CodeMessages, AFileWhoseNameDiffersFromAnEarlierOneOnlyInCaseLeavesThatOneWhole) {
+  for (const auto& [second, third] : {std::pair{"ii", "III"}, std::pair{"III", "iI"}}) {
+    WorkDir dir;
+    write_inputs(dir, {.site_classes = {"II", second, third}});
+    const RunResult run = dir.run();
+    EXPECT_EQ(run.exit_status, refused_run_status) << second << third;
+    EXPECT_EQ(run.out, opening_lines() + console("Site Class Error") + std::string(pause_prompt));
+    const std::string bad = std::string(second) == "ii" ? "ii" : "iI";
+    EXPECT_NE(run.err.find("holds the site class \"" + bad + "\""), std::string::npos) << run.err;
+    EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-II.dat")).size(), 4u)
+        << "the earlier file keeps all its records";
+    std::vector<std::string> expected = {"GMIMPs_6.5-M-SS-II.dat"};
+    if (std::string(second) == "III") expected.push_back("GMIMPs_6.5-M-SS-III.dat");
+    if (!windows_build()) {
+      expected.push_back("GMIMPs_6.5-M-SS-" + bad + ".dat");
+      EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-" + bad + ".dat"), grid_header + "\r\n");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(output_files(dir), expected);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "textio/endings.h"
 
@@ -199,6 +200,78 @@ TEST_F(LoadCoefficientTable, FailuresEndTheLoad) {
     write_table(c.bytes);
     CoefficientTable table;
     EXPECT_EQ(load(table), c.number) << c.what;
+  }
+}
+
+// The warnings of lines that take values from the next line or hold more than they take,
+// and the notes of the failures that follow from them.
+TEST(ReadCoefficientTable, NamesTheLinesThatTakeValuesFromTheNextLineOrHoldMore) {
+  std::string note_after_labels = table_text(21);
+  note_after_labels.replace(note_after_labels.find("\n"), 1, " 'a note' 1 2\n");
+  std::string one_more = table_text(21);
+  one_more.replace(one_more.find("\nc4"), 0, " 9");
+  std::string four_more = table_text(21);
+  for (const char* line : {"\nc4", "\nc6", "\nc8", "\nc10"}) {
+    four_more.replace(four_more.find(line), 0, " 9 9");
+  }
+  std::string short_header = table_text(21);
+  short_header.replace(short_header.find(" L23"), 4, "");
+  std::string short_line = table_text(21);
+  short_line.replace(short_line.find(" 423"), 4, "");
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    int number;
+    std::vector<std::string> warnings;
+    const char* note;
+  } cases[] = {
+      {"a note after the labels", note_after_labels, 0, {}, ""},
+      {"a value more",
+       one_more,
+       0,
+       {"F, line 4: after the 24 values that coefficient line 3 takes, the line holds 1 more,"
+        " which is not read: \"9\""},
+       ""},
+      {"values more on four lines",
+       four_more,
+       0,
+       {"F, line 4: after the 24 values that coefficient line 3 takes, the line holds 2 more,"
+        " which are not read: \"9 9\"",
+        "F, line 6: after the 24 values that coefficient line 5 takes, the line holds 2 more,"
+        " which are not read: \"9 9\"",
+        "F, line 8: after the 24 values that coefficient line 7 takes, the line holds 2 more,"
+        " which are not read: \"9 9\"",
+        "F: and 1 more line like these"},
+       ""},
+      {"22 labels",
+       short_header,
+       24,
+       {"F, line 1: the header line of 23 labels holds 22 values where it takes 23; its label 23"
+        " \"c1\" was taken from line 2"},
+       "F ends after line 22; expected coefficient line 21; before it, the header line of 23"
+       " labels (line 1) held 22 values where it takes 23, and its read went on into line 2"},
+      {"a line without its last value",
+       short_line,
+       59,
+       {},
+       "F, line 6: \"c5\" is not a real number (coefficient line 4: the value for L23); the read"
+       " of coefficient line 4 began on line 5, which holds 23 values where it takes 24"},
+  };
+  for (const auto& c : cases) {
+    RecordSource file;
+    file.bytes = c.bytes;
+    file.full_path = "F";
+    const std::int32_t lines = count_coefficient_lines(file);
+    CoefficientTable table;
+    table.values.assign(std::size_t(std::max(0, lines)) * n_measures, 0.0f);
+    Warnings warnings;
+    const Outcome read = read_coefficient_table(file, lines, table, &warnings);
+    EXPECT_EQ(read.goes_on() ? 0 : read.failure_number(), c.number) << c.what;
+    EXPECT_EQ(read.note(), c.note) << c.what;
+    std::vector<std::string> texts;
+    for (const Warning& warning : warnings) texts.push_back(warning.text);
+    EXPECT_EQ(texts, c.warnings) << c.what;
   }
 }
 

@@ -45,6 +45,8 @@ std::string site_list(const std::string& n, const std::string& sites) {
 struct Reading {
   int ended = -1;
   std::string message;
+  std::string note;
+  std::vector<std::string> warnings;
   ControlValues values;
   RunMode mode;
   SiteList sites;
@@ -53,18 +55,29 @@ struct Reading {
 
 class ControlFile : public ::testing::Test {
  protected:
-  static Reading read(const std::string& bytes) {
+  // With `remarked`, the warnings of every reader and the notes that name the first
+  // irregular record are made, and the lines after the site list are looked at.
+  static Reading read(const std::string& bytes, bool remarked = false, unsigned threads = 1) {
     Reading reading;
     RecordSource file;
     file.bytes = bytes;
-    Outcome outcome = read_control_values(file, reading.values);
-    if (outcome.goes_on()) outcome = read_mode(file, reading.mode);
+    file.full_path = "F";
+    Warnings warnings;
+    ReadRemarks remarks{.warnings = &warnings, .first_irregular = {}};
+    ReadRemarks* const given = remarked ? &remarks : nullptr;
+    Outcome outcome = read_control_values(file, reading.values, given);
+    if (outcome.goes_on()) outcome = read_mode(file, reading.mode, given);
     if (outcome.goes_on() && reading.mode.specific_sites) {
       const auto n = static_cast<std::size_t>(std::max(0, reading.mode.n_specific_sites));
       reading.sites.resize(n);
       SiteListFindings found;
-      outcome = read_site_records(file, reading.sites, found);
+      outcome = read_site_records(file, reading.sites, found, threads, 16, given);
+      if (outcome.goes_on() && remarked) {
+        warn_sites_beyond_count(file, reading.mode.n_specific_sites, warnings);
+      }
     }
+    for (const Warning& warning : warnings) reading.warnings.push_back(warning.text);
+    reading.note = outcome.note();
     if (outcome.kind() == Outcome::Kind::stop) {
       reading.ended = 0;
       reading.message = outcome.message();
@@ -292,11 +305,157 @@ TEST_F(ControlFile, RemarksAfterValuesAreIgnored) {
   EXPECT_EQ(outcome.values.No_dis1, 3);
 }
 
+TEST_F(ControlFile, WarnsOfRecordsThatTakeValuesFromTheNextLinesOrHoldMore) {
+  Control sites;
+  sites.iflag = "1";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"every record as it should be",
+       Control{}.text() + site_list("2", "7.0 SS M II 12.0  site A\n6.5 TF A I 30 (far)\n"),
+       {}},
+      {"remarks after the values",
+       Control{.Mw = "6.5  Mw 4.0 to 7.8",
+               .event_type = "M  mainshock",
+               .fault_type = "SS strike-slip",
+               .site_classes = "I rock\nII  stiff soil\nIII",
+               .grid = "1.0 100.0 3   Rrup_min, Rrup_max, No.dis1",
+               .iflag = "0 (grid only)"}
+           .text(),
+       {}},
+      {"two magnitudes",
+       Control{.Mw = "6.5 6.6"}.text(),
+       {"F, line 2: after the 1 value that record 2 takes, the line holds 1 more, which is not"
+        " read: \"6.6\""}},
+      {"the three site classes on one line, and on their own lines too",
+       Control{.site_classes = "I II III\nII\nIII"}.text(),
+       {"F, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are not"
+        " read: \"II III\""}},
+      {"a repeat count over one code",
+       Control{.site_classes = "3*II\nII\nIII"}.text(),
+       {"F, line 8: after the 1 value that record 8 takes, the line holds 2 more, which are not"
+        " read: \"3*II\""}},
+      {"two event types",
+       Control{.event_type = "M A"}.text(),
+       {"F, line 4: after the 1 value that record 4 takes, the line holds 1 more, which is not"
+        " read: \"A\""}},
+      {"the grid over two lines",
+       Control{.grid = "1.0 100.0\n3"}.text(),
+       {"F, line 15: record 15 holds 2 values where it takes 3; its No.dis1 3 was taken from"
+        " line 16"}},
+      {"a decimal comma has its own warning",
+       Control{.Mw = "6,5"}.text(),
+       {"F, line 2: \"6,5\" looks like a number with a decimal comma, but a comma separates two"
+        " values: the line holds 2 values where record 2 takes 1 (write a decimal point)"}},
+      {"a site without its distance",
+       sites.text() + site_list("2", "7.0 SS M II\n6.5 TF A I 30\n5.5 U M II 8.0\n"),
+       {"F, line 27: site 1 of 2 holds 4 values where it takes 5; its Rrup 6.5 was taken from"
+        " line 28"}},
+      {"a site with two distances",
+       sites.text() + site_list("1", "7.0 SS M II 12.0 13.0\n"),
+       {"F, line 27: after the 5 values that site 1 of 1 takes, the line holds 1 more, which is"
+        " not read: \"13.0\""}},
+      {"more sites than n_specific_sites",
+       sites.text() + site_list("1", "7.0 SS M II 12.0\n6.5 TF A I 30\n\n6.5 'TF' A,I 30\nend\n"),
+       {"F: n_specific_sites is 1, but lines 28 to 30 look like 2 more sites; they are not read"}},
+      {"one site more",
+       sites.text() + site_list("1", "7.0 SS M II 12.0\n6.5 TF A I 30"),
+       {"F: n_specific_sites is 1, but line 28 looks like one more site; it is not read"}},
+      {"no sites at all",
+       sites.text() + site_list("0", "7.0 SS M II 12.0\n"),
+       {"F: n_specific_sites is 0, but line 27 looks like one site; it is not read"}},
+      {"a caption after the list",
+       sites.text() + site_list("1", "7.0 SS M II 12.0\nEnd of list 1 2\n"),
+       {}},
+      {"five sites without their distance",
+       sites.text() + site_list("5",
+                                "7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n7 SS M II\n8\n"
+                                "7 SS M II\n8\n"),
+       {"F, line 27: site 1 of 5 holds 4 values where it takes 5; its Rrup 8 was taken from"
+        " line 28",
+        "F, line 29: site 2 of 5 holds 4 values where it takes 5; its Rrup 8 was taken from"
+        " line 30",
+        "F, line 31: site 3 of 5 holds 4 values where it takes 5; its Rrup 8 was taken from"
+        " line 32",
+        "F: and 2 more lines like these"}},
+  };
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      const Reading reading = read(c.bytes, true, threads);
+      EXPECT_EQ(reading.ended, -1) << c.what << ": " << reading.note;
+      EXPECT_EQ(reading.warnings, c.warnings) << c.what << ", " << threads << " threads";
+      // The values are read as they always were.
+      const Reading plain = read(c.bytes);
+      EXPECT_EQ(plain.values.Mw, reading.values.Mw) << c.what;
+      EXPECT_EQ(plain.sites.size(), reading.sites.size()) << c.what;
+    }
+  }
+}
+
+TEST_F(ControlFile, AFailedReadNamesWhereItBeganAndTheFirstIrregularRecordBeforeIt) {
+  // The three site classes written on one line, and the two lines after it deleted: every
+  // later record is two lines early, and the grid's read finds the end of the file.
+  std::string early = Control{.site_classes = "I II III"}.text();
+  Control sites;
+  sites.iflag = "1";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* note;
+  } cases[] = {
+      {"the site classes on one line", early,
+       "F ends after line 15; expected record 15: Rrup_max; the read of record 15 began on line"
+       " 15, which holds 1 value where it takes 3; before it, record 8 (line 8) held 3 values"
+       " where it takes 1"},
+      {"a site without its distance: the last site finds the end of the file",
+       sites.text() + site_list("3", "7.0 SS M II 12.0\n7.0 SS M II\n6.5 TF A I 30\n"),
+       "F ends after line 29; expected site 3 of 3, record 29; before it, site 2 of 3 (line 28)"
+       " held 4 values where it takes 5, and its read went on into line 29"},
+      {"a site without its distance, the next line begins with a code",
+       sites.text() + site_list("2", "7.0 SS M II\nSS M II 12.0\n"),
+       "F, line 28: \"SS\" is not a real number (site 1 of 2, record 27: Rrup); the read of site"
+       " 1 of 2, record 27 began on line 27, which holds 4 values where it takes 5"},
+      {"an irregular control record before a failed site",
+       Control{.fault_type = "SS TF", .iflag = "1"}.text() + site_list("1", "7.0 SS M II 1km\n"),
+       "F, line 27: \"1km\" is not a real number (site 1 of 1, record 27: Rrup); before it,"
+       " record 6 (line 6) held 2 values where it takes 1"},
+  };
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      const Reading reading = read(c.bytes, true, threads);
+      EXPECT_GT(reading.ended, 0) << c.what;
+      EXPECT_EQ(reading.note, c.note) << c.what << ", " << threads << " threads";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gmimp
 
 namespace gmimp {
 namespace {
+
+void expect_same_irregular(const IrregularRecords& found, const IrregularRecords& expected,
+                           const std::string& where) {
+  EXPECT_EQ(found.continued, expected.continued) << where;
+  EXPECT_EQ(found.overfull, expected.overfull) << where;
+  const auto same = [&](const std::vector<IrregularRecords::Place>& a,
+                        const std::vector<IrregularRecords::Place>& b) {
+    ASSERT_EQ(a.size(), b.size()) << where;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k].index, b[k].index) << where;
+      EXPECT_EQ(a[k].begin, b[k].begin) << where;
+    }
+  };
+  same(found.first_continued, expected.first_continued);
+  same(found.first_overfull, expected.first_overfull);
+  ASSERT_EQ(found.first.has_value(), expected.first.has_value()) << where;
+  if (found.first) {
+    EXPECT_EQ(found.first->begin, expected.first->begin) << where;
+  }
+}
 
 // The site list read on several threads from chunks of a few bytes, where statements
 // run over chunk boundaries all the time, gives what one reading front to back gives:
@@ -319,6 +478,7 @@ TEST(SiteRecords, ReadOnSeveralThreadsAsFrontToBack) {
       {"more records than sites", "7.0 SS M II 12.0\n6.5 TF A I 30\nbroken 'x\n", 2},
       {"the end-of-file mark", "7.0 SS M II 12.0\n\x1A\r\n6.5 TF A I 30\n", 2},
       {"null values", "7.0,,M,II,12.0\n,TF,,I\n30\n", 2},
+      {"values left over", "7.0 SS M II 12.0 13\n6.5 TF A I 30 2*4\n5 U M I 8.5, 9\n", 3},
   };
   for (const auto& c : cases) {
     RecordSource serial;
@@ -343,6 +503,7 @@ TEST(SiteRecords, ReadOnSeveralThreadsAsFrontToBack) {
         EXPECT_EQ(found.survey.first_outside, expected_findings.survey.first_outside) << where;
         EXPECT_EQ(found.survey.first_unknown_code, expected_findings.survey.first_unknown_code)
             << where;
+        expect_same_irregular(found.irregular, expected_findings.irregular, where);
         for (std::size_t j = 0; j < c.n && outcome.goes_on(); ++j) {
           EXPECT_EQ(sites[j].Mw, expected[j].Mw) << where << ", site " << j;
           EXPECT_EQ(sites[j].Rrup, expected[j].Rrup) << where << ", site " << j;
@@ -361,6 +522,7 @@ struct StatementReading {
   SiteList sites;
   int ended = -1;  // the failure number, -1 when all `n` were read
   std::size_t position = 0;
+  IrregularRecords irregular;  // of the sites read, each statement's shape checked
 };
 
 StatementReading read_by_statements(const std::string& records, std::size_t n) {
@@ -375,11 +537,14 @@ StatementReading read_by_statements(const std::string& records, std::size_t n) {
     Code site_class;
     const ReadItem items[] = {real_item(Mw), text_item(fault_type), text_item(event_type),
                               text_item(site_class), real_item(Rrup)};
-    if (const Outcome read = free_form_read(file, items); !read.goes_on()) {
+    const std::size_t begin = file.read_position;
+    StatementShape shape;
+    if (const Outcome read = free_form_read(file, items, {}, &shape); !read.goes_on()) {
       reading.ended = read.failure_number();
       break;
     }
     reading.sites.push_back({Mw, Rrup, code_lines(event_type, fault_type, site_class)});
+    reading.irregular.add({j, begin}, find_shape(records, shape, 5, LeftoverKind::number));
   }
   reading.position = file.read_position;
   return reading;
@@ -394,10 +559,13 @@ TEST(SiteRecords, ReadAsTheStatementsOfTheFreeFormReaderReadThem) {
   const std::vector<std::string> codes = {"SS", "TF", "U", "M", "A", "I", "II", "III", "ss", "X"};
   const std::vector<std::string> distances = {"25.0", "0", "200", "200.1", "1e-3", "-4", "12"};
   const std::vector<std::string> odd = {
-      "6.5,SS,M,II,25.0",   "7.0 SS M II 12,5", ",TF,,I",          "6.5 'SS' M \"II\" 3",
-      "6.5 SS M II 1 note", "6.5 SS\nM II 25",  "\n\n6.5 U A I 9", "6.5\tNS\tM\tIII\t7",
-      "6.5 SS M II 3\r",    "6.5 'S\nS' M I 2", "6.5 SS / M II",   "5 SS M II 2*4",
-      "6.5 NF A II 3x",     "6.5 Rrup's M I 1", "\x1A\r"};
+      "6.5,SS,M,II,25.0",    "7.0 SS M II 12,5",   ",TF,,I",
+      "6.5 'SS' M \"II\" 3", "6.5 SS M II 1 note", "6.5 SS\nM II 25",
+      "\n\n6.5 U A I 9",     "6.5\tNS\tM\tIII\t7", "6.5 SS M II 3\r",
+      "6.5 'S\nS' M I 2",    "6.5 SS / M II",      "5 SS M II 2*4",
+      "6.5 NF A II 3x",      "6.5 Rrup's M I 1",   "\x1A\r",
+      "6.5 SS M II 25 26",   "6.5 SS M II",        "6.5 SS M II 2,5",
+      "6.5 SS M II 25 x 1"};
   std::mt19937 random(27);
   const auto pick = [&random](const std::vector<std::string>& from) -> const std::string& {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
@@ -439,6 +607,7 @@ TEST(SiteRecords, ReadAsTheStatementsOfTheFreeFormReaderReadThem) {
             << where << ", site " << j;
         EXPECT_EQ(sites[j].codes, expected.sites[j].codes) << where << ", site " << j;
       }
+      expect_same_irregular(found.irregular, expected.irregular, where);
       const SiteSurvey survey = survey_sites(expected.sites);
       EXPECT_EQ(found.survey.outside_range, survey.outside_range) << where;
       EXPECT_EQ(found.survey.first_outside, survey.first_outside) << where;

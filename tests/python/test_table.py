@@ -71,7 +71,8 @@ def test_a_table_the_program_refuses_raises_the_programs_report(tmp_path, monkey
     (work / "input" / support.TABLE_NAME).write_text(text)
     run = support.run_gmimp(work)
     assert run.returncode == number
-    report, where = run.stderr.decode().strip().split("\r\n")
+    # The last two lines: warnings about what was read may come before them.
+    report, where = run.stderr.decode().strip().split("\r\n")[-2:]
     monkeypatch.chdir(work)
     with pytest.raises(gmimp.FailureError) as raised:
         gmimp.load_table("input/" + support.TABLE_NAME)

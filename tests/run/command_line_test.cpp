@@ -16,13 +16,15 @@ TEST(CommandLineParsing, OptionsAndFolders) {
   const CommandLine none = parsed({});
   EXPECT_EQ(none.action, CommandLine::Action::run);
   EXPECT_TRUE(none.pause);
+  EXPECT_FALSE(none.strict);
   EXPECT_TRUE(none.folders.empty());
   EXPECT_TRUE(none.control_file.empty());
 
   const CommandLine all =
-      parsed({"a", "--no-pause", "--control", "s.ctl", "b", "--", "--help", "-"});
+      parsed({"a", "--no-pause", "--control", "s.ctl", "--strict", "b", "--", "--help", "-"});
   EXPECT_EQ(all.action, CommandLine::Action::run);
   EXPECT_FALSE(all.pause);
+  EXPECT_TRUE(all.strict);
   EXPECT_EQ(all.control_file, "s.ctl");
   EXPECT_EQ(all.folders, (std::vector<std::string>{"a", "b", "--help", "-"}));
 

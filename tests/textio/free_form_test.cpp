@@ -334,6 +334,94 @@ TEST(FreeFormStatement, FailuresEndTheRunWithTheirNumberAndTheFile) {
   EXPECT_TRUE(free_form_read(file, items.items).goes_on());
 }
 
+// Where a statement found its values: the first, how many its record gave, how many in
+// all, and the rest of the record of the last, with what a repeat count had left.
+TEST(FreeFormStatement, ShapeSaysWhereTheValuesStood) {
+  constexpr std::size_t none = StatementShape::none;
+  const struct {
+    std::string input;
+    const char* pattern;
+    int status;
+    std::size_t first_value;
+    std::size_t in_first_record;
+    std::size_t values;
+    const char* rest;
+    std::uint64_t repeats_left;
+    bool slash;
+  } cases[] = {
+      {"6.5\n", "R", 0, 0, 1, 1, "", 0, false},
+      {"\n  \n6.5  remark 1\r\n", "R", 0, 4, 1, 1, "  remark 1", 0, false},
+      {"1 2\n3 4\n", "RRR", 0, 0, 2, 3, " 4", 0, false},
+      {"3*II III\n", "T", 0, 0, 1, 1, " III", 2, false},
+      {"1,,3\n", "RRR", 0, 0, 3, 3, "", 0, false},
+      {",\n5\n", "RR", 0, 0, 1, 2, "", 0, false},
+      {"1 / 2\n3\n", "RR", 0, 0, 1, 1, "/ 2", 0, true},
+      {"'a\nb' c\n", "TT", 0, 0, 1, 2, "", 0, false},
+      {"1\nx\n", "RR", 59, 0, 1, 1, "x", 0, false},
+      {"1 2\n", "RRR", -1, 0, 2, 2, "", 0, false},
+      {"", "R", -1, none, 0, 0, "", 0, false},
+  };
+  for (const auto& c : cases) {
+    RecordSource file = records_of(c.input);
+    TestItems items(c.pattern);
+    std::vector<std::size_t> starts(items.items.size());
+    StatementShape shape{.value_starts = starts};
+    EXPECT_EQ(free_form_read_status(file, items.items, nullptr, &shape), c.status) << c.input;
+    EXPECT_EQ(shape.first_value, c.first_value) << c.input;
+    EXPECT_EQ(shape.values_in_first_record, c.in_first_record) << c.input;
+    EXPECT_EQ(shape.values, c.values) << c.input;
+    if (c.status == 0) {
+      EXPECT_EQ(c.input.substr(shape.rest, shape.rest_end - shape.rest), c.rest) << c.input;
+      EXPECT_EQ(shape.repeats_left, c.repeats_left) << c.input;
+      EXPECT_EQ(shape.slash, c.slash) << c.input;
+    }
+    if (c.values > 0) {
+      EXPECT_EQ(starts.front(), c.first_value) << c.input;
+      EXPECT_EQ(shape.last_value, starts[c.values - 1]) << c.input;
+    }
+  }
+  // Each item's value, by where it begins: a repeat's values at its count, a null value at
+  // its comma.
+  RecordSource file = records_of("1 2*5\n,, 7\n");
+  TestItems items("RRRRR");
+  std::vector<std::size_t> starts(items.items.size());
+  StatementShape shape{.value_starts = starts};
+  ASSERT_EQ(free_form_read_status(file, items.items, nullptr, &shape), 0);
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 2, 2, 7, 9}));
+  EXPECT_EQ(shape.values_in_first_record, 3u);
+}
+
+// A read that failed on a later line than the one where it found its first value says
+// where it began, and what that line held; one that failed on its first line does not.
+TEST(FreeFormStatement, ANoteNamesTheLineWhereAReadThatFailedLaterBegan) {
+  static constexpr std::string_view names[] = {"Rrup_min", "Rrup_max", "No.dis1"};
+  const struct {
+    std::string input;
+    const char* note;
+  } cases[] = {
+      {"1\nNumber of sites\n",
+       "F, line 2: \"Number\" is not a real number (record 15: Rrup_max); the read of record 15"
+       " began on line 1, which holds 1 value where it takes 3"},
+      {"\n1 2\n",
+       "F ends after line 2; expected record 15: No.dis1; the read of record 15 began on line 2,"
+       " which holds 2 values where it takes 3"},
+      {"1 2\n\x1A\n",
+       "F ends at line 2, which holds only the end-of-file mark 0x1A; expected record 15:"
+       " No.dis1; the read of record 15 began on line 1, which holds 2 values where it takes 3"},
+      {"1 x\n", "F, line 1: \"x\" is not a real number (record 15: Rrup_max)"},
+      {"\n", "F ends after line 1; expected record 15"},
+  };
+  for (const auto& c : cases) {
+    RecordSource file = records_of(c.input);
+    file.full_path = "F";
+    TestItems items("RRI");
+    const Outcome outcome =
+        free_form_read(file, items.items, {.record = "record 15", .items = names});
+    ASSERT_EQ(outcome.kind(), Outcome::Kind::failure) << c.input;
+    EXPECT_EQ(outcome.note(), c.note) << c.input;
+  }
+}
+
 // The shorter road of plain records against the full statement. For `pattern`'s items,
 // read_plain_words either refuses (and leaves the read position), or gives words whose
 // conversions fill the items exactly as free_form_read_status fills them, with its
@@ -381,6 +469,18 @@ bool reads_as_the_full_statement(const std::string& input, std::string_view patt
     EXPECT_EQ(plain.read_position, full.read_position) << "input: " << input;
   }
   return true;
+}
+
+TEST(PlainRecords, GiveTheRestOfTheRecordAfterTheirWords) {
+  for (const auto& [input, rest] :
+       {std::pair{"1 2 3\n", ""}, std::pair{"1 2 3  remark 4\r\n", "  remark 4"},
+        std::pair{"1\t2 3\t\n", "\t"}}) {
+    RecordSource file = records_of(input);
+    std::vector<std::string_view> words(3);
+    std::string_view after;
+    ASSERT_TRUE(read_plain_words(file, words, &after)) << input;
+    EXPECT_EQ(after, rest) << input;
+  }
 }
 
 TEST(PlainRecords, ReadAsTheFullStatementReadsThem) {

@@ -1,7 +1,9 @@
 # The native programs that the web suite compares the WebAssembly ones with: gmimp,
-# gmimp-plot, the end-to-end suite and tools/elementary_digest. Sets `native_build` to
-# their build folder and makes the target `gmimp_native_reference`, which the page's
-# build depends on, bring them up to date.
+# gmimp-plot, gmimp-scenario, the end-to-end suite and tools/elementary_digest (and the
+# Python module, where the native build has one). Sets `native_build` to their build
+# folder and `native_python` to the module's interpreter (empty without a module), and
+# makes the target `gmimp_native_reference`, which the page's build depends on, bring
+# them up to date.
 #
 # - GMIMP_NATIVE_BUILD_DIR (the preset's build/default) when it is a native build with the
 #   tests and the tools (after `cmake --workflow --preset default`): its targets are built
@@ -12,13 +14,22 @@
 set(GMIMP_NATIVE_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/default" CACHE PATH
   "The native build whose programs the web suite compares with, when it has its tests")
 
-set(native_targets gmimp gmimp-plot gmimp_e2e_tests elementary_digest)
+set(native_targets gmimp gmimp-plot gmimp-scenario gmimp_e2e_tests elementary_digest)
 set(native_usable OFF)
+set(native_python "")
 if(EXISTS ${GMIMP_NATIVE_BUILD_DIR}/CMakeCache.txt)
   load_cache(${GMIMP_NATIVE_BUILD_DIR} READ_WITH_PREFIX native_
-    GMIMP_BUILD_TESTS GMIMP_BUILD_TOOLS CMAKE_TOOLCHAIN_FILE)
+    GMIMP_BUILD_TESTS GMIMP_BUILD_TOOLS CMAKE_TOOLCHAIN_FILE GMIMP_BUILD_PYTHON GMIMP_SANITIZE
+    Python3_EXECUTABLE pybind11_DIR)
   if(native_GMIMP_BUILD_TESTS AND native_GMIMP_BUILD_TOOLS AND NOT native_CMAKE_TOOLCHAIN_FILE)
     set(native_usable ON)
+    # Its Python module, for the page's rupture checks, where it builds one (it found an
+    # interpreter with numpy and pybind11).
+    if(native_GMIMP_BUILD_PYTHON AND NOT native_GMIMP_SANITIZE AND native_Python3_EXECUTABLE
+       AND native_pybind11_DIR)
+      list(APPEND native_targets gmimp_python)
+      set(native_python ${native_Python3_EXECUTABLE})
+    endif()
   endif()
 endif()
 

@@ -13,7 +13,9 @@
 // - scenario: the input files' downloads run natively to the same bytes, the scenario in
 //   the address across a reload and in another tab, an uploaded control file;
 // - compare: kept runs drawn together by gmimp-plot --compare, and removed;
-// - big run: the choice before a run of hundreds of megabytes, progress, Stop.
+// - big run: the choice before a run of hundreds of megabytes, progress, Stop;
+// - rupture: the rupture panel's distances, site list and map against the native
+//   gmimp-scenario and the native build's Python module.
 //
 // Screenshots of each at both widths go to the screenshot's folder (page-*.png), and the
 // example's run at the desktop's width to the screenshot named.
@@ -29,6 +31,7 @@ import { consoleChecks } from './page_checks/console.mjs';
 import { figureChecks } from './page_checks/figures.mjs';
 import { outcomeChecks } from './page_checks/outcome.mjs';
 import { pasteChecks } from './page_checks/paste.mjs';
+import { ruptureChecks } from './page_checks/rupture.mjs';
 import { scenarioChecks } from './page_checks/scenario.mjs';
 import { serveFolder } from './serve_folder.mjs';
 
@@ -39,7 +42,8 @@ if (!screenshot) {
 }
 const failures = [];
 const widths = [{ width: 1400, height: 1000 }, { width: 390, height: 844 }];
-const checks = [figureChecks, consoleChecks, pasteChecks, outcomeChecks, scenarioChecks, compareChecks, bigRunChecks];
+const checks = [figureChecks, consoleChecks, pasteChecks, outcomeChecks, scenarioChecks, compareChecks, bigRunChecks,
+  ruptureChecks];
 
 const server = await serveFolder(site);
 const browser = await chromium.launch({

@@ -167,6 +167,23 @@ void runs_commands_through_cmd() {
   ::RemoveDirectoryA("output");
 }
 
+// Names that differ in case only name one file, as the file system itself finds it.
+void compares_names_as_the_file_system_does() {
+  CHECK(same_file_name("output/GMIMPs_6.5-M-SS-II.dat", "output/GMIMPs_6.5-M-SS-II.dat"));
+  CHECK(same_file_name("output/GMIMPs_6.5-M-SS-II.dat", "output/GMIMPs_6.5-M-SS-ii.dat"));
+  CHECK(same_file_name("output/GMIMPs_6.5-m-ss-I.dat", "output/GMIMPs_6.5-M-SS-i.dat"));
+  CHECK(!same_file_name("output/GMIMPs_6.5-M-SS-II.dat", "output/GMIMPs_6.5-M-SS-III.dat"));
+  CHECK(!same_file_name("output/GMIMPs_6.5-M-SS-I.dat", "output/GMIMPs_6.4-M-SS-I.dat"));
+  // The system agrees: the file made under one name is opened under the other.
+  const HANDLE made = ::CreateFileA("Case.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  CHECK(made != INVALID_HANDLE_VALUE);
+  ::CloseHandle(made);
+  CHECK(same_file_name("Case.txt", "CASE.TXT"));
+  CHECK(::GetFileAttributesA("CASE.TXT") != INVALID_FILE_ATTRIBUTES);
+  ::DeleteFileA("Case.txt");
+}
+
 // A folder of its own under the temporary folder, removed again at the end.
 std::string enter_scratch_folder() {
   char temporary[MAX_PATH];
@@ -197,6 +214,7 @@ int main() {
   resolves_full_paths();
   shows_a_path_too_long_for_the_system_as_given();
   runs_commands_through_cmd();
+  compares_names_as_the_file_system_does();
   leave_scratch_folder(folder);
   if (failed_checks == 0) std::fprintf(stderr, "all checks passed\n");
   return failed_checks;

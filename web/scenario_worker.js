@@ -1,0 +1,49 @@
+// The rupture panel's runs of gmimp-scenario.wasm, off the page's thread: the distances
+// of sites from a rupture, the scenario map, the labels of a table. Each request puts its
+// files in a working directory held in memory and runs the command there.
+//
+// Message in:  { id, args: [string], files: [{ path, bytes }], result: path | null }
+// Message out: { id, status, stdout: Uint8Array, stderr: string, result: Uint8Array | null }
+//              or { id, failed: message }
+import { getFile, newFolder, putFile, runCommand } from './wasi.js';
+
+let compiled = null;
+
+// Compiled once, from the bytes, so that a server that does not know the type of .wasm
+// files serves it too.
+function program() {
+  compiled ??= fetch('gmimp-scenario.wasm')
+    .then((response) => {
+      if (!response.ok) throw new Error(`gmimp-scenario.wasm: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.compile(bytes));
+  return compiled;
+}
+
+function joined(pieces) {
+  const out = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of pieces) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
+
+self.onmessage = async (event) => {
+  const { id, args, files, result } = event.data;
+  try {
+    const root = newFolder();
+    for (const file of files) putFile(root, file.path, file.bytes);
+    const ran = runCommand(await program(), { args: ['gmimp-scenario', ...args], root });
+    const stdout = joined(ran.transcript.filter((p) => p.stream === 1).map((p) => p.bytes));
+    const stderr = new TextDecoder().decode(
+      joined(ran.transcript.filter((p) => p.stream === 2).map((p) => p.bytes)));
+    const bytes = result ? getFile(root, result) ?? null : null;
+    self.postMessage({ id, status: ran.status, stdout, stderr, result: bytes },
+      [stdout.buffer, ...(bytes ? [bytes.buffer] : [])]);
+  } catch (e) {
+    self.postMessage({ id, failed: String(e && e.stack ? e.stack : e) });
+  }
+};
