@@ -27,8 +27,8 @@
 #include "inputs/control_file.h"
 #include "inputs/input_warnings.h"
 #include "inputs/record_shape.h"
-#include "model/float_environment.h"
 #include "model/site_survey.h"
+#include "platform/float_environment.h"
 #include "textio/number_token.h"
 
 namespace gmimp {

@@ -10,8 +10,8 @@
 #include <thread>
 #endif
 
-#include "model/float_environment.h"
 #include "platform/cache_lines.h"
+#include "platform/float_environment.h"
 #include "platform/platform.h"
 
 namespace gmimp {

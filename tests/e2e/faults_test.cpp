@@ -139,20 +139,11 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
 // 1e-20 (c7² = 1e-40), and for measures 13 to 23 c3 = c5 = 1e-39, themselves subnormal.
 // c2 = 1e-20 keeps the magnitude term apart from zero; every other coefficient is 0.
 std::string subnormal_coefficient_table() {
-  std::string table = "IM1";
-  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
-  table += "\n";
-  for (int k = 1; k <= 21; ++k) {
-    table += "c" + std::to_string(k);
-    for (int i = 1; i <= 23; ++i) {
-      const char* value = " 0";
-      if (k == 2 || k == 7) value = " 1e-20";
-      if (k == 3 || k == 5) value = i <= 12 ? (k == 5 ? " 1" : " 0") : " 1e-39";
-      table += value;
-    }
-    table += "\n";
-  }
-  return table;
+  return coefficient_table([](int k, int i) -> std::string {
+    if (k == 2 || k == 7) return "1e-20";
+    if (k == 3 || k == 5) return i <= 12 ? (k == 5 ? "1" : "0") : "1e-39";
+    return "0";
+  });
 }
 
 // With flush-to-zero a distance of 1e-25 km (R² = 1e-50) makes r = sqrt(0 + 0) = 0 and
@@ -197,6 +188,31 @@ TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
   const std::size_t first_site = site_file.find("\r\n") + 2;
   EXPECT_EQ(site_file.substr(first_site, 35 + 1035),
             "  4.00 SS    II             0.00000" + flushed_values());
+}
+
+// A subnormal coefficient is used as it is, as x86 uses it with flush-to-zero (and without
+// denormals-are-zero): c6 = 5e-39 for measures 13 to 23 makes their slope c6·Mw =
+// 3.25e-38 at Mw = 6.5, a normal number, and at 1e-25 km (R² flushed, r = 0, ln r = -inf)
+// a·ln r = -inf: every value of those measures is 0. A mode that reads subnormal operands
+// as zero (x86's DAZ, AArch64's FZ) would make their slope 0 and 0·(-inf) NaN, as it is
+// for measures 1 to 12, whose slope is 0.
+TEST(Faults, SubnormalCoefficientsAreUsedAsTheyAre) {
+  const std::string table =
+      coefficient_table([](int k, int i) { return std::string(k == 6 && i > 12 ? "5e-39" : "0"); });
+  GridControl control;
+  control.Rrup_min = "1e-25";
+  control.Rrup_max = "1e-24";
+  control.No_dis1 = "2";
+  WorkDir dir;
+  dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
+  dir.write("input/Variables.ctl", control_file(control));
+  const RunResult run = dir.run();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string block;
+  for (int i = 1; i <= 23; ++i) block += i <= 12 ? "            NaN" : "  0.0000000E+00";
+  const std::string grid = dir.read("output/GMIMPs_6.5-M-SS-I.dat");
+  ASSERT_EQ(grid.size(), 3u * 1052u);
+  EXPECT_EQ(grid.substr(1052, 1050), "  0.1000000E-24" + block + block + block);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/float_environment.h"
+#include "platform/float_environment.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -126,7 +126,7 @@ TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
 // normal range is flushed to zero in every record. (Threads of the Windows build start
 // without flush-to-zero; POSIX threads would inherit this thread's mode, which is off.)
 TEST_F(RecordPipelineTest, EveryBlockIsMadeInTheProgramsFloatEnvironment) {
-  if (!flush_to_zero_supported()) GTEST_SKIP() << "no flush-to-zero on this platform";
+  if (!program_environment_flushes()) GTEST_SKIP() << "the processor flushes nothing here";
   volatile float tiny = 1e-20f;
   ASSERT_NE(tiny * tiny, 0.0f) << "flush-to-zero is on in the calling thread";
   const BlockMaker make = [&tiny](std::size_t /*first*/, std::size_t count, char* out) {
