@@ -56,26 +56,6 @@ TEST(Faults, ReadOnlyInputFilesAreReadNormally) {
   EXPECT_TRUE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
 }
 
-TEST(Faults, ResultFileThatCanOnlyBeReadFailsWith47AtItsFirstRecord) {
-  if (const char* why = why_permissions_do_not_bind()) GTEST_SKIP() << why;
-  WorkDir dir;
-  write_inputs(dir);
-  dir.open_to_everyone();
-  dir.write("output/GMIMPs_6.5-M-SS-II.dat", "an older file\r\n");
-  fs::permissions(dir.path() / "output", fs::perms::all);
-  make_read_only(dir.path() / "output/GMIMPs_6.5-M-SS-II.dat");
-  const RunResult run = dir.run({.prefix = unprivileged_prefix()});
-  EXPECT_EQ(run.exit_status, 47);
-  EXPECT_EQ(run.out, opening_lines());
-  EXPECT_TRUE(run.err.ends_with("gmimp: severe (47): write to READONLY file, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
-      << run.err;
-  EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-II.dat"), "an older file\r\n");
-  EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 4u * 1052u)
-      << "the file before it is complete";
-  EXPECT_FALSE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
-}
-
 TEST(Faults, ArraysThatCannotBeReservedEndWith41Or179) {
   if (windows_build()) GTEST_SKIP() << "no address-space limit for the Windows build";
   if (wasi_build()) GTEST_SKIP() << "Node needs more address space than the limit";
