@@ -21,6 +21,7 @@
 #if !defined(GMIMP_NO_THREADS)
 #include <atomic>
 #include <functional>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -232,8 +233,12 @@ void share_chunks(std::size_t count, unsigned threads,
     for (std::size_t k = next++; k < count; k = next++) work(k);
   };
   std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
-    helpers.push_back(start_computing_thread(take));
+  try {
+    for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
+      helpers.push_back(start_computing_thread(take));
+    }
+  } catch (const std::system_error&) {
+    // The system starts no more threads (a limit on processes): the others take it all.
   }
   take();
   for (std::thread& helper : helpers) helper.join();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 #if !defined(GMIMP_NO_THREADS)
+#include <system_error>
 #include <thread>
 #endif
 
@@ -86,7 +87,13 @@ bool read_in_parts(int fd, char* out, std::size_t size) {
     whole[k] = 1;
   };
   std::vector<std::thread> readers;
-  for (std::size_t k = 1; k < parts; ++k) readers.emplace_back(read_part, k);
+  std::size_t started = 1;
+  try {
+    for (; started < parts; ++started) readers.emplace_back(read_part, started);
+  } catch (const std::system_error&) {
+    // The system starts no more threads (a limit on processes): this one reads the rest.
+  }
+  for (std::size_t k = started; k < parts; ++k) read_part(k);
   read_part(0);
   for (std::thread& reader : readers) reader.join();
   return std::find(whole.begin(), whole.end(), 0) == whole.end();

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -166,9 +167,14 @@ class BlockPool {
         at += blocks.buffer_size();
       }
     }
+    // A worker the system will not start (a limit on processes) leaves its blocks to the
+    // others and to the writers, which make blocks while they wait.
     threads_.reserve(workers);
-    for (unsigned w = 0; w < workers; ++w)
-      threads_.push_back(start_computing_thread([this] { work(); }));
+    try {
+      for (unsigned w = 0; w < workers; ++w)
+        threads_.push_back(start_computing_thread([this] { work(); }));
+    } catch (const std::system_error&) {
+    }
   }
 
   ~BlockPool() {
@@ -363,11 +369,23 @@ std::vector<StreamEnd> write_streams_in_parallel(std::span<const RecordStream> s
     ends[s] = write_stream(pool, s);
     pool.work();
   };
+  // A stream whose writing thread the system will not start (a limit on processes) is
+  // written by this thread after its own, before it works for the others: the makers
+  // stop taking its blocks while its buffers are full, so nothing waits on it meanwhile.
   std::vector<std::thread> threads;
+  threads.reserve(streams.size());
+  std::vector<std::size_t> unstarted;
   for (std::size_t s = 1; s < streams.size(); ++s) {
-    if (has_records(s)) threads.push_back(start_computing_thread([&, s] { write_then_work(s); }));
+    if (!has_records(s)) continue;
+    try {
+      threads.push_back(start_computing_thread([&, s] { write_then_work(s); }));
+    } catch (const std::system_error&) {
+      unstarted.push_back(s);
+    }
   }
-  if (has_records(0)) write_then_work(0);
+  if (has_records(0)) ends[0] = write_stream(pool, 0);
+  for (const std::size_t s : unstarted) ends[s] = write_stream(pool, s);
+  pool.work();
   for (std::thread& thread : threads) thread.join();
   return ends;
 }

@@ -135,6 +135,43 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   EXPECT_EQ(all_cores.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 20001u * 1052u);
 }
 
+// Under a limit on processes the system starts none of the run's threads (nor the command
+// interpreter): the file reader, the site readers, the record workers and the writing
+// threads each leave their work to the threads that run, and the files are the same.
+TEST(Faults, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
+  if (windows_build() || wasi_build()) GTEST_SKIP() << "a limit on processes is a POSIX one";
+  if (sanitized) GTEST_SKIP() << "the leak checker starts a thread of its own at the end";
+  if (!have("prlimit") || !have("taskset")) GTEST_SKIP() << "needs prlimit and taskset";
+  if (::geteuid() == 0 && !have("setpriv")) GTEST_SKIP() << "running as root without setpriv";
+  GridControl control;
+  control.No_dis1 = "20000";  // many blocks a file
+  control.iflag_specific_sites = "1";
+  constexpr int n_sites = 40000;  // a list of several chunks for the site readers
+  std::string sites = site_list(n_sites, {});
+  for (int j = 0; j < n_sites; ++j) {
+    sites += std::to_string(4.0 + 0.1 * (j % 38)).substr(0, 3) + " SS M II " +
+             std::to_string(1 + j % 199) + ".5\n";
+  }
+  WorkDir limited;
+  WorkDir one_core;
+  for (const WorkDir* dir : {&limited, &one_core}) {
+    write_inputs(*dir, control, sites);
+    fs::create_directory(dir->path() / "output");
+    fs::permissions(dir->path() / "output", fs::perms::all);
+  }
+  limited.open_to_everyone();
+  std::vector<std::string> prefix = {"prlimit", "--nproc=1", "--"};
+  for (const std::string& word : unprivileged_prefix()) prefix.push_back(word);
+  const RunResult run = limited.run({.prefix = prefix});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
+  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
+                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
+    const std::string file = std::string("output/") + name;
+    EXPECT_TRUE(limited.read(file) == one_core.read(file)) << name;
+  }
+}
+
 // A coefficient table whose intermediates fall below the normal binary32 range: c7 =
 // 1e-20 (c7² = 1e-40), and for measures 13 to 23 c3 = c5 = 1e-39, themselves subnormal.
 // c2 = 1e-20 keeps the magnitude term apart from zero; every other coefficient is 0.
