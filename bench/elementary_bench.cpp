@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "numeric/array_forms.h"
 #include "numeric/elementary.h"
+#include "processor/instruction_sets.h"
+#include "run/program_forms.h"
 
 namespace {
 
@@ -64,9 +69,9 @@ ELEMENTARY_BENCHMARK(Log10Library);
 ELEMENTARY_BENCHMARK(Exp10Ours);
 ELEMENTARY_BENCHMARK(Exp10Library);
 
-// The array forms over the first `state.range(0)` arguments, against a loop of scalar calls.
-template <void (*array)(std::span<const float>, std::span<float>)>
-void array_form(benchmark::State& state, float low, float high) {
+// An array function over the first `state.range(0)` arguments.
+void forms_array(benchmark::State& state, void (*array)(std::span<const float>, std::span<float>),
+                 float low, float high) {
   const std::vector<float> all = arguments(low, high);
   const auto n = static_cast<std::size_t>(state.range(0));
   const std::span<const float> x(all.data(), n);
@@ -79,12 +84,27 @@ void array_form(benchmark::State& state, float low, float high) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+// The array functions in use over the first `state.range(0)` arguments, against a loop of
+// scalar calls.
+template <void (*array)(std::span<const float>, std::span<float>)>
+void array_form(benchmark::State& state, float low, float high) {
+  forms_array(state, array, low, high);
+}
+
 template <float (*function)(float)>
 void scalar_loop(std::span<const float> x, std::span<float> y) {
   for (std::size_t i = 0; i < x.size(); ++i) y[i] = function(x[i]);
 }
 
 void ExpArray(benchmark::State& s) { array_form<gmimp::elementary::exp_array>(s, -12.0f, 6.0f); }
+
+// One form of the array functions (numeric/array_forms.h), whichever is in use.
+void exp_array_of(benchmark::State& state, gmimp::elementary::ArrayForm form) {
+  forms_array(state, form.functions.exp, -12.0f, 6.0f);
+}
+void ln_array_of(benchmark::State& state, gmimp::elementary::ArrayForm form) {
+  forms_array(state, form.functions.ln, 1.0f, 300.0f);
+}
 void ExpScalarLoop(benchmark::State& s) {
   array_form<scalar_loop<gmimp::elementary::exp>>(s, -12.0f, 6.0f);
 }
@@ -104,4 +124,27 @@ ELEMENTARY_BENCHMARK(LnLibraryLoop)->Arg(23)->Arg(4096);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks above, and the array functions in every form this processor runs (those
+// it cannot run are named).
+int main(int argc, char** argv) {
+  if (gmimp::refuse_unmet_forms_request("elementary_bench")) return 2;
+  for (const gmimp::elementary::ArrayForm& form : gmimp::elementary::array_forms()) {
+    const std::string name(form.name);
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
+      std::printf("ExpArray_%s, LnArray_%s: not run, this processor lacks %s\n", name.c_str(),
+                  name.c_str(), lacking.c_str());
+      continue;
+    }
+    benchmark::RegisterBenchmark(("ExpArray_" + name).c_str(), exp_array_of, form)
+        ->Arg(69)
+        ->Arg(4096);
+    benchmark::RegisterBenchmark(("LnArray_" + name).c_str(), ln_array_of, form)
+        ->Arg(23)
+        ->Arg(4096);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

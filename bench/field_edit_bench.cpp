@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "processor/instruction_sets.h"
+#include "run/program_forms.h"
 #include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
@@ -64,15 +66,15 @@ void E15_7_exponent_field(benchmark::State& state) {
 }
 BENCHMARK(E15_7_exponent_field);
 
-// Rows of 70 fields, as a grid line edits them, by one of the ways of editing them.
-void E15_7_rows(benchmark::State& state, gmimp::FieldsEditor editor) {
+// Rows of 70 fields, as a grid line edits them, by one form of the E15.7 rows.
+void E15_7_rows(benchmark::State& state, gmimp::RowEditor edit) {
   const std::vector<float>& values = result_values();
   constexpr std::size_t row = 70;
   char line[row * 15];
   for (auto _ : state) {
     for (std::size_t first = 0; first < values.size(); first += row) {
       const std::size_t count = std::min(row, values.size() - first);
-      editor.edit(line, std::span(values).subspan(first, count));
+      edit(line, std::span(values).subspan(first, count));
       benchmark::DoNotOptimize(line);
     }
     benchmark::ClobberMemory();
@@ -134,9 +136,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const gmimp::FieldsEditor& editor : gmimp::exponent_15_7_editors()) {
-    benchmark::RegisterBenchmark(("E15_7_rows_" + std::string(editor.name)).c_str(), E15_7_rows,
-                                 editor);
+  if (gmimp::refuse_unmet_forms_request("field_edit_bench")) return 2;
+  // Every form of the rows this processor runs; those it cannot are named.
+  for (const gmimp::RowForm& form : gmimp::exponent_15_7_forms()) {
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
+      std::printf("E15_7_rows_%.*s: not run, this processor lacks %s\n",
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
+      continue;
+    }
+    benchmark::RegisterBenchmark(("E15_7_rows_" + std::string(form.name)).c_str(), E15_7_rows,
+                                 form.functions);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "model/float_environment.h"
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
+#include "platform/float_environment.h"
 #include "platform/memory.h"
 #include "platform/text_file.h"
 #include "run/input_files.h"

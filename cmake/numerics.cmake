@@ -23,7 +23,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 
-# WASI has no threads: the program takes its one-core path (model/float_environment.h).
+# WASI has no threads: the program takes its one-core path (platform/float_environment.h).
 if(GMIMP_WASI)
   target_compile_definitions(gmimp_flags INTERFACE GMIMP_NO_THREADS)
 endif()

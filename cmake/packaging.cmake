@@ -17,8 +17,13 @@
 # and the .deb from this build and, with GMIMP_PACKAGE_WINDOWS, the .zip from a
 # cross-build with MinGW-w64 made inside this build folder (windows/); with
 # GMIMP_PACKAGE_WEB, gmimp-web-<version>.zip, the page's folder from a WebAssembly build
-# made inside this build folder (web/), written into packages/ by the build itself. A
-# SHA256SUMS file beside them lists the packages of this version.
+# made inside this build folder (web/), written into packages/ by the build itself; with
+# GMIMP_PACKAGE_AARCH64, gmimp-<version>-linux-aarch64.tar.gz from a cross-build for
+# Linux on AArch64 made inside this build folder (aarch64/), written into packages/ by
+# that build's CPack during the build. Where the release preset names a build of another
+# workflow of the same configuration (GMIMP_SHARED_*_BUILD: the wine suite's Windows
+# build, the web preset's, the aarch64 preset's), its programs are taken instead of a
+# cross-build here. A SHA256SUMS file beside them lists the packages of this version.
 # cmake/cpack_generator.cmake picks the build and the layout for each package.
 include(GNUInstallDirs)
 
@@ -94,6 +99,55 @@ function(gmimp_cross_build name folder toolchain)
     USES_TERMINAL_BUILD ON)
 endfunction()
 
+# Whether `folder` holds a Release build of this source tree with the toolchain file
+# cmake/<toolchain>, made by another workflow (a preset's), whose programs are those a
+# cross-build here would make: then the package is made of them and the programs are
+# not built twice.
+function(gmimp_is_shared_build result folder toolchain)
+  set(${result} OFF PARENT_SCOPE)
+  if(NOT folder OR NOT EXISTS ${folder}/CMakeCache.txt)
+    return()
+  endif()
+  load_cache(${folder} READ_WITH_PREFIX shared_
+    CMAKE_BUILD_TYPE CMAKE_HOME_DIRECTORY CMAKE_TOOLCHAIN_FILE)
+  get_filename_component(wanted ${PROJECT_SOURCE_DIR}/cmake/${toolchain} REALPATH)
+  get_filename_component(found "${shared_CMAKE_TOOLCHAIN_FILE}" REALPATH)
+  get_filename_component(home "${shared_CMAKE_HOME_DIRECTORY}" REALPATH)
+  get_filename_component(source ${PROJECT_SOURCE_DIR} REALPATH)
+  if(shared_CMAKE_BUILD_TYPE STREQUAL "Release" AND found STREQUAL wanted AND home STREQUAL source)
+    set(${result} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The build `name` whose programs a package is made of, with the toolchain file
+# cmake/<toolchain>: the shared build `shared` (brought up to date, its default target)
+# where gmimp_is_shared_build says it may be taken, else a cross-build in `own`, after the
+# targets given after them. Sets `folder_variable` to the folder of the programs.
+function(gmimp_package_build name folder_variable toolchain shared own)
+  gmimp_is_shared_build(is_shared "${shared}" ${toolchain})
+  if(is_shared)
+    message(STATUS "${name}: the programs of ${shared}")
+    add_custom_target(${name}
+      COMMAND ${CMAKE_COMMAND} --build ${shared}
+      DEPENDS gmimp gmimp-plot ${ARGN}
+      USES_TERMINAL
+      VERBATIM)
+    set(${folder_variable} ${shared} PARENT_SCOPE)
+  else()
+    gmimp_cross_build(${name} ${own} ${toolchain} ${ARGN})
+    set(${folder_variable} ${own} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Builds of other workflows of the same configuration, which the release preset names
+# (the test suite has made them by then): the packages are made of their programs.
+set(GMIMP_SHARED_WINDOWS_BUILD "" CACHE PATH
+  "A Windows Release build of this source tree (the wine suite's) to make the .zip of")
+set(GMIMP_SHARED_WEB_BUILD "" CACHE PATH
+  "A WebAssembly Release build of this source tree (the web preset's) to make the page's .zip of")
+set(GMIMP_SHARED_AARCH64_BUILD "" CACHE PATH
+  "An AArch64 Release build of this source tree (the aarch64 preset's) to make its .tar.gz of")
+
 # The Windows cross-build that the .zip is made from.
 if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
   find_program(GMIMP_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
@@ -101,19 +155,19 @@ if(GMIMP_PACKAGE_WINDOWS AND NOT WIN32)
     message(FATAL_ERROR "The Windows package needs MinGW-w64 (g++-mingw-w64-x86-64: "
       "tools/setup-debian.sh --test), or configure with -DGMIMP_PACKAGE_WINDOWS=OFF")
   endif()
-  set(GMIMP_WINDOWS_BUILD_DIR ${PROJECT_BINARY_DIR}/windows)
-  gmimp_cross_build(gmimp_windows_package ${GMIMP_WINDOWS_BUILD_DIR} mingw-w64-x86_64.cmake)
+  gmimp_package_build(gmimp_windows_package GMIMP_WINDOWS_BUILD_DIR mingw-w64-x86_64.cmake
+    "${GMIMP_SHARED_WINDOWS_BUILD}" ${PROJECT_BINARY_DIR}/windows)
 endif()
 
 # The page: gmimp.wasm, gmimp-plot.wasm and the page's files in one folder, packed as
 # packages/gmimp-web-<version>.zip (one folder gmimp-web-<version> inside).
 if(GMIMP_PACKAGE_WEB AND NOT GMIMP_WASI)
-  set(web_build_dir ${PROJECT_BINARY_DIR}/web)
   set(web_after)
   if(TARGET gmimp_windows_package)
     set(web_after gmimp_windows_package)
   endif()
-  gmimp_cross_build(gmimp_web_build ${web_build_dir} wasm32-wasi.cmake ${web_after})
+  gmimp_package_build(gmimp_web_build web_build_dir wasm32-wasi.cmake
+    "${GMIMP_SHARED_WEB_BUILD}" ${PROJECT_BINARY_DIR}/web ${web_after})
   set(web_name gmimp-web-${PROJECT_VERSION})
   set(web_stage ${PROJECT_BINARY_DIR}/web-zip)
   add_custom_target(gmimp_web_zip ALL
@@ -125,6 +179,30 @@ if(GMIMP_PACKAGE_WEB AND NOT GMIMP_WASI)
       ${web_name}
     DEPENDS gmimp_web_build
     COMMENT "The page as packages/${web_name}.zip"
+    VERBATIM)
+endif()
+
+# The AArch64 programs and their .tar.gz, in the layout of the native one, made by that
+# build's CPack.
+if(GMIMP_PACKAGE_AARCH64 AND NOT CMAKE_CROSSCOMPILING)
+  find_program(GMIMP_AARCH64_CXX NAMES aarch64-linux-gnu-g++)
+  if(NOT GMIMP_AARCH64_CXX)
+    message(FATAL_ERROR "The AArch64 package needs g++-aarch64-linux-gnu "
+      "(tools/setup-debian.sh --test), or configure with -DGMIMP_PACKAGE_AARCH64=OFF")
+  endif()
+  set(aarch64_after)
+  foreach(before gmimp_windows_package gmimp_web_build)
+    if(TARGET ${before})
+      list(APPEND aarch64_after ${before})
+    endif()
+  endforeach()
+  gmimp_package_build(gmimp_aarch64_build aarch64_build_dir aarch64-linux-gnu.cmake
+    "${GMIMP_SHARED_AARCH64_BUILD}" ${PROJECT_BINARY_DIR}/aarch64 ${aarch64_after})
+  add_custom_target(gmimp_aarch64_tgz ALL
+    COMMAND ${CMAKE_CPACK_COMMAND} -G TGZ --config ${aarch64_build_dir}/CPackConfig.cmake
+      -B ${PROJECT_BINARY_DIR}/packages
+    DEPENDS gmimp_aarch64_build
+    COMMENT "The AArch64 programs as packages/gmimp-${PROJECT_VERSION}-linux-aarch64.tar.gz"
     VERBATIM)
 endif()
 

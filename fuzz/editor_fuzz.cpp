@@ -1,5 +1,5 @@
-// Arbitrary bit patterns through every way of editing a row of E15.7 fields: each must
-// write the bytes of the scalar editor, field by field, and nothing outside the row.
+// Arbitrary bit patterns through every form of the E15.7 rows this processor runs: each
+// must write the bytes of the scalar editor, field by field, and nothing outside the row.
 //
 // Input: the row's values, four bytes each (little-endian bit patterns); the first byte
 // also picks how many values go before them, so that each value meets every lane.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "processor/instruction_sets.h"
 #include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
@@ -25,9 +26,10 @@ constexpr std::size_t guard = 32;
 void check_row(const std::vector<float>& values) {
   std::string want(15 * values.size(), '?');
   for (std::size_t i = 0; i < values.size(); ++i) exponent_field(&want[15 * i], 15, 7, values[i]);
-  for (const FieldsEditor& editor : exponent_15_7_editors()) {
+  for (const RowForm& form : exponent_15_7_forms()) {
+    if (!processor::runs(processor::this_processor(), form.needs)) continue;
     std::string buffer(want.size() + 2 * guard, '#');
-    editor.edit(buffer.data() + guard, values);
+    form.functions(buffer.data() + guard, values);
     require(buffer.compare(0, guard, std::string(guard, '#')) == 0);
     require(buffer.compare(guard, want.size(), want) == 0);
     require(buffer.compare(guard + want.size(), guard, std::string(guard, '#')) == 0);

@@ -3,12 +3,15 @@
 // binary32 bit patterns (normal, subnormal, zeros, infinities, NaNs), split over all
 // cores. Prints the values checked, the mismatches per field and the first few of them.
 //
-// With --lanes, checks instead every vector editor of E15.7 rows (exponent_fields.h)
-// against the scalar editor: for every bit pattern b, the row of the 70 patterns from b
-// on (wrapping at 2^32), so that every value is edited at every place of a row, in every
-// lane of every group. Prints the rows checked and the rows that differ per editor.
+// With --lanes, checks instead every vector form of the E15.7 rows (exponent_fields.h)
+// that this processor runs against the scalar editor (or only the form named by
+// --form): for every bit pattern b, the row of the 70 patterns from b on (wrapping at
+// 2^32), so that every value is edited at every place of a row, in every lane of every
+// group. Prints the rows checked, the rows that differ per form, and the forms of the
+// build that this processor cannot run.
 //
-// Run by hand: check_editors [--lanes] [first_bits last_bits] (hexadecimal, default: all).
+// Run by hand: check_editors [--lanes [--form NAME]] [first_bits last_bits]
+// (hexadecimal, default: all).
 // A build without threads (WebAssembly) checks on one core: tools/check-wasm.mjs runs it
 // over all the bit patterns in parallel Node processes, a range each.
 #include <algorithm>
@@ -28,6 +31,8 @@
 #endif
 
 #include "field_reference.h"
+#include "processor/instruction_sets.h"
+#include "run/program_forms.h"
 #include "textio/exponent_fields.h"
 #include "textio/field_edit.h"
 
@@ -91,15 +96,15 @@ void check_range(std::uint64_t first, std::uint64_t last) {
   checked += local_checked;
 }
 
-// --lanes: the rows from every bit pattern in [first, last] on, by every vector editor,
-// against the scalar fields of the same patterns.
+// --lanes: the rows from every bit pattern in [first, last] on, by every vector form
+// checked, against the scalar fields of the same patterns.
 constexpr std::size_t row_length = 70;
-constexpr std::size_t editor_slots = 4;
+constexpr std::size_t form_slots = 8;
+std::vector<gmimp::RowForm> checked_forms;
 std::atomic<std::uint64_t> rows_checked{0};
-std::atomic<std::uint64_t> row_mismatches[editor_slots];
+std::atomic<std::uint64_t> row_mismatches[form_slots];
 
 void check_lanes(std::uint64_t first, std::uint64_t last) {
-  const auto editors = gmimp::exponent_15_7_editors();
   const std::size_t count = last - first + 1;
   std::vector<float> values(count + row_length - 1);
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -109,12 +114,12 @@ void check_lanes(std::uint64_t first, std::uint64_t last) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     gmimp::exponent_field(&scalar[15 * i], 15, 7, values[i]);
   }
-  std::uint64_t local_mismatches[editor_slots] = {};
+  std::uint64_t local_mismatches[form_slots] = {};
   char row[15 * row_length];
   for (std::size_t start = 0; start < count; ++start) {
     const std::span<const float> window(values.data() + start, row_length);
-    for (std::size_t e = 1; e < editors.size() && e < editor_slots; ++e) {
-      editors[e].edit(row, window);
+    for (std::size_t e = 0; e < checked_forms.size(); ++e) {
+      checked_forms[e].functions(row, window);
       if (std::memcmp(row, &scalar[15 * start], sizeof row) == 0) continue;
       ++local_mismatches[e];
       const std::lock_guard<ReportLock> lock(report_lock);
@@ -125,13 +130,13 @@ void check_lanes(std::uint64_t first, std::uint64_t last) {
         std::printf(
             "mismatch %.*s in the row from %08llx, place %zu (%08x): got '%.15s', "
             "want '%.15s'\n",
-            static_cast<int>(editors[e].name.size()), editors[e].name.data(),
+            static_cast<int>(checked_forms[e].name.size()), checked_forms[e].name.data(),
             static_cast<unsigned long long>((first + start) & 0xFFFFFFFFu), i,
             std::bit_cast<std::uint32_t>(window[i]), row + 15 * i, &scalar[15 * (start + i)]);
       }
     }
   }
-  for (std::size_t e = 0; e < editor_slots; ++e) row_mismatches[e] += local_mismatches[e];
+  for (std::size_t e = 0; e < form_slots; ++e) row_mismatches[e] += local_mismatches[e];
   rows_checked += count;
 }
 
@@ -192,32 +197,58 @@ double run_on_all_cores(std::uint64_t first, std::uint64_t last, std::uint64_t s
 
 }  // namespace
 
+// The vector forms --lanes checks: those this processor runs, or the one named. Prints
+// the forms of the build it cannot run; false when the named form is not one it runs.
+bool choose_checked_forms(const char* named) {
+  bool found = named == nullptr;
+  for (const gmimp::RowForm& form : gmimp::exponent_15_7_forms()) {
+    if (form.needs == 0) continue;  // the scalar editor, the reference
+    if (const std::string lacking = gmimp::processor::lacking_here(form.needs); !lacking.empty()) {
+      std::printf("%-7.*s not run here: this processor lacks %s\n",
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
+      continue;
+    }
+    if (named != nullptr && form.name != named) continue;
+    found = true;
+    checked_forms.push_back(form);
+  }
+  return found && checked_forms.size() <= form_slots;
+}
+
 int main(int argc, char** argv) {
+  if (gmimp::refuse_unmet_forms_request("check_editors")) return 2;
   const bool lanes = argc > 1 && std::strcmp(argv[1], "--lanes") == 0;
-  const int range_at = lanes ? 2 : 1;
+  const bool one_form = lanes && argc > 3 && std::strcmp(argv[2], "--form") == 0;
+  const int range_at = one_form ? 4 : lanes ? 2 : 1;
   std::uint64_t first = 0;
   std::uint64_t last = 0xFFFFFFFFu;
   if (argc == range_at + 2) {
     first = std::strtoull(argv[range_at], nullptr, 16);
     last = std::strtoull(argv[range_at + 1], nullptr, 16);
+  } else if (argc != range_at) {
+    std::fprintf(stderr, "usage: check_editors [--lanes [--form NAME]] [first_bits last_bits]\n");
+    return 2;
   }
   const unsigned threads = thread_count();
 
   if (lanes) {
-    const auto editors = gmimp::exponent_15_7_editors();
+    if (!choose_checked_forms(one_form ? argv[3] : nullptr)) {
+      std::fprintf(stderr, "check_editors: this processor runs no vector form %s\n", argv[3]);
+      return 2;
+    }
     const double seconds = run_on_all_cores(first, last, 1u << 16, rows_checked, check_lanes);
     std::printf("rows of %zu from bit patterns %08llx to %08llx, %u threads, %.0f s\n", row_length,
                 static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
                 threads, seconds);
     std::printf("rows checked: %llu\n", static_cast<unsigned long long>(rows_checked.load()));
     std::uint64_t total = 0;
-    for (std::size_t e = 1; e < editors.size() && e < editor_slots; ++e) {
+    for (std::size_t e = 0; e < checked_forms.size(); ++e) {
       std::printf("%-6.*s rows differing from the scalar editor: %llu\n",
-                  static_cast<int>(editors[e].name.size()), editors[e].name.data(),
+                  static_cast<int>(checked_forms[e].name.size()), checked_forms[e].name.data(),
                   static_cast<unsigned long long>(row_mismatches[e].load()));
       total += row_mismatches[e];
     }
-    if (editors.size() < 2) std::printf("this build has no vector editor\n");
+    if (checked_forms.empty()) std::printf("no vector form checked: this build runs none here\n");
     return total == 0 ? 0 : 1;
   }
 

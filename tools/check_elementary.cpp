@@ -1,8 +1,10 @@
 // Checks the correctly rounded elementary functions ln, log10, exp and exp10 against
 // GNU MPFR (mpfr_reference.h) for every one of the 2^32 binary32 bit patterns (or every
-// n-th of them), split over all cores. Prints per function the arguments checked, the
-// mismatches, the first few of them and the run time; exits with status 1 on any
-// mismatch.
+// n-th of them), split over all cores, and ln_array and exp_array in every form this
+// processor runs (numeric/array_forms.h) on the same arguments. Prints per function the
+// arguments checked, the mismatches, the first few of them and the run time, then the
+// mismatches of each array form and the forms this processor cannot run; exits with
+// status 1 on any mismatch.
 //
 // With --margins it checks the binary64 evaluations instead: the largest error over
 // their whole domain against the bound the functions rely on, and the arguments whose
@@ -29,18 +31,23 @@
 #include <vector>
 
 #include "mpfr_reference.h"
+#include "numeric/array_forms.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/hard_cases.h"
+#include "processor/instruction_sets.h"
+#include "run/program_forms.h"
 
 namespace {
 
 namespace el = gmimp::elementary;
 using gmimp::reference::Elementary;
+using ArrayFunction = void (*)(std::span<const float>, std::span<float>);
 
 struct Checked {
   Elementary f;
   float (*ours)(float);
+  ArrayFunction el::ArrayFunctions::*array;  // its array function, or none
   double (*approximation)(float);
   int error_ulps;
   // The magnitudes (bits without the sign) where the binary64 evaluation is defined; the
@@ -52,14 +59,16 @@ struct Checked {
 };
 
 const Checked checked_functions[] = {
-    {Elementary::ln, el::ln, el::detail::ln_approximation, el::detail::ln_error_ulps, 1,
-     0x7f800000u, true, el::detail::ln_hard_cases},
-    {Elementary::log10, el::log10, el::detail::log10_approximation, el::detail::log10_error_ulps, 1,
-     0x7f800000u, true, el::detail::log10_hard_cases},
-    {Elementary::exp, el::exp, el::detail::exp_approximation, el::detail::exp_error_ulps,
-     0x33000000u, 0x42d00000u, false, el::detail::exp_hard_cases},  // 2^-25 to 104
-    {Elementary::exp10, el::exp10, el::detail::exp10_approximation, el::detail::exp10_error_ulps,
-     0x32000000u, 0x42340000u, false, el::detail::exp10_hard_cases},  // 2^-27 to 45
+    {Elementary::ln, el::ln, &el::ArrayFunctions::ln, el::detail::ln_approximation,
+     el::detail::ln_error_ulps, 1, 0x7f800000u, true, el::detail::ln_hard_cases},
+    {Elementary::log10, el::log10, nullptr, el::detail::log10_approximation,
+     el::detail::log10_error_ulps, 1, 0x7f800000u, true, el::detail::log10_hard_cases},
+    {Elementary::exp, el::exp, &el::ArrayFunctions::exp, el::detail::exp_approximation,
+     el::detail::exp_error_ulps, 0x33000000u, 0x42d00000u, false,
+     el::detail::exp_hard_cases},  // 2^-25 to 104
+    {Elementary::exp10, el::exp10, nullptr, el::detail::exp10_approximation,
+     el::detail::exp10_error_ulps, 0x32000000u, 0x42340000u, false,
+     el::detail::exp10_hard_cases},  // 2^-27 to 45
 };
 
 bool in_domain(const Checked& c, std::uint32_t bits) {
@@ -80,9 +89,9 @@ struct Options {
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 };
 
-// Runs body(bits) for every stride-th bit pattern, on all threads, in chunks.
+// Runs body(arguments) on chunks of the stride-th bit patterns, on all threads.
 template <typename Body>
-void for_all_arguments(const Options& options, Body body) {
+void for_all_chunks(const Options& options, Body body) {
   const std::uint64_t count =
       (std::uint64_t{1} << 32) / options.stride + ((std::uint64_t{1} << 32) % options.stride != 0);
   constexpr std::uint64_t chunk = 1 << 16;
@@ -90,16 +99,37 @@ void for_all_arguments(const Options& options, Body body) {
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < options.threads; ++t) {
     workers.emplace_back([&] {
+      std::vector<std::uint32_t> arguments;
       for (;;) {
         const std::uint64_t first = next.fetch_add(chunk);
         if (first >= count) return;
         const std::uint64_t end = std::min(count, first + chunk);
+        arguments.clear();
         for (std::uint64_t i = first; i < end; ++i)
-          body(static_cast<std::uint32_t>(i * options.stride));
+          arguments.push_back(static_cast<std::uint32_t>(i * options.stride));
+        body(std::span<const std::uint32_t>(arguments));
       }
     });
   }
   for (std::thread& worker : workers) worker.join();
+}
+
+// Runs body(bits) for every stride-th bit pattern, on all threads, in chunks.
+template <typename Body>
+void for_all_arguments(const Options& options, Body body) {
+  for_all_chunks(options, [&](std::span<const std::uint32_t> arguments) {
+    for (const std::uint32_t bits : arguments) body(bits);
+  });
+}
+
+// The array forms this processor runs.
+std::vector<el::ArrayForm> runnable_array_forms() {
+  std::vector<el::ArrayForm> forms;
+  for (const el::ArrayForm& form : el::array_forms()) {
+    if (gmimp::processor::runs(gmimp::processor::this_processor(), form.needs))
+      forms.push_back(form);
+  }
+  return forms;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -112,38 +142,76 @@ struct Mismatch {
   float want;
 };
 
-// The comparison with MPFR; returns the number of mismatches.
+// Keeps the first few mismatches, by argument.
+class Mismatches {
+ public:
+  void add(std::uint32_t argument, float got, float want) {
+    count_.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> guard(lock_);
+    first_.push_back({argument, got, want});
+    std::sort(first_.begin(), first_.end(),
+              [](const Mismatch& a, const Mismatch& b) { return a.argument < b.argument; });
+    if (first_.size() > shown) first_.pop_back();
+  }
+  std::uint64_t count() const { return count_.load(); }
+
+  void print(const std::string& name) const {
+    for (const Mismatch& m : first_) {
+      std::printf("  %s(%08x = %.9g): got %08x (%.9g), want %08x (%.9g)\n", name.c_str(),
+                  m.argument, static_cast<double>(std::bit_cast<float>(m.argument)),
+                  std::bit_cast<std::uint32_t>(m.got), static_cast<double>(m.got),
+                  std::bit_cast<std::uint32_t>(m.want), static_cast<double>(m.want));
+    }
+  }
+
+ private:
+  static constexpr std::size_t shown = 10;
+  std::atomic<std::uint64_t> count_{0};
+  std::mutex lock_;
+  std::vector<Mismatch> first_;
+};
+
+// The comparison with MPFR of the function and of its array function in every form this
+// processor runs; returns the number of mismatches.
 std::uint64_t compare(const Checked& c, const Options& options) {
   const auto start = std::chrono::steady_clock::now();
-  std::atomic<std::uint64_t> mismatches{0};
+  const std::vector<el::ArrayForm> forms =
+      c.array != nullptr ? runnable_array_forms() : std::vector<el::ArrayForm>{};
+  Mismatches scalar;
+  std::vector<Mismatches> arrays(forms.size());
   std::atomic<std::uint64_t> arguments{0};
-  std::mutex lock;
-  std::vector<Mismatch> first;
-  constexpr std::size_t shown = 10;
-  for_all_arguments(options, [&](std::uint32_t bits) {
-    const float x = std::bit_cast<float>(bits);
-    const float got = c.ours(x);
-    const float want = gmimp::reference::correctly_rounded(c.f, x);
-    arguments.fetch_add(1, std::memory_order_relaxed);
-    if (same_result(got, want)) return;
-    mismatches.fetch_add(1, std::memory_order_relaxed);
-    const std::lock_guard<std::mutex> guard(lock);
-    first.push_back({bits, got, want});
-    std::sort(first.begin(), first.end(),
-              [](const Mismatch& a, const Mismatch& b) { return a.argument < b.argument; });
-    if (first.size() > shown) first.pop_back();
+  for_all_chunks(options, [&](std::span<const std::uint32_t> chunk) {
+    std::vector<float> x(chunk.size());
+    std::vector<float> want(chunk.size());
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      x[i] = std::bit_cast<float>(chunk[i]);
+      want[i] = gmimp::reference::correctly_rounded(c.f, x[i]);
+      const float got = c.ours(x[i]);
+      if (!same_result(got, want[i])) scalar.add(chunk[i], got, want[i]);
+    }
+    arguments.fetch_add(chunk.size(), std::memory_order_relaxed);
+    std::vector<float> y(chunk.size());
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+      (forms[f].functions.*c.array)(x, y);
+      for (std::size_t i = 0; i < chunk.size(); ++i) {
+        if (!same_result(y[i], want[i])) arrays[f].add(chunk[i], y[i], want[i]);
+      }
+    }
   });
-  std::printf("%-5s %llu arguments, %llu mismatches, %.1f s\n", gmimp::reference::name_of(c.f),
+  const std::string name = gmimp::reference::name_of(c.f);
+  std::printf("%-5s %llu arguments, %llu mismatches, %.1f s\n", name.c_str(),
               static_cast<unsigned long long>(arguments.load()),
-              static_cast<unsigned long long>(mismatches.load()), seconds_since(start));
-  for (const Mismatch& m : first) {
-    std::printf("  %s(%08x = %.9g): got %08x (%.9g), want %08x (%.9g)\n",
-                gmimp::reference::name_of(c.f), m.argument,
-                static_cast<double>(std::bit_cast<float>(m.argument)),
-                std::bit_cast<std::uint32_t>(m.got), static_cast<double>(m.got),
-                std::bit_cast<std::uint32_t>(m.want), static_cast<double>(m.want));
+              static_cast<unsigned long long>(scalar.count()), seconds_since(start));
+  scalar.print(name);
+  std::uint64_t total = scalar.count();
+  for (std::size_t f = 0; f < forms.size(); ++f) {
+    const std::string array_name = std::string(forms[f].name) + " " + name + "_array";
+    std::printf("  %-20s %llu mismatches\n", array_name.c_str(),
+                static_cast<unsigned long long>(arrays[f].count()));
+    arrays[f].print(array_name);
+    total += arrays[f].count();
   }
-  return mismatches.load();
+  return total;
 }
 
 // The same margins as gmimp::reference::margins from the C library's long double
@@ -277,6 +345,7 @@ bool parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (gmimp::refuse_unmet_forms_request("check_elementary")) return 2;
   Options options;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
@@ -295,6 +364,14 @@ int main(int argc, char** argv) {
   for (const Checked* c : options.functions) {
     problems += options.margins ? check_margins(*c, options) : compare(*c, options);
     std::fflush(stdout);
+  }
+  if (!options.margins) {
+    for (const el::ArrayForm& form : el::array_forms()) {
+      const std::string lacking = gmimp::processor::lacking_here(form.needs);
+      if (lacking.empty()) continue;
+      std::printf("the %.*s array forms are not run by this processor (it lacks %s)\n",
+                  static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
+    }
   }
   std::printf("%s, %.1f s in all\n", problems == 0 ? "all correct" : "FAILED",
               seconds_since(start));

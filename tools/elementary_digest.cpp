@@ -1,9 +1,11 @@
 // Prints a digest of the results of ln, log10, exp and exp10 (and of exp_array and
 // ln_array) over every n-th of the 2^32 binary32 arguments, and the number of arguments
-// where an array form differs from its scalar function. Builds with other compilers,
-// optimisation levels or C libraries (the Windows build under Wine, the WebAssembly
-// build) give the same bits exactly when they print the same digests; this needs no MPFR,
-// so it runs wherever the program does. The digest is a sum over the arguments, so the
+// where an array function differs from its scalar function in any of the array forms
+// this processor runs (numeric/array_forms.h; the digests are those of the form in use,
+// and standard error names the forms checked and those this processor cannot run). Builds with
+// other compilers, optimisation levels or C libraries (the Windows build under Wine, the
+// WebAssembly build) give the same bits exactly when they print the same digests; this needs no
+// MPFR, so it runs wherever the program does. The digest is a sum over the arguments, so the
 // digests of ranges that cover all arguments add up to the whole one.
 //
 // Run by hand: elementary_digest [n [first_bits last_bits]] (default 1: all arguments;
@@ -18,12 +20,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 #if !defined(GMIMP_NO_THREADS)
 #include <thread>
 #endif
 
+#include "numeric/array_forms.h"
 #include "numeric/elementary.h"
+#include "processor/instruction_sets.h"
+#include "run/program_forms.h"
 
 namespace {
 
@@ -44,9 +50,12 @@ struct Digests {
   std::uint64_t array_differences[2] = {};  // results of an array form unlike the scalar
 };
 
+using ArrayFunction = void (*)(std::span<const float>, std::span<float>);
+
 constexpr float (*scalar_functions[4])(float) = {el::ln, el::log10, el::exp, el::exp10};
-constexpr void (*array_functions[2])(std::span<const float>, std::span<float>) = {el::ln_array,
-                                                                                  el::exp_array};
+constexpr ArrayFunction array_functions[2] = {el::ln_array, el::exp_array};
+constexpr ArrayFunction el::ArrayFunctions::*array_members[2] = {&el::ArrayFunctions::ln,
+                                                                 &el::ArrayFunctions::exp};
 constexpr const char* scalar_names[4] = {"ln", "log10", "exp", "exp10"};
 constexpr const char* array_names[2] = {"ln_array", "exp_array"};
 constexpr int array_scalar[2] = {0, 2};  // the scalar function of each array form
@@ -69,12 +78,33 @@ void digest_chunk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, 
   std::vector<float> y(x.size());
   for (int f = 0; f < 2; ++f) {
     array_functions[f](x, y);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      const auto result = std::bit_cast<std::uint32_t>(y[i]);
-      d.array[f] += mix(bits[i], result);
-      d.array_differences[f] += result != results[array_scalar[f]][i] ? 1 : 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      d.array[f] += mix(bits[i], std::bit_cast<std::uint32_t>(y[i]));
+    for (const el::ArrayForm& form : el::array_forms()) {
+      if (!gmimp::processor::runs(gmimp::processor::this_processor(), form.needs)) continue;
+      (form.functions.*array_members[f])(x, y);
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        d.array_differences[f] +=
+            std::bit_cast<std::uint32_t>(y[i]) != results[array_scalar[f]][i] ? 1 : 0;
+      }
     }
   }
+}
+
+// The array forms checked here and those this processor cannot run, on standard error.
+void report_forms() {
+  std::string run;
+  for (const el::ArrayForm& form : el::array_forms()) {
+    const std::string lacking = gmimp::processor::lacking_here(form.needs);
+    if (lacking.empty()) {
+      run += ' ';
+      run += form.name;
+    } else {
+      std::fprintf(stderr, "not run here: the %.*s array forms (this processor lacks %s)\n",
+                   static_cast<int>(form.name.size()), form.name.data(), lacking.c_str());
+    }
+  }
+  std::fprintf(stderr, "array forms compared with the scalar functions:%s\n", run.c_str());
 }
 
 // Runs `digest` over the chunks of [first, end) on all cores, each thread into its own
@@ -110,6 +140,7 @@ std::vector<Digests> digest_on_all_cores(std::uint64_t first, std::uint64_t end,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (gmimp::refuse_unmet_forms_request("elementary_digest")) return 2;
   const std::uint64_t stride = argc > 1 ? std::strtoull(argv[1], nullptr, 0) : 1;
   std::uint64_t first_bits = 0;
   std::uint64_t last_bits = 0xFFFFFFFFu;
@@ -127,10 +158,12 @@ int main(int argc, char** argv) {
   const std::uint64_t first = (first_bits + stride - 1) / stride;
   const std::uint64_t end = last_bits / stride + 1;
   const std::vector<Digests> parts =
-      first < end ? digest_on_all_cores(first, end,
-                                        [stride](std::uint64_t begin, std::uint64_t stop,
-                                                 Digests& d) { digest_chunk(begin, stop, stride, d); })
-                  : std::vector<Digests>(1);
+      first < end
+          ? digest_on_all_cores(first, end,
+                                [stride](std::uint64_t begin, std::uint64_t stop, Digests& d) {
+                                  digest_chunk(begin, stop, stride, d);
+                                })
+          : std::vector<Digests>(1);
   Digests total;
   for (const Digests& d : parts) {
     for (int f = 0; f < 4; ++f) total.scalar[f] += d.scalar[f];
@@ -154,6 +187,7 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  report_forms();
   std::fprintf(stderr, "%.1f s\n", seconds);
   const bool same = total.array_differences[0] == 0 && total.array_differences[1] == 0;
   return same ? 0 : 1;

@@ -2,14 +2,20 @@
 # The whole test suite: the release build (with the benchmarks and the checking tools,
 # compiled so that they keep compiling, never run), clang-tidy on the sources, the
 # sanitizer build, the WebAssembly build and its page against the release build, the
-# Windows build under Wine (in the same build folder as the release build), the release
-# packages as a user installs and runs them, and a short fuzzing run of each fuzz target.
+# Windows build under Wine (in the same build folder as the release build), the AArch64
+# build under QEMU against the release build, the release packages as a user installs and
+# runs them (the AArch64 package made of the AArch64 build's programs), and a short
+# fuzzing run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every build of the suite fails on a compiler warning (cmake/numerics.cmake).
 export GMIMP_WARNINGS_AS_ERRORS=1
 
 cmake --workflow --preset default
+# The forms of the vector code that the tests ran: every one this processor runs (the
+# unit tests, the end-to-end suite and the fuzz target take each), none that it lacks.
+echo "forms of the vector code tested on this processor:"
+build/default/gmimp --version | sed -n 's/^forms of the /  /p'
 run-clang-tidy -p build/default -quiet "$PWD/src/" >build/default/clang-tidy.log 2>&1 || {
   grep -E "(warning|error):" build/default/clang-tidy.log | sort -u
   echo "clang-tidy: findings in src/ (whole log: build/default/clang-tidy.log)"
@@ -19,6 +25,10 @@ echo "clang-tidy: src/ is clean"
 cmake --workflow --preset asan
 cmake --workflow --preset web
 cmake --workflow --preset wine
+cmake --workflow --preset aarch64
+echo "forms of the vector code tested in the AArch64 build (under QEMU):"
+QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 build/aarch64/gmimp --version |
+  sed -n 's/^forms of the /  /p'
 cmake --workflow --preset release
 tools/test-packages.sh
 

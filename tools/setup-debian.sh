@@ -2,8 +2,8 @@
 # Installs the Debian packages that gmimp needs, when missing.
 #   tools/setup-debian.sh          building and running gmimp and gmimp-plot
 #   tools/setup-debian.sh --test   also the test suite, the Windows build, the WebAssembly
-#                                  build and its page, the checking tools and the release
-#                                  packages
+#                                  build and its page, the AArch64 build under QEMU, the
+#                                  checking tools and the release packages
 # Runs apt-get as root (through sudo when started by another user).
 set -euo pipefail
 
@@ -33,6 +33,8 @@ if $with_tests; then
     python3-dev pybind11-dev python3-numpy      # the Python module
     python3-pytest python3-dask python3-distributed python3-pandas  # and its tests
     dpkg-dev file                               # the .deb's dependencies (dpkg-shlibdeps)
+    g++-aarch64-linux-gnu qemu-user             # the AArch64 build and its runs under QEMU
+    googletest                                  # GoogleTest's sources, built for AArch64
   )
 fi
 

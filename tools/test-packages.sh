@@ -3,7 +3,7 @@
 #   tools/test-packages.sh [package folder]        (default: build/release/packages)
 # With KEEP_WORK=1 the temporary folder of the runs is kept and named at the end.
 #
-# - SHA256SUMS lists the four packages of this version and their checksums hold;
+# - SHA256SUMS lists the five packages of this version and their checksums hold;
 # - each package holds the programs, the README, the CHANGELOG, every document of docs/ and
 #   the example's input folder (byte for byte), no other program, no output folder and no
 #   path of this machine's source or build folder;
@@ -11,15 +11,18 @@
 #   installs with dpkg, gmimp and gmimp-plot run the example from PATH, and it is removed
 #   again (as root or with passwordless sudo; skipped otherwise);
 # - the .tar.gz runs the example from its own folder (../gmimp);
+# - the Linux AArch64 .tar.gz holds the same files with AArch64 programs, and runs the
+#   example under QEMU (qemu-aarch64 with the libraries of /usr/aarch64-linux-gnu) with the
+#   same bytes as the Linux programs, result files and figures alike;
 # - the Windows .zip runs the example under Wine (..\gmimp.exe, ..\gmimp-plot.exe) and
 #   writes the same bytes as the Linux programs, result files and figures alike;
 # - gmimp-web-<version>.zip unpacks to one folder with the page, the three WASI programs
 #   and the example's input files (byte for byte), and its gmimp.wasm and gmimp-plot.wasm
 #   run the example under Node (node ../run_wasi.mjs ../gmimp.wasm) with the same bytes
 #   as the Linux programs;
-# - every package's gmimp-scenario (the .deb's from PATH, gmimp-scenario.exe under Wine,
-#   gmimp-scenario.wasm under Node) says its version and writes the same distances' CSV,
-#   scenario map and control file as the others;
+# - every package's gmimp-scenario (the .deb's from PATH, the AArch64 one under QEMU,
+#   gmimp-scenario.exe under Wine, gmimp-scenario.wasm under Node) says its version and
+#   writes the same distances' CSV, scenario map and control file as the others;
 # - `cmake --install` of the default build (when it exists) installs only the programs,
 #   the documents and the examples: no tests and nothing of a test library; its Python
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
@@ -55,6 +58,7 @@ fail() {
 note() { echo "test-packages: $*"; }
 
 tgz_name=gmimp-$version-linux-x86_64
+aarch64_name=gmimp-$version-linux-aarch64
 zip_name=gmimp-$version-windows-x86_64
 web_name=gmimp-web-$version
 deb_file=gmimp_${version}_$(dpkg --print-architecture).deb
@@ -88,8 +92,8 @@ plant_decoys() {
 check_checksums() {
   local listed expected
   listed=$(awk '{print $2}' "$packages/SHA256SUMS" 2>/dev/null | sort | xargs)
-  expected=$(printf '%s\n' "$tgz_name.tar.gz" "$zip_name.zip" "$deb_file" "$web_name.zip" | sort |
-    xargs)
+  expected=$(printf '%s\n' "$tgz_name.tar.gz" "$aarch64_name.tar.gz" "$zip_name.zip" "$deb_file" \
+    "$web_name.zip" | sort | xargs)
   [ "$listed" = "$expected" ] || fail "SHA256SUMS lists [$listed], not the packages [$expected]"
   (cd "$packages" && sha256sum --check --strict --quiet SHA256SUMS) ||
     fail "a checksum of SHA256SUMS does not hold"
@@ -280,6 +284,30 @@ check_tgz() {
   run_scenario .tar.gz "$work/tgz-scenario" "$root/gmimp-scenario"
 }
 
+# The AArch64 programs run under QEMU in user mode, with the target's C and C++ libraries.
+check_aarch64_tgz() {
+  local archive=$packages/$aarch64_name.tar.gz root=$work/aarch64/$aarch64_name
+  [ -f "$archive" ] || { fail "no $aarch64_name.tar.gz"; return; }
+  mkdir -p "$work/aarch64" && tar -xzf "$archive" -C "$work/aarch64"
+  [ "$(ls "$work/aarch64")" = "$aarch64_name" ] ||
+    fail "AArch64 .tar.gz: does not unpack to the one folder $aarch64_name"
+  check_tree "AArch64 .tar.gz" "$root" . . gmimp gmimp-plot gmimp-scenario
+  local program
+  for program in gmimp gmimp-plot gmimp-scenario; do
+    [[ $(od -An -tx1 -j18 -N2 "$root/$program" | tr -d ' ') == b700 ]] ||
+      fail "AArch64 .tar.gz: $program is not an AArch64 program"
+  done
+  if ! command -v qemu-aarch64 >/dev/null; then
+    fail "AArch64 .tar.gz: qemu-aarch64 is not installed (tools/setup-debian.sh --test)"
+    return
+  fi
+  export QEMU_LD_PREFIX=/usr/aarch64-linux-gnu
+  run_demo "AArch64 .tar.gz under QEMU" "$root/demo" qemu-aarch64 ../gmimp
+  run_plot "AArch64 .tar.gz under QEMU" "$root/demo" qemu-aarch64 ../gmimp-plot
+  run_scenario "AArch64 .tar.gz under QEMU" "$work/aarch64-scenario" qemu-aarch64 \
+    "$root/gmimp-scenario"
+}
+
 # A Wine prefix of its own, made fresh, with one server for all runs; Wine's programs
 # write to log files, not to this script's pipes, which a server would hold open.
 start_wine() {
@@ -428,6 +456,7 @@ plant_decoys
 check_checksums
 check_deb
 check_tgz
+check_aarch64_tgz
 check_zip
 check_web_zip
 check_install
@@ -435,11 +464,14 @@ check_install
 if [ -d "$work/deb/demo/output" ]; then
   same_output ".tar.gz against the .deb" "$work/deb/demo" "$work/tgz/$tgz_name/demo"
 fi
+same_output "AArch64 .tar.gz under QEMU" "$work/tgz/$tgz_name/demo" \
+  "$work/aarch64/$aarch64_name/demo"
 same_output ".zip under Wine" "$work/tgz/$tgz_name/demo" "$work/zip/$zip_name/demo"
 same_output "web .zip under Node" "$work/tgz/$tgz_name/demo" "$work/web-demo/demo"
 if [ -d "$work/deb/scenario" ]; then
   same_scenario ".tar.gz against the .deb" "$work/deb/scenario" "$work/tgz-scenario"
 fi
+same_scenario "AArch64 .tar.gz under QEMU" "$work/tgz-scenario" "$work/aarch64-scenario"
 same_scenario ".zip under Wine" "$work/tgz-scenario" "$work/zip-scenario"
 same_scenario "web .zip under Node" "$work/tgz-scenario" "$work/web-scenario"
 if [ -d "$work/install-scenario" ]; then

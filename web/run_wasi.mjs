@@ -7,7 +7,8 @@
 //   node run_wasi.mjs gmimp-plot.wasm output --csv
 //
 // The current directory is granted under its absolute path, so that the program's failure
-// reports name files by the same full paths as the native program's.
+// reports name files by the same full paths as the native program's. Of the environment
+// the module sees GMIMP_FORMS alone (the forms of its vector code, for tests).
 import { readFile } from 'node:fs/promises';
 import process from 'node:process';
 import v8 from 'node:v8';
@@ -36,7 +37,7 @@ const name = modulePath.replace(/^.*\//, '').replace(/\.wasm$/, '');
 const wasi = new WASI({
   version: 'preview1',
   args: [name, ...args],
-  env: {},
+  env: process.env.GMIMP_FORMS === undefined ? {} : { GMIMP_FORMS: process.env.GMIMP_FORMS },
   preopens: { [process.cwd()]: process.cwd() },
   returnOnExit: true,
 });

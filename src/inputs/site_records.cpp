@@ -21,14 +21,15 @@
 #if !defined(GMIMP_NO_THREADS)
 #include <atomic>
 #include <functional>
+#include <system_error>
 #include <thread>
 #endif
 
 #include "inputs/control_file.h"
 #include "inputs/input_warnings.h"
 #include "inputs/record_shape.h"
-#include "model/float_environment.h"
 #include "model/site_survey.h"
+#include "platform/float_environment.h"
 #include "textio/number_token.h"
 
 namespace gmimp {
@@ -232,8 +233,12 @@ void share_chunks(std::size_t count, unsigned threads,
     for (std::size_t k = next++; k < count; k = next++) work(k);
   };
   std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
-    helpers.push_back(start_computing_thread(take));
+  try {
+    for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
+      helpers.push_back(start_computing_thread(take));
+    }
+  } catch (const std::system_error&) {
+    // The system starts no more threads (a limit on processes): the others take it all.
   }
   take();
   for (std::thread& helper : helpers) helper.join();

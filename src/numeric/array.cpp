@@ -1,15 +1,11 @@
-// exp and ln over arrays. Blocks of 16 arguments (8 at the end of an array) go through
-// the binary64 evaluation in a loop without branches, which the compiler vectorises; a
-// block with an argument outside the main range or a value near a rounding boundary is
-// done again by the scalar function, so the results are those of the scalar functions
-// bit for bit.
+// exp and ln over arrays, and the list of their forms (array_forms.h). Blocks of 16
+// arguments (8 at the end of an array) go through the binary64 evaluation in a loop
+// without branches, which the compiler vectorises; a block with an argument outside the
+// main range or a value near a rounding boundary is done again by the scalar function,
+// so the results are those of the scalar functions bit for bit.
 //
-// On x86-64 with GCC or Clang (ELF targets, whose loader picks a version at run time)
-// the block loop is also compiled for AVX-512, without contraction: the evaluation is the
-// same sequence of roundings at every vector width. A processor with AVX2 but not AVX-512
-// takes the forms written out in AVX2 (array_avx2.h), faster than the compilers' AVX2
-// version of this loop; WebAssembly with SIMD128 those written out in its 128-bit lanes
-// (array_simd128.h).
+// With GMIMP_AVX_FORMS the block loop is also compiled for AVX-512, without contraction:
+// the evaluation is the same sequence of roundings at every vector width.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,21 +14,20 @@
 #include <span>
 
 #include "numeric/array_avx2.h"
+#include "numeric/array_forms.h"
 #include "numeric/array_simd128.h"
 #include "numeric/elementary.h"
 #include "numeric/elementary_detail.h"
 #include "numeric/exp_evaluation.h"
 #include "numeric/log_evaluation.h"
 #include "numeric/rounding.h"
-
-#if defined(GMIMP_ARRAY_AVX2)
-#define GMIMP_ARRAY_VERSIONS __attribute__((target_clones("avx512f", "default")))
-#else
-#define GMIMP_ARRAY_VERSIONS
-#endif
+#include "processor/targets.h"
 
 namespace gmimp::elementary {
 namespace {
+
+// WebAssembly takes its own forms written out in SIMD128 instead of the compiler's loop.
+#if !defined(GMIMP_SIMD128_FORMS)
 
 // Blocks of 16 arguments, and of 8 for the end of an array.
 constexpr std::size_t block_size = 16;
@@ -150,48 +145,69 @@ template <class Function>
   apply_block<Function, block_size>(last, y.data() + (n - block_size));
 }
 
-GMIMP_ARRAY_VERSIONS void exp_blocks(std::span<const float> x, std::span<float> y) {
+void exp_blocks(std::span<const float> x, std::span<float> y) { apply<ExpFunction>(x, y); }
+
+void ln_blocks(std::span<const float> x, std::span<float> y) { apply<LnFunction>(x, y); }
+
+#if defined(GMIMP_AVX_FORMS)
+[[gnu::target("avx512f")]] void exp_blocks_avx512(std::span<const float> x, std::span<float> y) {
   apply<ExpFunction>(x, y);
 }
 
-GMIMP_ARRAY_VERSIONS void ln_blocks(std::span<const float> x, std::span<float> y) {
+[[gnu::target("avx512f")]] void ln_blocks_avx512(std::span<const float> x, std::span<float> y) {
   apply<LnFunction>(x, y);
 }
+#endif
 
-}  // namespace
+#endif  // !GMIMP_SIMD128_FORMS
 
-#if defined(GMIMP_ARRAY_AVX2)
-namespace {
-
-// Whether the forms written out in AVX2 are the ones to take: where AVX2 is the widest
-// the processor has.
-bool avx2_is_widest() {
-  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") == 0;
+void exp_each(std::span<const float> x, std::span<float> y) {
+  for (std::size_t i = 0; i < x.size(); ++i) y[i] = exp(x[i]);
 }
 
-}  // namespace
+void ln_each(std::span<const float> x, std::span<float> y) {
+  for (std::size_t i = 0; i < x.size(); ++i) y[i] = ln(x[i]);
+}
+
+constexpr ArrayForm forms[] = {
+    {"scalar", 0, {exp_each, ln_each}},
+#if defined(GMIMP_X86)
+    {"sse2", processor::sse2, {exp_blocks, ln_blocks}},
+#elif defined(GMIMP_AARCH64)
+    {"neon", processor::neon, {exp_blocks, ln_blocks}},
+#elif !defined(GMIMP_SIMD128_FORMS)
+    {"blocks", 0, {exp_blocks, ln_blocks}},
 #endif
+#if defined(GMIMP_AVX_FORMS)
+    {"avx2", processor::avx2, {avx2::exp_array, avx2::ln_array}},
+    {"avx512", processor::avx512f, {exp_blocks_avx512, ln_blocks_avx512}},
+#endif
+#if defined(GMIMP_SIMD128_FORMS)
+    {"simd128", processor::simd128, {simd128::exp_array, simd128::ln_array}},
+#endif
+};
+
+}  // namespace
+
+std::span<const ArrayForm> array_forms() { return forms; }
+
+processor::OperationForms array_operation() {
+  return processor::operation_forms("arrays", "exp and ln arrays", array_forms());
+}
+
+const ArrayForm& chosen_array_form() {
+  static const std::size_t index = processor::chosen_form_index(array_operation());
+  return forms[index];
+}
 
 void exp_array(std::span<const float> x, std::span<float> y) {
-#if defined(GMIMP_ARRAY_AVX2)
-  static const bool avx2 = avx2_is_widest();
-  if (avx2) return avx2::exp_array(x, y);
-#endif
-#if defined(GMIMP_ARRAY_SIMD128)
-  return simd128::exp_array(x, y);
-#endif
-  exp_blocks(x, y);
+  static const auto exp_form = chosen_array_form().functions.exp;
+  exp_form(x, y);
 }
 
 void ln_array(std::span<const float> x, std::span<float> y) {
-#if defined(GMIMP_ARRAY_AVX2)
-  static const bool avx2 = avx2_is_widest();
-  if (avx2) return avx2::ln_array(x, y);
-#endif
-#if defined(GMIMP_ARRAY_SIMD128)
-  return simd128::ln_array(x, y);
-#endif
-  ln_blocks(x, y);
+  static const auto ln_form = chosen_array_form().functions.ln;
+  ln_form(x, y);
 }
 
 }  // namespace gmimp::elementary

@@ -6,7 +6,7 @@
 // arguments give (ln) or its reduction stores (exp).
 #include "numeric/array_avx2.h"
 
-#if defined(GMIMP_ARRAY_AVX2)
+#if defined(GMIMP_AVX_FORMS)
 
 #include <immintrin.h>
 

@@ -7,7 +7,7 @@
 // its reduction leaves in its low bits (exp).
 #include "numeric/array_simd128.h"
 
-#if defined(GMIMP_ARRAY_SIMD128)
+#if defined(GMIMP_SIMD128_FORMS)
 
 #include <wasm_simd128.h>
 

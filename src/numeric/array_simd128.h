@@ -7,13 +7,11 @@
 
 #include <span>
 
-#if defined(__wasm_simd128__)
-#define GMIMP_ARRAY_SIMD128 1
-#endif
+#include "processor/targets.h"
 
 namespace gmimp::elementary::simd128 {
 
-#if defined(GMIMP_ARRAY_SIMD128)
+#if defined(GMIMP_SIMD128_FORMS)
 // The same contracts as exp_array and ln_array.
 void exp_array(std::span<const float> x, std::span<float> y);
 void ln_array(std::span<const float> x, std::span<float> y);

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#include "processor/targets.h"
+
+#if defined(GMIMP_X86)
 #include <emmintrin.h>
-#define GMIMP_CACHE_LINE_FLUSH 1
 #endif
 
 namespace gmimp::platform {
@@ -16,8 +17,8 @@ namespace gmimp::platform {
 // wrote them. A hint that changes no byte; does nothing where the processor has no such
 // instruction.
 inline void write_back_and_evict(const char* bytes, std::size_t size) {
-#if defined(GMIMP_CACHE_LINE_FLUSH)
-  // Every x86-64 processor flushes lines of 64 bytes (or more: then a line is flushed
+#if defined(GMIMP_X86)
+  // Every x86 processor with SSE2 flushes lines of 64 bytes (or more: then a line is flushed
   // twice, to no harm).
   constexpr std::size_t line = 64;
   if (size == 0) return;

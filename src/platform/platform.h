@@ -33,6 +33,7 @@ enum class OpenError {
 struct OpenResult {
   FileHandle handle;
   bool read_only = false;  // read-write was refused; the file is open for reading only
+  bool created = false;    // nothing was at the path: this open made the file
   OpenError error = OpenError::none;
 };
 
@@ -41,6 +42,18 @@ struct OpenResult {
 // only when read-write is refused because the file or medium is read-only or held by
 // another program. Never truncates.
 OpenResult open_read_write(const std::string& path, bool create_missing = true);
+
+// Whether two open files are one and the same file: the same path, or names that the
+// system takes for one (a link, letters in another case where names ignore it).
+bool same_file(FileHandle a, FileHandle b);
+
+// Cuts a file on disk to nothing, keeping it open (devices and pipes are left alone).
+// Returns false on refusal.
+bool cut_to_empty(FileHandle file);
+
+// Removes the file at `path` (a link itself, not what it names). Returns false when it
+// cannot be removed.
+bool remove_file(const std::string& path);
 
 // Makes the folder `path` the current directory of the process, and so of the commands
 // it runs. Returns none, or why the folder cannot be entered (not_found also for a path
@@ -83,8 +96,16 @@ struct FileBytes {
 // memory not touched before, so that the system copies and maps the parts at once.
 bool read_whole_file(FileHandle file, FileBytes& bytes);
 
-// Writes all `size` bytes at the current position. Returns false on any refusal.
+// Writes all `size` bytes at the current position. Returns false on any refusal: also
+// for a write beyond the process's file-size limit, which ends no process (see
+// refuse_writes_beyond_size_limit).
 bool write_all(FileHandle file, const char* bytes, std::size_t size);
+
+// From now on a write that would make a file larger than the process's file-size limit
+// (POSIX RLIMIT_FSIZE, as `ulimit -f` sets it) is refused like a write to a full disk,
+// instead of ending the process by a signal (SIGXFSZ). Commands run through the command
+// interpreter start with the system's default again. Nothing to do on other systems.
+void refuse_writes_beyond_size_limit();
 
 // Cuts the file at the current write position. Returns false on refusal.
 bool cut_at_position(FileHandle file);

@@ -1,6 +1,7 @@
 // POSIX side of the platform layer: the command interpreter, the cores, the memory hint.
 // Files and the console are in platform_posix_files.cpp.
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -21,8 +22,19 @@ int run_command(std::string_view command) {
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
   char* argv[] = {shell, dash_c, text.data(), nullptr};
+  // The command gets the system's default for the signal of a too large file, whatever
+  // this program made of it.
+  posix_spawnattr_t attributes;
+  if (::posix_spawnattr_init(&attributes) != 0) return -1;
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  if (::posix_spawn(&child, shell, nullptr, nullptr, argv, environ) != 0) return -1;
+  const int spawned = ::posix_spawn(&child, shell, nullptr, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return -1;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
@@ -67,5 +79,7 @@ void advise_large_block(void* begin, std::size_t size) {
 }
 
 void make_output_folder() { run_command("mkdir output"); }
+
+void refuse_writes_beyond_size_limit() { (void)::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace gmimp::platform

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 #if !defined(GMIMP_NO_THREADS)
+#include <system_error>
 #include <thread>
 #endif
 
@@ -86,7 +87,13 @@ bool read_in_parts(int fd, char* out, std::size_t size) {
     whole[k] = 1;
   };
   std::vector<std::thread> readers;
-  for (std::size_t k = 1; k < parts; ++k) readers.emplace_back(read_part, k);
+  std::size_t started = 1;
+  try {
+    for (; started < parts; ++started) readers.emplace_back(read_part, started);
+  } catch (const std::system_error&) {
+    // The system starts no more threads (a limit on processes): this one reads the rest.
+  }
+  for (std::size_t k = started; k < parts; ++k) read_part(k);
   read_part(0);
   for (std::thread& reader : readers) reader.join();
   return std::find(whole.begin(), whole.end(), 0) == whole.end();
@@ -97,6 +104,16 @@ bool read_in_parts(int fd, char* out, std::size_t size) {
 
 OpenResult open_read_write(const std::string& path, bool create_missing) {
   OpenResult result;
+  if (create_missing) {
+    // Only an open that finds nothing at the path makes a file; any refusal of this one
+    // leaves the answer to the open below, as if it had not been tried.
+    const int made = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+    if (made >= 0) {
+      result.handle.value = made;
+      result.created = true;
+      return result;
+    }
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create_missing ? O_CREAT : 0), 0666);
   if (fd >= 0) {
     result.handle.value = fd;
@@ -166,6 +183,9 @@ bool read_whole_file(FileHandle file, FileBytes& bytes) {
     // With room for a read past the end, which finds that the file has not grown.
     const auto size = static_cast<std::size_t>(info.st_size);
     bytes.room(size + chunk);
+    // A long site list fills a block of megabytes at once: in large pages, it costs a few
+    // page faults to fill and is given back as quickly when the file is closed.
+    advise_large_block(bytes.data.get(), bytes.capacity);
 #if !defined(GMIMP_NO_THREADS)
     if (read_in_parts(fd, bytes.data.get(), size)) {
       bytes.size = size;
@@ -187,6 +207,23 @@ bool read_whole_file(FileHandle file, FileBytes& bytes) {
 bool write_all(FileHandle file, const char* bytes, std::size_t size) {
   return write_fully(descriptor(file), bytes, size);
 }
+
+bool same_file(FileHandle a, FileHandle b) {
+  struct stat first {};
+  struct stat second {};
+  if (::fstat(descriptor(a), &first) != 0 || ::fstat(descriptor(b), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool cut_to_empty(FileHandle file) {
+  const int fd = descriptor(file);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return true;
+  return ::ftruncate(fd, 0) == 0;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool cut_at_position(FileHandle file) {
   const int fd = descriptor(file);

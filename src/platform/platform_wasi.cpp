@@ -26,4 +26,7 @@ void advise_large_block(void* /*begin*/, std::size_t /*size*/) {}
 
 void make_output_folder() { (void)::mkdir("output", 0777); }
 
+// WASI has no signals: a refused write is already a failed write.
+void refuse_writes_beyond_size_limit() {}
+
 }  // namespace gmimp::platform

@@ -81,6 +81,8 @@ OpenResult open_read_write(const std::string& path, bool create_missing) {
   HANDLE handle =
       create_file(path, GENERIC_READ | GENERIC_WRITE, create_missing ? OPEN_ALWAYS : OPEN_EXISTING);
   if (handle != INVALID_HANDLE_VALUE) {
+    // OPEN_ALWAYS says ERROR_ALREADY_EXISTS when it found a file and made none.
+    result.created = create_missing && ::GetLastError() != ERROR_ALREADY_EXISTS;
     result.handle = file_handle(handle);
     return result;
   }
@@ -151,6 +153,27 @@ bool read_whole_file(FileHandle file, FileBytes& bytes) {
 bool write_all(FileHandle file, const char* bytes, std::size_t size) {
   return write_fully(handle_of(file), bytes, size);
 }
+
+bool same_file(FileHandle a, FileHandle b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  if (!::GetFileInformationByHandle(handle_of(a), &first) ||
+      !::GetFileInformationByHandle(handle_of(b), &second)) {
+    return false;
+  }
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool cut_to_empty(FileHandle file) {
+  const HANDLE handle = handle_of(file);
+  if (!is_disk_file(handle)) return true;
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+}
+
+bool remove_file(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 bool cut_at_position(FileHandle file) {
   const HANDLE handle = handle_of(file);
@@ -247,5 +270,8 @@ unsigned available_cores() {
 void advise_large_block(void* /*begin*/, std::size_t /*size*/) {}
 
 void make_output_folder() { run_command("md output"); }
+
+// Windows has no file-size limit of a process: a refused write is already a failed write.
+void refuse_writes_beyond_size_limit() {}
 
 }  // namespace gmimp::platform

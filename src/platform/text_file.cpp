@@ -64,6 +64,7 @@ Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool cre
   file.path = std::string(without_blanks_around(path));
   file.full_path = platform::full_path(file.path);
   file.read_only = false;
+  file.created = false;
   file.content = {};
   file.pending_size = 0;
   file.any_record_written = false;
@@ -73,6 +74,7 @@ Outcome open_text_file(TextFile& file, int unit, std::string_view path, bool cre
   }
   file.handle = opened.handle;
   file.read_only = opened.read_only;
+  file.created = opened.created;
   return Outcome::go_on();
 }
 

@@ -21,6 +21,7 @@ struct TextFile {
   std::string path;       // as given to open_text_file, blanks around it removed
   std::string full_path;  // resolved when connected, shown in failure reports
   bool read_only = false;
+  bool created = false;  // the connection made the file: nothing was at its path
   platform::FileHandle handle;
 
   // Input side: the whole file, from load_input until the file is released.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/float_environment.h"
 #include "model/prediction.h"
+#include "platform/float_environment.h"
 #include "python/arguments.h"
 #include "python/code_arrays.h"
 

@@ -2,11 +2,14 @@
 // arrays, computed by the program's own functions.
 #include <pybind11/pybind11.h>
 
+#include <string>
+
+#include "python/period_interpolation_binding.h"
 #include "python/predict_binding.h"
 #include "python/results_binding.h"
-#include "python/period_interpolation_binding.h"
 #include "python/table_binding.h"
 #include "python/verification_binding.h"
+#include "run/program_forms.h"
 
 // Rupture distances, scenario maps and control files written from values.
 #include "python/control_binding.h"
@@ -37,6 +40,10 @@ its SVG figure), write_control (a control file for the console program).)";
 }  // namespace
 
 PYBIND11_MODULE(gmimp, module) {
+  // A GMIMP_FORMS that cannot be met refuses the import, as it refuses the console program.
+  if (const std::string refusal = gmimp::program_forms_refusal(); !refusal.empty()) {
+    throw pybind11::import_error(refusal);
+  }
   module.doc() = module_doc;
   module.attr("__version__") = GMIMP_VERSION;
   gmimp::python::add_table_binding(module);

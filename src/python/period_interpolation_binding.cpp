@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/float_environment.h"
 #include "numeric/elementary.h"
+#include "platform/float_environment.h"
 #include "plot/label_period.h"
 #include "python/arguments.h"
 #include "python/code_arrays.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/application_range.h"
-#include "model/float_environment.h"
 #include "model/prediction.h"
+#include "platform/float_environment.h"
 #include "python/code_arrays.h"
 #include "python/lognormal.h"
 #include "python/measure_lookup.h"

@@ -51,4 +51,17 @@ Outcome open_result_file(TextFile& file, std::string_view name) {
   return open_text_file(file, result_unit, name);
 }
 
+Outcome write_result_file(TextFile& file, const ResultFile& result) {
+  if (!result.before_naming.goes_on()) return result.before_naming;
+  if (Outcome opened = open_result_file(file, result.name); !opened.goes_on()) return opened;
+  if (Outcome written = write_record(file, result.header); !written.goes_on()) return written;
+  if (!result.after_header.goes_on()) return result.after_header;
+  if (Outcome written =
+          write_data_records(file, result.line_count, result.record_length, result.make_block);
+      !written.goes_on()) {
+    return written;
+  }
+  return close_text_file(file);
+}
+
 }  // namespace gmimp

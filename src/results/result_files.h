@@ -1,10 +1,13 @@
-// Names of the result files, and connecting them as unit 201.
+// Names of the result files, connecting them as unit 201, and one result file as the
+// writers describe it to the run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/text_file.h"
+#include "results/record_pipeline.h"
 #include "textio/fixed_text.h"
 #include "textio/outcome.h"
 
@@ -25,5 +28,26 @@ Outcome check_codes_fit_for_file_name(const Code& fault_type, const Code& site_c
 // Connects `file` as unit 201 to the result file `name`; the first record written cuts
 // an older file behind it.
 Outcome open_result_file(TextFile& file, std::string_view name);
+
+// One result file of a run, in plain values: its name, its header and how its data
+// records are made, and the places where its codes end the run.
+struct ResultFile {
+  // How the run ends before the file is named (a code that must not steer a path), or
+  // go on.
+  Outcome before_naming;
+  std::string name;    // relative to the working directory
+  std::string header;  // the header record, without its CR LF
+  // How the run ends once the header is written (a code that selects no line leaves the
+  // header alone in the file), or go on.
+  Outcome after_header;
+  std::size_t line_count = 0;
+  std::size_t record_length = 0;
+  BlockMaker make_block;
+};
+
+// Writes `result` through `file` alone, on record_workers() workers: stops before naming
+// it, or connects it as unit 201 and writes its header (which cuts an older file behind
+// it), then stops, or writes its data records and closes it. Returns how that ended.
+Outcome write_result_file(TextFile& file, const ResultFile& result);
 
 }  // namespace gmimp

@@ -9,17 +9,10 @@
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
 #include "results/record_layout.h"
-#include "results/record_pipeline.h"
-#include "results/result_files.h"
+#include "results/result_lines.h"
 
 namespace gmimp {
 namespace {
-
-Outcome write_header(TextFile& file, const CoefficientTable& table) {
-  std::string header(layout::sites_header_length, ' ');
-  put_header(header.data(), ResultKind::sites, label_views(table));
-  return write_record(file, header);
-}
 
 // The leading fields of a site's record. A code field shows the code as read, which for
 // a code that selects a line is its literal followed by blanks.
@@ -33,13 +26,14 @@ static_assert(layout::sites_fault_type.width <= code_length &&
 
 }  // namespace
 
-Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const SiteList& sites) {
-  if (Outcome opened = open_result_file(file, layout::sites_file_path); !opened.goes_on()) {
-    return opened;
-  }
-  if (Outcome written = write_header(file, table); !written.goes_on()) return written;
-
-  const auto make_block = [&](std::size_t first, std::size_t count, char* out) {
+ResultFile sites_result_file(const CoefficientTable& table, const SiteList& sites) {
+  ResultFile result;
+  result.name = layout::sites_file_path;
+  result.header.assign(layout::sites_header_length, ' ');
+  put_header(result.header.data(), ResultKind::sites, label_views(table));
+  result.line_count = sites.size();
+  result.record_length = layout::sites_record_length;
+  result.make_block = [&table, &sites](std::size_t first, std::size_t count, char* out) {
     std::array<float, layout::values_per_record> values;
     ScenarioMemo memo(table);
     for (std::size_t s = first; s < first + count; ++s) {
@@ -56,12 +50,7 @@ Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const Si
     }
     return BlockOutcome{count, {}};
   };
-  if (Outcome written =
-          write_data_records(file, sites.size(), layout::sites_record_length, make_block);
-      !written.goes_on()) {
-    return written;
-  }
-  return close_text_file(file);
+  return result;
 }
 
 }  // namespace gmimp

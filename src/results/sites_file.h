@@ -3,15 +3,14 @@
 
 #include "model/coefficient_table.h"
 #include "model/control_values.h"
-#include "platform/text_file.h"
-#include "textio/outcome.h"
+#include "results/result_files.h"
 
 namespace gmimp {
 
-// Writes the whole file "./output/GMIMPs_specific_sites_siteclass.dat" through `file`
-// (connected here as unit 201 and closed again once complete): the header, then one
-// record per site of `sites`, in order. A site with a bad code stops the run with the
-// records of the sites before it in the file.
-Outcome write_sites_file(TextFile& file, const CoefficientTable& table, const SiteList& sites);
+// The file "./output/GMIMPs_specific_sites_siteclass.dat": the header, then one record
+// per site of `sites`, in order. A site with a bad code stops the run with the records
+// of the sites before it in the file.
+// REQUIRES: `table` and `sites` outlive the result.
+ResultFile sites_result_file(const CoefficientTable& table, const SiteList& sites);
 
 }  // namespace gmimp

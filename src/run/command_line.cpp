@@ -38,7 +38,7 @@ constexpr std::string_view help =
     "                   like a refused one, with exit status 3, once the inputs are\n"
     "                   read and before any result file is written\n"
     "  -h, --help       show this text\n"
-    "      --version    show the version\n"
+    "      --version    show the version and the forms of the vector code in use\n"
     "\n"
     "Messages and failure reports keep their exact wording; a line on standard error after\n"
     "each says where (file, line, the text read) and what was allowed, and warnings there\n"
@@ -49,7 +49,13 @@ constexpr std::string_view help =
     "after a failure report (24: end of file, 29: file not found, 59 and 64: a value that\n"
     "cannot be read, ...); 2 for a command line that cannot be followed, before any file\n"
     "is touched; 3 when --strict ended the run on its warnings. After several DIRs: the\n"
-    "first status that is not 0.\n";
+    "first status that is not 0.\n"
+    "\n"
+    "Environment: GMIMP_FORMS=FORM makes the vector code take that form (scalar, sse2,\n"
+    "avx2, ...: gmimp --version lists them) instead of the fastest one this processor\n"
+    "runs, for tests and benchmarks; GMIMP_FORMS=rows:FORM or arrays:FORM one operation\n"
+    "only. Every form writes the same bytes. A form this processor cannot run ends\n"
+    "gmimp with status 2 before anything is done.\n";
 
 struct Parsing {
   CommandLine command;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/text_file.h"
 #include "run/command_line.h"
+#include "run/program_forms.h"
 #include "run/run_sequence.h"
 #include "textio/endings.h"
 #include "textio/notes.h"
@@ -66,12 +67,18 @@ int run_all(const CommandLine& command) {
 
 int run_command_line(std::span<const std::string_view> arguments) {
   const CommandLine command = parse_command_line(arguments);
+  // A GMIMP_FORMS that cannot be met ends what would compute or report the forms, before
+  // anything is done.
+  if (command.action == CommandLine::Action::version ||
+      command.action == CommandLine::Action::run) {
+    if (refuse_unmet_forms_request("gmimp")) return usage_error_status;
+  }
   switch (command.action) {
     case CommandLine::Action::help:
       platform::write_standard_output(help_text());
       return 0;
     case CommandLine::Action::version:
-      platform::write_standard_output(version_text());
+      platform::write_standard_output(version_text() + program_forms_report());
       return 0;
     case CommandLine::Action::usage_error:
       platform::write_standard_error(usage_error_text(command.error));

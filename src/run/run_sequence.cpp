@@ -8,12 +8,14 @@
 #include "inputs/control_file.h"
 #include "inputs/input_warnings.h"
 #include "model/control_values.h"
-#include "model/float_environment.h"
 #include "model/prediction.h"
 #include "model/site_survey.h"
 #include "platform/console.h"
+#include "platform/float_environment.h"
 #include "platform/platform.h"
 #include "results/grid_file.h"
+#include "results/record_pipeline.h"
+#include "results/side_by_side.h"
 #include "results/sites_file.h"
 #include "run/earlier_result_names.h"
 #include "run/input_files.h"
@@ -136,30 +138,31 @@ Outcome with_code_note(Outcome outcome, std::string note) {
   return std::move(outcome).with_note(std::move(note));
 }
 
-Outcome write_grid_files(RunState& run) {
+// The result files: one per grid site class, then in specific-sites mode the sites
+// file, written side by side.
+Outcome write_results(RunState& run) {
+  std::vector<ResultFile> results;
   for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
+    results.push_back(
+        grid_result_file(run.table, run.control, run.grid, run.control.grid_site_class[k]));
     // A name the file system takes for a file written before is refused before it is opened.
-    Outcome written = refuse_name_of_earlier_file(run.table, run.control, k);
-    if (written.goes_on()) {
-      written = write_grid_file(run.files.result, run.table, run.control, run.grid,
-                                run.control.grid_site_class[k]);
-    }
-    if (!written.goes_on()) {
-      return with_code_note(std::move(written), grid_code_note(run.control, k, run.control_path));
+    if (Outcome refused = refuse_name_of_earlier_file(run.table, run.control, k);
+        !refused.goes_on()) {
+      results.back().before_naming = std::move(refused);
     }
   }
-  run.grid = {};
-  return Outcome::go_on();
-}
-
-Outcome write_sites(RunState& run) {
-  if (!run.mode.specific_sites) return Outcome::go_on();
-  if (Outcome written = write_sites_file(run.files.result, run.table, run.sites);
-      !written.goes_on()) {
-    return with_code_note(std::move(written), run.site_code_note);
+  if (run.mode.specific_sites) results.push_back(sites_result_file(run.table, run.sites));
+  ResultsWritten written = write_result_files(run.files.result, results, record_workers());
+  if (written.outcome.goes_on()) {
+    run.grid = {};
+    run.sites = {};
+    return Outcome::go_on();
   }
-  run.sites = {};
-  return Outcome::go_on();
+  const std::size_t k = written.ended_at;
+  std::string note = k < run.control.grid_site_class.size()
+                         ? grid_code_note(run.control, k, run.control_path)
+                         : run.site_code_note;
+  return with_code_note(std::move(written.outcome), std::move(note));
 }
 
 // The road of one run after its opening lines: each phase takes what the phases before
@@ -171,14 +174,15 @@ constexpr Phase road[] = {
     make_grid,          // the distance grid
     read_sites,         // the mode flag and the site list; the control file is closed
     refuse_warned_run,  // with --strict, the end of a run that has warnings
-    write_grid_files,   // one distance-grid result file per grid site class
-    write_sites,        // the specific-sites result file, in that mode only
+    write_results,      // one distance-grid result file per grid site class, then in
+                        // specific-sites mode the specific-sites result file
 };
 
 }  // namespace
 
 int run_program(const RunSettings& settings) {
   enter_program_float_environment();
+  platform::refuse_writes_beyond_size_limit();
   open_the_run();
   RunFiles files;
   RunState run{.settings = settings, .files = files};

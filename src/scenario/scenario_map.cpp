@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "model/application_range.h"
-#include "model/float_environment.h"
 #include "model/prediction.h"
 #include "model/scenario_terms.h"
+#include "platform/float_environment.h"
 #include "scenario/number_text.h"
 
 namespace gmimp::scenario {

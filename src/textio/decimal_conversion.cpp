@@ -133,7 +133,10 @@ BinaryNumber<Real> assemble(Unit u, bool negative) {
   if (bits >= F::infinity_bits) {
     return {sign * std::numeric_limits<Real>::infinity(), BinaryRange::rounds_to_infinity};
   }
-  return {sign * std::bit_cast<Real>(bits), BinaryRange::inside};
+  // The sign as a bit, not by a multiplication: a processor flushing subnormal results
+  // (the program's mode on x86) would make a subnormal number zero.
+  const Bits sign_bit = negative ? Bits{1} << (8 * sizeof(Bits) - 1) : Bits{0};
+  return {std::bit_cast<Real>(bits | sign_bit), BinaryRange::inside};
 }
 
 // M with the most bits it may have at exponent E and above: normalised, unless E reaches

@@ -1,8 +1,7 @@
 #include "textio/exponent_fields.h"
 
-#include <array>
-#include <cstddef>
-
+#include "processor/instruction_sets.h"
+#include "processor/targets.h"
 #include "textio/exponent_lanes.h"
 #include "textio/field_edit.h"
 
@@ -17,37 +16,34 @@ void fields_scalar(char* out, std::span<const float> values) {
   }
 }
 
-struct Editors {
-  std::array<FieldsEditor, 3> ways{};
-  std::size_t count = 0;
+constexpr RowForm forms[] = {
+    {"scalar", 0, fields_scalar},
+#if defined(GMIMP_SSE2_FORMS)
+    {"sse2", processor::sse2, exponent_lanes::fields_sse2},
+#endif
+#if defined(GMIMP_AVX_FORMS)
+    {"avx2", processor::avx2, exponent_lanes::fields_avx2},
+#endif
+#if defined(GMIMP_SIMD128_FORMS)
+    {"simd128", processor::simd128, exponent_lanes::fields_simd128},
+#endif
 };
-
-Editors available_editors() {
-  Editors editors;
-  editors.ways[editors.count++] = {"scalar", fields_scalar};
-#if defined(GMIMP_EXPONENT_LANES_SSE2)
-  editors.ways[editors.count++] = {"sse2", exponent_lanes::fields_sse2};
-#endif
-#if defined(GMIMP_EXPONENT_LANES_AVX2)
-  if (exponent_lanes::avx2_supported()) {
-    editors.ways[editors.count++] = {"avx2", exponent_lanes::fields_avx2};
-  }
-#endif
-#if defined(GMIMP_EXPONENT_LANES_SIMD128)
-  editors.ways[editors.count++] = {"simd128", exponent_lanes::fields_simd128};
-#endif
-  return editors;
-}
 
 }  // namespace
 
-std::span<const FieldsEditor> exponent_15_7_editors() {
-  static const Editors editors = available_editors();
-  return std::span(editors.ways).first(editors.count);
+std::span<const RowForm> exponent_15_7_forms() { return forms; }
+
+processor::OperationForms exponent_15_7_operation() {
+  return processor::operation_forms("rows", "E15.7 rows", exponent_15_7_forms());
+}
+
+const RowForm& chosen_exponent_15_7_form() {
+  static const std::size_t index = processor::chosen_form_index(exponent_15_7_operation());
+  return forms[index];
 }
 
 void exponent_15_7_fields(char* out, std::span<const float> values) {
-  static const auto edit = exponent_15_7_editors().back().edit;
+  static const RowEditor edit = chosen_exponent_15_7_form().functions;
   edit(out, values);
 }
 

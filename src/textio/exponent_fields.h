@@ -1,13 +1,15 @@
 // E15.7, the field of every result value, for many values at once: the bytes of
-// exponent_field (field_edit.h) for each value, one field after the other. On x86-64 the
-// fields are made in vector registers, with AVX2 where the processor has it and SSE2
-// otherwise (chosen once, at the first call), in WebAssembly in its SIMD128 lanes;
-// elsewhere by the scalar editor. Every way gives the same bytes, as the exhaustive check
-// compares over all 2^32 values in every lane.
+// exponent_field (field_edit.h) for each value, one field after the other. The fields
+// are made in vector registers where the build holds a form for the processor (SSE2 and
+// AVX2 on x86-64, SIMD128 in WebAssembly; exponent_lanes.h), else by the scalar editor;
+// the form is chosen once, at the first call (processor/forms.h). Every form gives the
+// same bytes, as the exhaustive check compares over all 2^32 values in every place of a
+// row.
 #pragma once
 
 #include <span>
-#include <string_view>
+
+#include "processor/forms.h"
 
 namespace gmimp {
 
@@ -17,14 +19,19 @@ namespace gmimp {
 // (to nearest); flush-to-zero and denormals-are-zero do not change its bytes.
 void exponent_15_7_fields(char* out, std::span<const float> values);
 
-// One way of making those fields, for tests, benchmarks and the exhaustive check.
-struct FieldsEditor {
-  std::string_view name;  // "scalar", "sse2", "avx2" or "simd128"
-  void (*edit)(char* out, std::span<const float> values);
-};
+// One form of exponent_15_7_fields.
+using RowEditor = void (*)(char* out, std::span<const float> values);
+using RowForm = processor::Form<RowEditor>;
 
-// The ways this build holds and this processor runs: the scalar editor first, the one
-// exponent_15_7_fields uses last.
-std::span<const FieldsEditor> exponent_15_7_editors();
+// Every form of this build: "scalar" (the one-field editor, field after field) first,
+// the fastest last. A form is run only where
+// processor::runs(processor::this_processor(), form.needs).
+std::span<const RowForm> exponent_15_7_forms();
+
+// The list as the choice and the reports see it: GMIMP_FORMS names it "rows".
+processor::OperationForms exponent_15_7_operation();
+
+// The form exponent_15_7_fields uses, chosen at the first call.
+const RowForm& chosen_exponent_15_7_form();
 
 }  // namespace gmimp

@@ -15,7 +15,7 @@
 // the engines have on x86-64, and take longer.
 #include "textio/exponent_lanes.h"
 
-#if defined(GMIMP_EXPONENT_LANES_SIMD128)
+#if defined(GMIMP_SIMD128_FORMS)
 
 #include <wasm_simd128.h>
 

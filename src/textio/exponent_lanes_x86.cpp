@@ -7,7 +7,7 @@
 // that of the other.
 #include "textio/exponent_lanes.h"
 
-#if defined(GMIMP_EXPONENT_LANES_SSE2)
+#if defined(GMIMP_SSE2_FORMS)
 
 #include <immintrin.h>
 
@@ -16,7 +16,7 @@
 
 #include "textio/exponent_lane_tables.h"
 
-#if defined(GMIMP_EXPONENT_LANES_AVX2)
+#if defined(GMIMP_AVX_FORMS)
 #define GMIMP_AVX2 __attribute__((target("avx2")))
 #endif
 
@@ -189,7 +189,7 @@ void fields_sse2(char* out, std::span<const float> values) {
   sse2_step<1, false>(out + (n - lanes) * field_bytes, values.data() + (n - lanes));
 }
 
-#if defined(GMIMP_EXPONENT_LANES_AVX2)
+#if defined(GMIMP_AVX_FORMS)
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -354,8 +354,6 @@ GMIMP_AVX2 void fields_avx2(char* out, std::span<const float> values) {
   if (i + lanes < n) avx2_step<1, true>(out + i * field_bytes, values.data() + i);
   avx2_step<1, false>(out + (n - lanes) * field_bytes, values.data() + (n - lanes));
 }
-
-bool avx2_supported() { return __builtin_cpu_supports("avx2") != 0; }
 
 #endif
 

@@ -60,9 +60,12 @@ TEST(CommandLine, HelpAndVersionPrintTheirTextAndTouchNothing) {
   }
 }
 
+// The release version on the first line; the forms of the vector code follow it
+// (forms_test.cpp).
 TEST(CommandLine, VersionIsTheReleaseVersion) {
   WorkDir dir;
-  EXPECT_EQ(run_with(dir, {"--version"}).out, "gmimp " GMIMP_VERSION "\n");
+  const std::string out = run_with(dir, {"--version"}).out;
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), "gmimp " GMIMP_VERSION "\n");
 }
 
 TEST(CommandLine, ACommandLineThatCannotBeFollowedIsAUsageErrorBeforeAnyFileIsTouched) {

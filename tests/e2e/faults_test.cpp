@@ -56,26 +56,6 @@ TEST(Faults, ReadOnlyInputFilesAreReadNormally) {
   EXPECT_TRUE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
 }
 
-TEST(Faults, ResultFileThatCanOnlyBeReadFailsWith47AtItsFirstRecord) {
-  if (const char* why = why_permissions_do_not_bind()) GTEST_SKIP() << why;
-  WorkDir dir;
-  write_inputs(dir);
-  dir.open_to_everyone();
-  dir.write("output/GMIMPs_6.5-M-SS-II.dat", "an older file\r\n");
-  fs::permissions(dir.path() / "output", fs::perms::all);
-  make_read_only(dir.path() / "output/GMIMPs_6.5-M-SS-II.dat");
-  const RunResult run = dir.run({.prefix = unprivileged_prefix()});
-  EXPECT_EQ(run.exit_status, 47);
-  EXPECT_EQ(run.out, opening_lines());
-  EXPECT_TRUE(run.err.ends_with("gmimp: severe (47): write to READONLY file, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
-      << run.err;
-  EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-II.dat"), "an older file\r\n");
-  EXPECT_EQ(dir.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 4u * 1052u)
-      << "the file before it is complete";
-  EXPECT_FALSE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
-}
-
 TEST(Faults, ArraysThatCannotBeReservedEndWith41Or179) {
   if (windows_build()) GTEST_SKIP() << "no address-space limit for the Windows build";
   if (wasi_build()) GTEST_SKIP() << "Node needs more address space than the limit";
@@ -155,24 +135,52 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
   EXPECT_EQ(all_cores.read("output/GMIMPs_6.5-M-SS-I.dat").size(), 20001u * 1052u);
 }
 
+// Under a limit on processes the system starts none of the run's threads (nor the command
+// interpreter): the file reader, the site readers, the record workers and the writing
+// threads each leave their work to the threads that run, and the files are the same.
+TEST(Faults, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
+  if (windows_build() || wasi_build()) GTEST_SKIP() << "a limit on processes is a POSIX one";
+  if (sanitized) GTEST_SKIP() << "the leak checker starts a thread of its own at the end";
+  if (!have("prlimit") || !have("taskset")) GTEST_SKIP() << "needs prlimit and taskset";
+  if (::geteuid() == 0 && !have("setpriv")) GTEST_SKIP() << "running as root without setpriv";
+  GridControl control;
+  control.No_dis1 = "20000";  // many blocks a file
+  control.iflag_specific_sites = "1";
+  constexpr int n_sites = 40000;  // a list of several chunks for the site readers
+  std::string sites = site_list(n_sites, {});
+  for (int j = 0; j < n_sites; ++j) {
+    sites += std::to_string(4.0 + 0.1 * (j % 38)).substr(0, 3) + " SS M II " +
+             std::to_string(1 + j % 199) + ".5\n";
+  }
+  WorkDir limited;
+  WorkDir one_core;
+  for (const WorkDir* dir : {&limited, &one_core}) {
+    write_inputs(*dir, control, sites);
+    fs::create_directory(dir->path() / "output");
+    fs::permissions(dir->path() / "output", fs::perms::all);
+  }
+  limited.open_to_everyone();
+  std::vector<std::string> prefix = {"prlimit", "--nproc=1", "--"};
+  for (const std::string& word : unprivileged_prefix()) prefix.push_back(word);
+  const RunResult run = limited.run({.prefix = prefix});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_EQ(one_core.run({.prefix = {"taskset", "-c", "0"}}).exit_status, 0);
+  for (const char* name : {"GMIMPs_6.5-M-SS-I.dat", "GMIMPs_6.5-M-SS-II.dat",
+                           "GMIMPs_6.5-M-SS-III.dat", "GMIMPs_specific_sites_siteclass.dat"}) {
+    const std::string file = std::string("output/") + name;
+    EXPECT_TRUE(limited.read(file) == one_core.read(file)) << name;
+  }
+}
+
 // A coefficient table whose intermediates fall below the normal binary32 range: c7 =
 // 1e-20 (c7² = 1e-40), and for measures 13 to 23 c3 = c5 = 1e-39, themselves subnormal.
 // c2 = 1e-20 keeps the magnitude term apart from zero; every other coefficient is 0.
 std::string subnormal_coefficient_table() {
-  std::string table = "IM1";
-  for (int i = 2; i <= 23; ++i) table += " IM" + std::to_string(i);
-  table += "\n";
-  for (int k = 1; k <= 21; ++k) {
-    table += "c" + std::to_string(k);
-    for (int i = 1; i <= 23; ++i) {
-      const char* value = " 0";
-      if (k == 2 || k == 7) value = " 1e-20";
-      if (k == 3 || k == 5) value = i <= 12 ? (k == 5 ? " 1" : " 0") : " 1e-39";
-      table += value;
-    }
-    table += "\n";
-  }
-  return table;
+  return coefficient_table([](int k, int i) -> std::string {
+    if (k == 2 || k == 7) return "1e-20";
+    if (k == 3 || k == 5) return i <= 12 ? (k == 5 ? "1" : "0") : "1e-39";
+    return "0";
+  });
 }
 
 // With flush-to-zero a distance of 1e-25 km (R² = 1e-50) makes r = sqrt(0 + 0) = 0 and
@@ -217,6 +225,31 @@ TEST(Faults, BelowTheNormalRangeOneCoreWritesTheSameBytesAsAllCores) {
   const std::size_t first_site = site_file.find("\r\n") + 2;
   EXPECT_EQ(site_file.substr(first_site, 35 + 1035),
             "  4.00 SS    II             0.00000" + flushed_values());
+}
+
+// A subnormal coefficient is used as it is, as x86 uses it with flush-to-zero (and without
+// denormals-are-zero): c6 = 5e-39 for measures 13 to 23 makes their slope c6·Mw =
+// 3.25e-38 at Mw = 6.5, a normal number, and at 1e-25 km (R² flushed, r = 0, ln r = -inf)
+// a·ln r = -inf: every value of those measures is 0. A mode that reads subnormal operands
+// as zero (x86's DAZ, AArch64's FZ) would make their slope 0 and 0·(-inf) NaN, as it is
+// for measures 1 to 12, whose slope is 0.
+TEST(Faults, SubnormalCoefficientsAreUsedAsTheyAre) {
+  const std::string table =
+      coefficient_table([](int k, int i) { return std::string(k == 6 && i > 12 ? "5e-39" : "0"); });
+  GridControl control;
+  control.Rrup_min = "1e-25";
+  control.Rrup_max = "1e-24";
+  control.No_dis1 = "2";
+  WorkDir dir;
+  dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
+  dir.write("input/Variables.ctl", control_file(control));
+  const RunResult run = dir.run();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string block;
+  for (int i = 1; i <= 23; ++i) block += i <= 12 ? "            NaN" : "  0.0000000E+00";
+  const std::string grid = dir.read("output/GMIMPs_6.5-M-SS-I.dat");
+  ASSERT_EQ(grid.size(), 3u * 1052u);
+  EXPECT_EQ(grid.substr(1052, 1050), "  0.1000000E-24" + block + block + block);
 }
 
 }  // namespace

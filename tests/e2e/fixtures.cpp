@@ -4,7 +4,7 @@
 
 namespace gmimp::testing {
 
-std::string zero_coefficient_table() {
+std::string coefficient_table(const std::function<std::string(int k, int i)>& value) {
   std::string table;
   for (int i = 1; i <= 23; ++i) {
     table += i == 1 ? "IM" : " IM";
@@ -14,10 +14,14 @@ std::string zero_coefficient_table() {
   for (int k = 1; k <= 21; ++k) {
     table += 'c';
     table += std::to_string(k);
-    for (int i = 1; i <= 23; ++i) table += " 0.0";
+    for (int i = 1; i <= 23; ++i) table += " " + value(k, i);
     table += "\n";
   }
   return table;
+}
+
+std::string zero_coefficient_table() {
+  return coefficient_table([](int, int) { return std::string("0.0"); });
 }
 
 std::string control_file(const GridControl& c, std::string_view sites) {

@@ -1,6 +1,7 @@
 // Small input files for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@ namespace gmimp::testing {
 // A coefficient table with labels IM1 .. IM23 and 21 coefficient lines of zeros, so
 // that every median is exp(0) = 1 exactly.
 std::string zero_coefficient_table();
+
+// A coefficient table with labels IM1 .. IM23 and 21 coefficient lines, c_k(i) written
+// as value(k, i).
+std::string coefficient_table(const std::function<std::string(int k, int i)>& value);
 
 // The control values of a distance-grid run (records 1 to 17).
 struct GridControl {

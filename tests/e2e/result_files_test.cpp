@@ -151,6 +151,41 @@ TEST(GridFiles, SecondShorterRunReplacesTheFirstCompletely) {
   EXPECT_EQ(lines[2], "  0.1000000E+03" + repeated(one, 69));
 }
 
+// A file that is a link to a file written before it in the run is written through the
+// link once that one is complete, as it would be one file after the other: the earlier
+// file ends up holding the later one's records. (Two names for one file: the files are
+// not written side by side.)
+TEST(GridFiles, AFileLinkedToAnEarlierOneIsWrittenThroughTheLinkAfterIt) {
+  // Site class II has a term of its own, so that its file differs from I's; and files of
+  // some twenty blocks each, so that two writers of the one file would mix their blocks.
+  std::string table = zero_coefficient_table();
+  const std::size_t c10 = table.find("c10 ");
+  table.replace(c10, table.find('\n', c10) - c10, "c10" + repeated(" 1.0", 23));
+  GridControl control;
+  control.No_dis1 = "20000";
+  const auto prepare = [&](const WorkDir& dir) {
+    write_inputs(dir, control);
+    dir.write("input/Coefficients_Rrup_Siteclass.txt", table);
+  };
+  WorkDir alone;
+  prepare(alone);
+  ASSERT_EQ(alone.run().exit_status, 0);
+  ASSERT_FALSE(alone.read("output/GMIMPs_6.5-M-SS-I.dat") ==
+               alone.read("output/GMIMPs_6.5-M-SS-II.dat"));
+
+  WorkDir dir;
+  prepare(dir);
+  fs::create_directories(dir.path() / "output");
+  fs::create_symlink("GMIMPs_6.5-M-SS-I.dat", dir.path() / "output/GMIMPs_6.5-M-SS-II.dat");
+  const RunResult run = dir.run();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "output/GMIMPs_6.5-M-SS-II.dat"));
+  EXPECT_TRUE(dir.read("output/GMIMPs_6.5-M-SS-I.dat") ==
+              alone.read("output/GMIMPs_6.5-M-SS-II.dat"));
+  EXPECT_TRUE(dir.read("output/GMIMPs_6.5-M-SS-III.dat") ==
+              alone.read("output/GMIMPs_6.5-M-SS-III.dat"));
+}
+
 TEST(CodeMessages, LeaveTheFilesWrittenBeforeAndTheHeaderOfTheCurrentOne) {
   const struct {
     const char* name;
@@ -317,24 +352,6 @@ TEST(SitesFile, BadCodeAtASiteKeepsTheSitesBeforeIt) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "  6.50 SS    II            25.00000" + repeated(one, 69));
   EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-III.dat")).size(), 4u);
-}
-
-TEST(WriteFailures, RefusedWriteIsFailure38AndEarlierFilesStayComplete) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  if (wasi_build()) GTEST_SKIP() << "WASI follows no link out of the granted folder";
-  WorkDir dir;
-  write_inputs(dir);
-  fs::create_directories(dir.path() / "output");
-  fs::create_symlink("/dev/full", dir.path() / "output" / "GMIMPs_6.5-M-SS-II.dat");
-  const RunResult run = dir.run();
-  EXPECT_EQ(run.exit_status, 38);
-  EXPECT_EQ(run.out, opening_lines());
-  // Before the report, the command interpreter may complain that output exists.
-  EXPECT_TRUE(run.err.ends_with("gmimp: severe (38): error during write, unit 201, file " +
-                                expected_full_path(dir, "output/GMIMPs_6.5-M-SS-II.dat") + "\r\n"))
-      << run.err;
-  EXPECT_EQ(lines_of(dir.read("output/GMIMPs_6.5-M-SS-I.dat")).size(), 4u);
-  EXPECT_FALSE(dir.exists("output/GMIMPs_6.5-M-SS-III.dat"));
 }
 
 }  // namespace

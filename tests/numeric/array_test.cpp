@@ -1,5 +1,6 @@
 // exp_array and ln_array give the bits of the scalar functions for every argument, at
-// every length (whole blocks and the rest) and in place.
+// every length (whole blocks and the rest) and in place, in every form this processor
+// runs.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,22 +9,39 @@
 #include <span>
 #include <vector>
 
+#include <string>
+
+#include "numeric/array_forms.h"
 #include "numeric/elementary.h"
+#include "processor/instruction_sets.h"
 #include "sample_arguments.h"
 
 namespace gmimp::elementary {
 namespace {
 
+// One array function of one form.
 struct Form {
-  const char* name;
+  std::string name;  // "avx2 exp_array"
   void (*array)(std::span<const float>, std::span<float>);
   float (*scalar)(float);
   float low;  // the model's arguments: ln-medians for exp, distances for ln
   float step;
 };
 
-const Form forms[] = {{"exp_array", exp_array, exp, -12.0f, 0.017f},
-                      {"ln_array", ln_array, ln, 1.0f, 0.29f}};
+// exp_array and ln_array of the chosen form, and of every form this processor runs.
+std::vector<Form> forms_to_test() {
+  std::vector<Form> forms = {{"exp_array", exp_array, exp, -12.0f, 0.017f},
+                             {"ln_array", ln_array, ln, 1.0f, 0.29f}};
+  for (const ArrayForm& form : array_forms()) {
+    if (!processor::runs(processor::this_processor(), form.needs)) continue;
+    const std::string name(form.name);
+    forms.push_back({name + " exp_array", form.functions.exp, exp, -12.0f, 0.017f});
+    forms.push_back({name + " ln_array", form.functions.ln, ln, 1.0f, 0.29f});
+  }
+  return forms;
+}
+
+const std::vector<Form> forms = forms_to_test();
 
 void expect_scalar_bits(const Form& form, std::span<const float> x, std::span<const float> y) {
   ASSERT_EQ(x.size(), y.size());
@@ -32,6 +50,18 @@ void expect_scalar_bits(const Form& form, std::span<const float> x, std::span<co
         << form.name << " at " << i << " of " << x.size() << ", argument " << std::hex
         << std::bit_cast<std::uint32_t>(x[i]);
   }
+}
+
+// The list starts with the scalar form, and exp_array and ln_array use the chosen one,
+// which this processor runs.
+TEST(ElementaryArrays, TheScalarFormFirstAndTheChosenOneRunsHere) {
+  ASSERT_FALSE(array_forms().empty());
+  EXPECT_EQ(array_forms().front().name, "scalar");
+  EXPECT_EQ(array_forms().front().needs, 0u);
+  const processor::FormChoice choice = processor::choose_form(
+      array_operation(), processor::forms_request(), processor::this_processor());
+  EXPECT_EQ(chosen_array_form().name, array_forms()[choice.index].name);
+  EXPECT_TRUE(processor::runs(processor::this_processor(), chosen_array_form().needs));
 }
 
 // Every stride-th bit pattern, so that blocks mix main-range and special arguments.

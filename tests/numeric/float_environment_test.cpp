@@ -1,6 +1,8 @@
 // The elementary functions give the same bits whether or not the caller's floating-point
 // environment flushes subnormal results to zero and reads subnormal operands as zero (on
-// x86, the FTZ and DAZ bits of MXCSR; the program sets FTZ, other callers set neither).
+// x86 the FTZ and DAZ bits of MXCSR, of which the program sets FTZ; on AArch64 the FZ
+// bit of FPCR, which does both; other callers may set any of them), in every form of the
+// array functions.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,29 +10,43 @@
 #include <span>
 #include <vector>
 
+#include "numeric/array_forms.h"
 #include "numeric/elementary.h"
+#include "processor/instruction_sets.h"
+#include "processor/targets.h"
 #include "sample_arguments.h"
 
-#if defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__)
+#if defined(GMIMP_X86)
 #include <xmmintrin.h>
-#define GMIMP_TEST_MXCSR 1
 #endif
 
 namespace gmimp::elementary {
 namespace {
 
-#if defined(GMIMP_TEST_MXCSR)
+#if defined(GMIMP_X86) || defined(GMIMP_AARCH64)
 
-// FTZ and DAZ on for the lifetime of the object, the previous mode restored after.
+// Subnormal results and operands taken as zero for the lifetime of the object, the
+// previous mode restored after: FTZ and DAZ of MXCSR, or FZ of FPCR.
 class FlushAndDenormalsAreZero {
  public:
-  FlushAndDenormalsAreZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }
-  ~FlushAndDenormalsAreZero() { _mm_setcsr(saved_); }
+#if defined(GMIMP_X86)
+  FlushAndDenormalsAreZero() : saved_(_mm_getcsr()) {
+    _mm_setcsr(static_cast<unsigned>(saved_) | 0x8040u);
+  }
+  ~FlushAndDenormalsAreZero() { _mm_setcsr(static_cast<unsigned>(saved_)); }
+#else
+  FlushAndDenormalsAreZero() {
+    __asm__ __volatile__("mrs %0, fpcr" : "=r"(saved_));
+    write(saved_ | std::uint64_t{1} << 24);
+  }
+  ~FlushAndDenormalsAreZero() { write(saved_); }
+  static void write(std::uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr)); }
+#endif
   FlushAndDenormalsAreZero(const FlushAndDenormalsAreZero&) = delete;
   FlushAndDenormalsAreZero& operator=(const FlushAndDenormalsAreZero&) = delete;
 
  private:
-  unsigned saved_;
+  std::uint64_t saved_ = 0;
 };
 
 using Function = float (*)(float);
@@ -84,22 +100,24 @@ TEST(ElementaryFloatEnvironment, ResultsDoNotDependOnFlushToZeroOrDenormalsAreZe
 
 TEST(ElementaryFloatEnvironment, ArrayResultsDoNotDependOnFlushToZeroOrDenormalsAreZero) {
   const std::vector<float> x = sample_arguments(65521);
-  const ArrayFunction functions[] = {exp_array, ln_array};
-  for (const ArrayFunction f : functions) {
-    const std::vector<std::uint32_t> plain = array_results(f, x);
-    std::vector<std::uint32_t> flushed;
-    {
-      const FlushAndDenormalsAreZero mode;
-      flushed = array_results(f, x);
+  for (const ArrayForm& form : array_forms()) {
+    if (!processor::runs(processor::this_processor(), form.needs)) continue;
+    for (const ArrayFunction f : {form.functions.exp, form.functions.ln}) {
+      const std::vector<std::uint32_t> plain = array_results(f, x);
+      std::vector<std::uint32_t> flushed;
+      {
+        const FlushAndDenormalsAreZero mode;
+        flushed = array_results(f, x);
+      }
+      EXPECT_EQ(plain, flushed) << form.name;
     }
-    EXPECT_EQ(plain, flushed);
   }
 }
 
 #else
 
 TEST(ElementaryFloatEnvironment, ResultsDoNotDependOnFlushToZeroOrDenormalsAreZero) {
-  GTEST_SKIP() << "the mode is tested on x86 only";
+  GTEST_SKIP() << "the modes are tested on x86 and AArch64 only";
 }
 
 #endif

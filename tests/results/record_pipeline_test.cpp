@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/float_environment.h"
+#include "platform/float_environment.h"
 #include "textio/endings.h"
 
 namespace gmimp {
@@ -126,7 +126,7 @@ TEST_F(RecordPipelineTest, ALineThatCannotBeMadeEndsTheFileBeforeIt) {
 // normal range is flushed to zero in every record. (Threads of the Windows build start
 // without flush-to-zero; POSIX threads would inherit this thread's mode, which is off.)
 TEST_F(RecordPipelineTest, EveryBlockIsMadeInTheProgramsFloatEnvironment) {
-  if (!flush_to_zero_supported()) GTEST_SKIP() << "no flush-to-zero on this platform";
+  if (!program_environment_flushes()) GTEST_SKIP() << "the processor flushes nothing here";
   volatile float tiny = 1e-20f;
   ASSERT_NE(tiny * tiny, 0.0f) << "flush-to-zero is on in the calling thread";
   const BlockMaker make = [&tiny](std::size_t /*first*/, std::size_t count, char* out) {
@@ -146,6 +146,136 @@ TEST_F(RecordPipelineTest, EveryBlockIsMadeInTheProgramsFloatEnvironment) {
     EXPECT_TRUE(contents() == expected) << workers << " workers";
   }
   EXPECT_NE(tiny * tiny, 0.0f) << "the calling thread's mode changed";
+}
+
+// Several files side by side: records of a length of their own per file, from a maker
+// that may stop at a line.
+class RecordStreamsTest : public ::testing::Test {
+ protected:
+  struct Spec {
+    std::size_t lines;
+    std::size_t length;              // of a record before its CR LF
+    std::size_t stop_at = SIZE_MAX;  // the line that cannot be made
+  };
+
+  void TearDown() override {
+    for (const fs::path& path : paths_) fs::remove(path);
+  }
+
+  static void make_record(std::size_t j, std::size_t length, char* out) {
+    std::string text = "line " + std::to_string(j) + " ";
+    text.resize(length, static_cast<char>('a' + (j + length) % 26));
+    std::copy(text.begin(), text.end(), out);
+    out[length] = '\r';
+    out[length + 1] = '\n';
+  }
+
+  static std::string expected(const Spec& spec, std::size_t lines) {
+    std::string bytes = "header\r\n";
+    std::string record(spec.length + 2, ' ');
+    for (std::size_t j = 0; j < lines; ++j) {
+      make_record(j, spec.length, record.data());
+      bytes += record;
+    }
+    return bytes;
+  }
+
+  // Writes the files of `specs` side by side after their headers; file `full_device`
+  // (SIZE_MAX: none) is /dev/full, whose every write is refused.
+  std::vector<StreamEnd> write(const std::vector<Spec>& specs, unsigned workers,
+                               std::size_t lines_per_block = 0,
+                               std::size_t full_device = SIZE_MAX) {
+    std::vector<TextFile> files(specs.size());
+    std::vector<BlockMaker> makers;
+    std::vector<RecordStream> streams;
+    paths_.clear();
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+      paths_.push_back(fs::temp_directory_path() /
+                       ("gmimp-streams-" + std::to_string(::getpid()) + "-" + std::to_string(k)));
+      const Spec spec = specs[k];
+      makers.push_back([spec](std::size_t first, std::size_t count, char* out) {
+        for (std::size_t j = first; j < first + count; ++j) {
+          if (j == spec.stop_at) return BlockOutcome{j - first, Outcome::stop(site_class_message)};
+          make_record(j, spec.length, out);
+          out += spec.length + 2;
+        }
+        return BlockOutcome{count, {}};
+      });
+    }
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+      if (k == full_device) {
+        EXPECT_TRUE(open_text_file(files[k], result_unit, "/dev/full").goes_on());
+      } else {
+        EXPECT_TRUE(open_text_file(files[k], result_unit, paths_[k].string()).goes_on());
+        EXPECT_TRUE(write_record(files[k], "header").goes_on());
+      }
+      streams.push_back({.file = &files[k],
+                         .line_count = specs[k].lines,
+                         .record_length = specs[k].length,
+                         .make_block = &makers[k]});
+    }
+    std::vector<StreamEnd> ends = write_record_streams(streams, workers, lines_per_block);
+    for (TextFile& file : files) release_without_writing(file);
+    return ends;
+  }
+
+  std::string contents(std::size_t k) const {
+    std::ifstream in(paths_[k], std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::vector<fs::path> paths_;
+};
+
+TEST_F(RecordStreamsTest, EveryFileGetsTheBytesItGetsAloneWhateverTheWorkersAndBlocks) {
+  // Files of many blocks, of one short block, of none, and of records of other lengths.
+  const std::vector<Spec> specs = {{30'000 + 5, 40}, {3, 1050}, {0, 40}, {10'000 + 1, 1070}};
+  for (const unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
+    for (const std::size_t lines_per_block : {std::size_t{0}, std::size_t{5}, std::size_t{777}}) {
+      const std::vector<StreamEnd> ends = write(specs, workers, lines_per_block);
+      for (std::size_t k = 0; k < specs.size(); ++k) {
+        EXPECT_TRUE(ends[k].finished && ends[k].outcome.goes_on()) << k;
+        EXPECT_TRUE(contents(k) == expected(specs[k], specs[k].lines))
+            << "file " << k << ", " << workers << " workers, " << lines_per_block
+            << " lines a block";
+      }
+    }
+  }
+}
+
+// A file that ends early gives up the files after it: each holds its header and whole
+// blocks of its records (none when the files are written one after the other), while
+// the files before it are complete.
+TEST_F(RecordStreamsTest, AFileThatEndsEarlyGivesUpTheFilesAfterItAndNotThoseBefore) {
+  const Spec after{200'000, 40};
+  for (const unsigned workers : {0u, 1u, 4u}) {
+    for (const bool refused : {false, true}) {
+      const std::vector<Spec> specs = {
+          {100'000, 40}, {100'000, 40, refused ? SIZE_MAX : 30'000}, after};
+      const std::vector<StreamEnd> ends = write(specs, workers, 0, refused ? 1 : SIZE_MAX);
+      const std::string how =
+          std::to_string(workers) + " workers, " + (refused ? "refused" : "stop");
+      EXPECT_TRUE(ends[0].finished && ends[0].outcome.goes_on()) << how;
+      EXPECT_TRUE(contents(0) == expected(specs[0], specs[0].lines)) << how;
+      ASSERT_TRUE(ends[1].finished) << how;
+      if (refused) {
+        EXPECT_EQ(ends[1].outcome.failure_number(), failure_write) << how;
+      } else {
+        EXPECT_EQ(ends[1].outcome.message(), site_class_message) << how;
+        EXPECT_TRUE(contents(1) == expected(specs[1], 30'000)) << how;
+      }
+      const std::string written = contents(2);
+      if (workers == 0) {
+        EXPECT_FALSE(ends[2].finished) << how;
+      }
+      ASSERT_EQ((written.size() - 8) % 42, 0u) << how;
+      const std::size_t lines = (written.size() - 8) / 42;
+      EXPECT_TRUE(written == expected(after, lines)) << how;
+      EXPECT_EQ(lines == after.lines, ends[2].finished) << how;
+    }
+  }
 }
 
 }  // namespace

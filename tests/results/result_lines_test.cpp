@@ -182,7 +182,7 @@ TEST(ResultLines, HeadersAndSiteFieldsAreMadeAsTheyAreReadBack) {
   EXPECT_EQ(sites_mw_text(line), "6.45");
 }
 
-// Reading what write_grid_file and write_sites_file wrote: every field the binary32
+// Reading what grid_result_file and sites_result_file wrote: every field the binary32
 // nearest to the 7 significant digits of the value the model computed.
 class WrittenFilesTest : public ::testing::Test {
  protected:
@@ -253,7 +253,8 @@ TEST_F(WrittenFilesTest, GridFileReadsBackAsItsLabelsDistancesAndValues) {
   control.fault_type = Code::from("SS");
   const std::vector<float> grid = {1.0f, 3.3f, 47.25f, 200.0f};
   TextFile file;
-  ASSERT_TRUE(write_grid_file(file, table_, control, grid, Code::from("II")).goes_on());
+  ASSERT_TRUE(
+      write_result_file(file, grid_result_file(table_, control, grid, Code::from("II"))).goes_on());
   const Lines lines = read("GMIMPs_6.4-M-SS-II.dat");
   EXPECT_EQ(lines.header.kind, ResultKind::grid);
   EXPECT_EQ(lines.header.labels, samples::standard_labels());
@@ -280,7 +281,7 @@ TEST_F(WrittenFilesTest, SitesFileReadsBackAsItsSitesAndValues) {
          code_lines(Code::from(e.event), Code::from(e.fault), Code::from(e.site_class))});
   }
   TextFile file;
-  ASSERT_TRUE(write_sites_file(file, table_, sites).goes_on());
+  ASSERT_TRUE(write_result_file(file, sites_result_file(table_, sites)).goes_on());
   const Lines lines = read(std::string(layout::sites_file_name));
   EXPECT_EQ(lines.header.kind, ResultKind::sites);
   ASSERT_EQ(lines.records.size(), sites.size());

@@ -11,6 +11,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -18,6 +19,12 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "processor/targets.h"
+
+#if defined(GMIMP_X86)
+#include <xmmintrin.h>
+#endif
 
 namespace gmimp {
 namespace {
@@ -218,6 +225,55 @@ TEST(DecimalConversion, DigitsBeyondTheKeptOnesStillDecide) {
   }
   expect_both_as_reference("0." + std::string(1000, '0') + "1e1000");
   expect_both_as_reference(std::string(900, '9') + "e-900");
+}
+
+// Subnormal results flushed to zero, as the program runs on x86 (FTZ) and as AArch64's
+// FZ would; the previous mode restored after.
+class FlushToZeroMode {
+ public:
+#if defined(GMIMP_X86)
+  FlushToZeroMode() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8000u); }
+  ~FlushToZeroMode() { _mm_setcsr(saved_); }
+
+ private:
+  unsigned saved_;
+#elif defined(GMIMP_AARCH64)
+  FlushToZeroMode() {
+    __asm__ __volatile__("mrs %0, fpcr" : "=r"(saved_));
+    __asm__ __volatile__("msr fpcr, %0" : : "r"(saved_ | std::uint64_t{1} << 24));
+  }
+  ~FlushToZeroMode() { __asm__ __volatile__("msr fpcr, %0" : : "r"(saved_)); }
+
+ private:
+  std::uint64_t saved_ = 0;
+#endif
+};
+
+// A decimal whose nearest binary number is subnormal reads as that number whatever the
+// processor's mode: the value is assembled from its bits, sign included, never by an
+// operation that the mode would flush.
+TEST(DecimalConversion, SubnormalNumbersDoNotDependOnTheFlushToZeroMode) {
+  const struct {
+    const char* text;
+    std::uint32_t bits;
+  } binary32[] = {{"5e-39", 0x003671F7},
+                  {"-5e-39", 0x803671F7},
+                  {"1e-45", 0x00000001},
+                  {"-1.4e-45", 0x80000001},
+                  {"1.1754942e-38", 0x007FFFFF}};
+  const struct {
+    const char* text;
+    std::uint64_t bits;
+  } binary64[] = {{"3e-310", 0x00003739A252B281}, {"-4.9e-324", 0x8000000000000001}};
+  const FlushToZeroMode mode;
+  for (const auto& c : binary32) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(converted<float>(decimal_of(c.text)).value), c.bits)
+        << c.text;
+  }
+  for (const auto& c : binary64) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(converted<double>(decimal_of(c.text)).value), c.bits)
+        << c.text;
+  }
 }
 
 }  // namespace

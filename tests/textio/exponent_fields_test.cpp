@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "processor/instruction_sets.h"
 #include "textio/field_edit.h"
 
 namespace gmimp {
@@ -17,14 +18,23 @@ namespace {
 
 constexpr std::size_t guard = 32;
 
-// The fields of `values` by one editor, in a guarded buffer: a byte written outside the
+// The forms this processor runs: every one of them is tested.
+std::vector<RowForm> runnable_forms() {
+  std::vector<RowForm> runnable;
+  for (const RowForm& form : exponent_15_7_forms()) {
+    if (processor::runs(processor::this_processor(), form.needs)) runnable.push_back(form);
+  }
+  return runnable;
+}
+
+// The fields of `values` by one form, in a guarded buffer: a byte written outside the
 // 15 n bytes shows up as a broken guard.
-std::string edited(const FieldsEditor& editor, const std::vector<float>& values) {
+std::string edited(const RowForm& form, const std::vector<float>& values) {
   std::string buffer(15 * values.size() + 2 * guard, '#');
-  editor.edit(buffer.data() + guard, values);
-  EXPECT_EQ(buffer.substr(0, guard), std::string(guard, '#')) << editor.name << " wrote before";
+  form.functions(buffer.data() + guard, values);
+  EXPECT_EQ(buffer.substr(0, guard), std::string(guard, '#')) << form.name << " wrote before";
   EXPECT_EQ(buffer.substr(guard + 15 * values.size()), std::string(guard, '#'))
-      << editor.name << " wrote past the fields of " << values.size() << " values";
+      << form.name << " wrote past the fields of " << values.size() << " values";
   return buffer.substr(guard, 15 * values.size());
 }
 
@@ -35,29 +45,36 @@ std::string expected(const std::vector<float>& values) {
   return fields;
 }
 
-// Every editor against the scalar editor; reports the first field that differs.
+// Every form against the scalar editor; reports the first field that differs.
 void expect_same_fields(const std::vector<float>& values) {
   const std::string want = expected(values);
-  for (const FieldsEditor& editor : exponent_15_7_editors()) {
-    const std::string got = edited(editor, values);
+  for (const RowForm& form : runnable_forms()) {
+    const std::string got = edited(form, values);
     if (got == want) continue;
     std::size_t i = 0;
     while (got.compare(15 * i, 15, want, 15 * i, 15) == 0) ++i;
-    ADD_FAILURE() << editor.name << ", field " << i << " of " << values.size() << ", bits "
+    ADD_FAILURE() << form.name << ", field " << i << " of " << values.size() << ", bits "
                   << std::hex << std::bit_cast<std::uint32_t>(values[i]) << ": got '"
                   << got.substr(15 * i, 15) << "', want '" << want.substr(15 * i, 15) << "'";
   }
 }
 
-TEST(ExponentFields, TheScalarEditorFirstAndTheChosenOneLast) {
-  const auto editors = exponent_15_7_editors();
-  ASSERT_FALSE(editors.empty());
-  EXPECT_EQ(editors.front().name, "scalar");
+// The list starts with the scalar editor, which every processor runs; the rows are made
+// by the form the choice names.
+TEST(ExponentFields, TheScalarFormFirstAndTheChosenOneInUse) {
+  const auto forms = exponent_15_7_forms();
+  ASSERT_FALSE(forms.empty());
+  EXPECT_EQ(forms.front().name, "scalar");
+  EXPECT_EQ(forms.front().needs, 0u);
+  const processor::FormChoice choice = processor::choose_form(
+      exponent_15_7_operation(), processor::forms_request(), processor::this_processor());
+  EXPECT_EQ(chosen_exponent_15_7_form().name, forms[choice.index].name);
+  EXPECT_TRUE(processor::runs(processor::this_processor(), chosen_exponent_15_7_form().needs));
   const std::vector<float> values = {1234.5f, -2.5f, 0.0f, 12345675.0f};
   std::string fields(15 * values.size(), '?');
   exponent_15_7_fields(fields.data(), values);
   EXPECT_EQ(fields, "  0.1234500E+04 -0.2500000E+01  0.0000000E+00  0.1234568E+08");
-  EXPECT_EQ(fields, edited(editors.back(), values));
+  EXPECT_EQ(fields, edited(chosen_exponent_15_7_form(), values));
 }
 
 // Rows of every length up to 80 (every lane of a group, every way a row ends), of random

@@ -13,10 +13,15 @@
 // The scenarios span the model's range (every code, every magnitude hinge, distances
 // from 0.01 km to beyond the linear part's start, both modes, a site list of thousands
 // of sites, a grid of 20,000 distances, a table whose intermediates fall below the
-// normal range), the refused runs (each range message, each unknown code) and the
-// failure reports of missing and broken inputs.
+// normal range and one of subnormal coefficients), the refused runs (each range message,
+// each unknown code) and the failure reports of missing and broken inputs.
+//
+// With a launcher after the example folder (qemu-aarch64: the AArch64 suite), the other
+// build's own gmimp and gmimp-plot are started by it instead, and standard error must be
+// the same as the native program's without exception (both make `output` through sh).
 //
 // usage: node same_bytes.mjs <native build folder> <WASI build folder> <example folder>
+//        node same_bytes.mjs <native build folder> <other build folder> <example folder> <launcher>
 import { spawnSync } from 'node:child_process';
 import {
   mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync,
@@ -26,15 +31,16 @@ import { join } from 'node:path';
 import process from 'node:process';
 import { fileURLToPath } from 'node:url';
 
-const [nativeBuild, wasmBuild, example] = process.argv.slice(2);
+const [nativeBuild, wasmBuild, example, launcher] = process.argv.slice(2);
 if (!example) {
-  process.stderr.write('usage: node same_bytes.mjs <native build> <WASI build> <example folder>\n');
+  process.stderr.write('usage: node same_bytes.mjs <native build> <WASI build> <example folder> [launcher]\n');
   process.exit(2);
 }
 const native = join(nativeBuild, 'gmimp');
 const nativePlot = join(nativeBuild, 'gmimp-plot');
-const wasm = join(wasmBuild, 'gmimp.wasm');
-const wasmPlot = join(wasmBuild, 'gmimp-plot.wasm');
+const wasm = join(wasmBuild, launcher ? 'gmimp' : 'gmimp.wasm');
+const wasmPlot = join(wasmBuild, launcher ? 'gmimp-plot' : 'gmimp-plot.wasm');
+const otherName = launcher ? 'other' : 'wasm';
 for (const path of [native, nativePlot, wasm, wasmPlot]) {
   try {
     statSync(path);
@@ -91,17 +97,28 @@ function siteRecords(count, scale = 1) {
 // 1e-20, so c7² is subnormal; c3 = c5 = 1e-39 for measures 13 to 23): its values depend
 // on every such result being flushed to zero, as the native program's processor does.
 function subnormalTable() {
+  return tableOf((k, i) => {
+    if (k === 2 || k === 7) return '1e-20';
+    if (k === 5) return i <= 12 ? '1' : '1e-39';
+    if (k === 3 && i > 12) return '1e-39';
+    return '0';
+  });
+}
+
+// A table whose subnormal coefficients must be used as they are (x86 with flush-to-zero
+// and without denormals-are-zero): c6 = 5e-39 for measures 13 to 23, whose slope c6·Mw is
+// then a normal number; a mode that reads subnormal operands as zero (AArch64's FZ) would
+// turn their zeros at 1e-25 km into NaN.
+function subnormalCoefficientTable() {
+  return tableOf((k, i) => (k === 6 && i > 12 ? '5e-39' : '0'));
+}
+
+// A coefficient table with labels IM1 to IM23 and c_k(i) = value(k, i).
+function tableOf(value) {
   const labels = Array.from({ length: 23 }, (_, i) => `IM${i + 1}`).join(' ');
   const lines = [labels];
   for (let k = 1; k <= 21; ++k) {
-    const values = Array.from({ length: 23 }, (_, j) => {
-      const i = j + 1;
-      if (k === 2 || k === 7) return '1e-20';
-      if (k === 5) return i <= 12 ? '1' : '1e-39';
-      if (k === 3 && i > 12) return '1e-39';
-      return '0';
-    });
-    lines.push(`c${k} ${values.join(' ')}`);
+    lines.push(`c${k} ${Array.from({ length: 23 }, (_, j) => value(k, j + 1)).join(' ')}`);
   }
   return lines.join(CRLF) + CRLF;
 }
@@ -151,6 +168,9 @@ scenario('site list of no sites', withTable(gridControl({ flag: '1', sites: [] }
 scenario('below the normal range', withTable(gridControl({
   RrupMin: '1e-25', RrupMax: '1e-12', count: '2000', flag: '1', sites: siteRecords(600, 1e-22),
 }), subnormalTable()), '\n', true);
+scenario('subnormal coefficients', withTable(gridControl({
+  RrupMin: '1e-25', RrupMax: '1e-24', count: '2', flag: '1', sites: siteRecords(60, 1e-22),
+}), subnormalCoefficientTable()));
 
 // Refused runs: a message, the pause, exit status 0.
 for (const [name, values] of [
@@ -208,10 +228,12 @@ function runNative(dir, input) {
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
-// One process per run, as a user starts it: node run_wasi.mjs gmimp.wasm.
+// One process per run, as a user starts it: node run_wasi.mjs gmimp.wasm (or the
+// launcher and the program).
 function runWasm(dir, input, module = wasm, args = []) {
-  const run = spawnSync(process.execPath, [runner, module, ...args],
-    { cwd: dir, input, maxBuffer: 1 << 28 });
+  const [command, commandArgs] = launcher ? [launcher, [module, ...args]]
+    : [process.execPath, [runner, module, ...args]];
+  const run = spawnSync(command, commandArgs, { cwd: dir, input, maxBuffer: 1 << 28 });
   if (run.error) throw run.error;
   return { status: run.status ?? `ended by ${run.signal}`, out: run.stdout, err: run.stderr };
 }
@@ -250,9 +272,10 @@ const mkdirComplaint = /^mkdir: cannot create directory [^\n]*: File exists\n/;
 function differences(nativeRun, wasmRun, nativeDir, wasmDir) {
   const found = [];
   if (nativeRun.status !== wasmRun.status) {
-    found.push(`exit status ${nativeRun.status} (native) and ${wasmRun.status} (wasm)`);
+    found.push(`exit status ${nativeRun.status} (native) and ${wasmRun.status} (${otherName})`);
   }
-  const nativeErr = Buffer.from(nativeRun.err.toString('latin1').replace(mkdirComplaint, ''), 'latin1');
+  const nativeErr = launcher ? nativeRun.err
+    : Buffer.from(nativeRun.err.toString('latin1').replace(mkdirComplaint, ''), 'latin1');
   for (const [what, a, b] of [['standard output', nativeRun.out, wasmRun.out],
     ['standard error', nativeErr, wasmRun.err]]) {
     if (Buffer.compare(a, b) !== 0) {
@@ -267,7 +290,7 @@ function differences(nativeRun, wasmRun, nativeDir, wasmDir) {
     const a = ours.get(name);
     const b = theirs.get(name);
     if (!ours.has(name) || !theirs.has(name)) {
-      found.push(`${name} only in the ${ours.has(name) ? 'native' : 'wasm'} run's folder`);
+      found.push(`${name} only in the ${ours.has(name) ? 'native' : otherName} run's folder`);
     } else if (a !== null && Buffer.compare(a, b) !== 0) {
       found.push(`${name} differs at byte ${firstDifference(a, b)} (sizes ${a.length} and ${b.length})`);
     }
@@ -304,7 +327,7 @@ for (const [k, s] of scenarios.entries()) {
     }
   });
   const bytes = [...tree(nativeDir).values()].reduce((n, b) => n + (b ? b.length : 0), 0);
-  const complaint = mkdirComplaint.test(nativeRun.err.toString('latin1'))
+  const complaint = !launcher && mkdirComplaint.test(nativeRun.err.toString('latin1'))
     ? '; the native run also has sh\'s complaint that output exists' : '';
   const plotted = s.plot.length > 0
     ? `, figures, page and CSV of gmimp-plot (exit status ${statuses})` : '';

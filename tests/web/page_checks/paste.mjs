@@ -48,8 +48,12 @@ export async function pasteChecks(t) {
   const warnings = await page.$$eval('#sites tbody tr.problem', (r) => r.map((row) => row.textContent));
   t.check(warnings.length === 2 && warnings[0].startsWith('Site 2: Mw "6,5" has a decimal comma') &&
     warnings[1].startsWith('Site 3: Rrup "150,0"'), `each decimal comma is named beside its row (${warnings.join(' / ')})`);
-  const besideRow = await page.$eval('#sites tbody tr.problem', (row) =>
-    row.previousElementSibling.classList.contains('site') && row.getBoundingClientRect().width > 0);
+  // In one evaluation: the form checks its values again shortly after a change and
+  // replaces these rows, so a row found by one call may be gone by the next.
+  const besideRow = await page.evaluate(() => {
+    const row = document.querySelector('#sites tbody tr.problem');
+    return row.previousElementSibling.classList.contains('site') && row.getBoundingClientRect().width > 0;
+  });
   t.check(besideRow, 'the warning stands right under its row, in view');
   await t.screenshot(page, 'paste', '#sites');
 

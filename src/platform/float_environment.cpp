@@ -1,18 +1,18 @@
-#include "model/float_environment.h"
+#include "platform/float_environment.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "model/binary32.h"  // which processor modes there are
+#include "processor/targets.h"
 
-#if defined(GMIMP_FLOAT_MODES_MXCSR)
+#if defined(GMIMP_X86)
 #include <xmmintrin.h>
 #endif
 
 namespace gmimp {
 namespace {
 
-#if defined(GMIMP_FLOAT_MODES_MXCSR)
+#if defined(GMIMP_X86)
 // Binary32 arithmetic runs in SSE registers (the build asks for SSE arithmetic on 32-bit
 // x86 too), so MXCSR governs every operation of the model. Its low six bits are the
 // exception flags; the rest are modes.
@@ -28,11 +28,16 @@ void write_modes(std::uint64_t modes) {
 }
 
 std::uint64_t with_program_modes(std::uint64_t /*modes*/) { return program_modes; }
-#elif defined(GMIMP_FLOAT_MODES_FPCR)
-// FPCR holds only modes (the flags are in FPSR).
-constexpr std::uint64_t trap_enables = 0x9F00;                       // IOE DZE OFE UFE IXE, IDE
-constexpr std::uint64_t rounding_mode = std::uint64_t{3} << 22;      // RMode, 00: to nearest
-constexpr std::uint64_t flush_to_zero_bit = std::uint64_t{1} << 24;  // FZ
+#elif defined(GMIMP_AARCH64)
+// FPCR holds only modes (the flags are in FPSR). The program's: every trap disabled,
+// rounding to nearest, FZ (and FZ16, AH) clear, default NaNs off: IEEE arithmetic with
+// subnormals.
+constexpr std::uint64_t trap_enables = 0x9F00;                   // IOE DZE OFE UFE IXE, IDE
+constexpr std::uint64_t rounding_mode = std::uint64_t{3} << 22;  // RMode, 00: to nearest
+constexpr std::uint64_t flush_modes = std::uint64_t{1} << 24 |   // FZ
+                                      std::uint64_t{1} << 19 |   // FZ16
+                                      std::uint64_t{1} << 1;     // AH (FEAT_AFP)
+constexpr std::uint64_t default_nan = std::uint64_t{1} << 25;    // DN
 
 std::uint64_t read_modes() {
   std::uint64_t fpcr = 0;
@@ -43,11 +48,11 @@ std::uint64_t read_modes() {
 void write_modes(std::uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr)); }
 
 std::uint64_t with_program_modes(std::uint64_t fpcr) {
-  return (fpcr & ~(trap_enables | rounding_mode)) | flush_to_zero_bit;
+  return fpcr & ~(trap_enables | rounding_mode | flush_modes | default_nan);
 }
 #else
-// No portable way to set the modes is known here: the platform's own are kept, and
-// flush_to_zero_supported() says that subnormal results are kept too.
+// No portable way to set the modes is known here (WebAssembly has none): the platform's
+// own are kept, IEEE arithmetic with subnormals.
 std::uint64_t read_modes() { return 0; }
 void write_modes(std::uint64_t /*modes*/) {}
 std::uint64_t with_program_modes(std::uint64_t modes) { return modes; }
@@ -57,8 +62,8 @@ std::uint64_t with_program_modes(std::uint64_t modes) { return modes; }
 
 void enter_program_float_environment() { write_modes(with_program_modes(read_modes())); }
 
-bool flush_to_zero_supported() {
-#if defined(GMIMP_FLOAT_MODES_MXCSR) || defined(GMIMP_FLOAT_MODES_FPCR)
+bool program_environment_flushes() {
+#if defined(GMIMP_X86)
   return true;
 #else
   return false;
