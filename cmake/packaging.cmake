@@ -28,7 +28,8 @@
 include(GNUInstallDirs)
 
 function(gmimp_install_files component bin_dir doc_dir example_dir)
-  install(TARGETS gmimp gmimp-plot RUNTIME DESTINATION ${bin_dir} COMPONENT ${component} ${ARGN})
+  install(TARGETS gmimp gmimp-plot gmimp-scenario RUNTIME DESTINATION ${bin_dir}
+    COMPONENT ${component} ${ARGN})
   install(FILES README.md CHANGELOG.md DESTINATION ${doc_dir} COMPONENT ${component} ${ARGN})
   install(DIRECTORY docs/ DESTINATION ${doc_dir}/docs COMPONENT ${component} ${ARGN}
     FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
@@ -244,7 +245,9 @@ magnitude, a rupture distance, a site class, a fault type and an event type it
 predicts, for each of 23 intensity measures, the median and the median plus and
 minus one standard deviation, and writes them as fixed-width result files.
 gmimp-plot draws the result files as SVG figures with an index page and can write
-them as one CSV table. An example working directory is in
+them as one CSV table. gmimp-scenario computes the distances of sites from a
+rupture's geometry, draws the scenario map around it and writes control files.
+An example working directory is in
 /usr/share/doc/gmimp/examples/demo.")
 if(TARGET gmimp_python)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3, python3-numpy")

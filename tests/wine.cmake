@@ -1,5 +1,5 @@
 # The end-to-end tests once more, against the Windows build gmimp.exe started by Wine
-# (label wine).
+# (label wine), and gmimp-scenario.exe against the native gmimp-scenario.
 #
 # gmimp.exe is cross-compiled with MinGW-w64 as a project of its own inside this build
 # tree. The tests are the same sources as gmimp_e2e_tests, linked with a runner that
@@ -12,6 +12,7 @@ find_program(GMIMP_WINESERVER NAMES wineserver wineserver64 REQUIRED)
 
 set(windows_build_dir ${CMAKE_CURRENT_BINARY_DIR}/gmimp-windows)
 set(windows_executable ${windows_build_dir}/gmimp.exe)
+set(windows_scenario ${windows_build_dir}/gmimp-scenario.exe)
 set(windows_checks ${windows_build_dir}/tests/windows/platform_windows_test.exe)
 ExternalProject_Add(gmimp_windows
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -23,7 +24,7 @@ ExternalProject_Add(gmimp_windows
     -DGMIMP_BUILD_WINDOWS_CHECKS=ON
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${windows_executable} ${windows_checks})
+  BUILD_BYPRODUCTS ${windows_executable} ${windows_scenario} ${windows_checks})
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix)
 
@@ -60,6 +61,14 @@ add_test(NAME wine.same_results
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_results.sh $<TARGET_FILE:gmimp>
     ${windows_executable} ${GMIMP_WINE} ${PROJECT_SOURCE_DIR}/examples/demo)
 set_tests_properties(wine.same_results PROPERTIES
+  ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all"
+  LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
+
+# gmimp-scenario.exe writes the native command's distances, map and control file.
+add_test(NAME wine.same_scenario
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_scenario.sh $<TARGET_FILE:gmimp-scenario>
+    ${windows_scenario} ${GMIMP_WINE} ${PROJECT_SOURCE_DIR}/examples/demo)
+set_tests_properties(wine.same_scenario PROPERTIES
   ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all"
   LABELS wine FIXTURES_REQUIRED wine_prefix TIMEOUT 300)
 

@@ -16,10 +16,13 @@
 #   same bytes as the Linux programs, result files and figures alike;
 # - the Windows .zip runs the example under Wine (..\gmimp.exe, ..\gmimp-plot.exe) and
 #   writes the same bytes as the Linux programs, result files and figures alike;
-# - gmimp-web-<version>.zip unpacks to one folder with the page, both WASI programs and
-#   the example's input files (byte for byte), and its gmimp.wasm and gmimp-plot.wasm run
-#   the example under Node (node ../run_wasi.mjs ../gmimp.wasm) with the same bytes as
-#   the Linux programs;
+# - gmimp-web-<version>.zip unpacks to one folder with the page, the three WASI programs
+#   and the example's input files (byte for byte), and its gmimp.wasm and gmimp-plot.wasm
+#   run the example under Node (node ../run_wasi.mjs ../gmimp.wasm) with the same bytes
+#   as the Linux programs;
+# - every package's gmimp-scenario (the .deb's from PATH, the AArch64 one under QEMU,
+#   gmimp-scenario.exe under Wine, gmimp-scenario.wasm under Node) says its version and
+#   writes the same distances' CSV, scenario map and control file as the others;
 # - `cmake --install` of the default build (when it exists) installs only the programs,
 #   the documents and the examples: no tests and nothing of a test library; its Python
 #   module, installed with --prefix ~/.local (a HOME of its own) and with --prefix
@@ -65,7 +68,7 @@ result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.d
 # --- a user's earlier install in the way ------------------------------------------------
 plant_decoys() {
   local home=$work/user-home python site program
-  for program in gmimp gmimp-plot; do
+  for program in gmimp gmimp-plot gmimp-scenario; do
     mkdir -p "$home/.local/bin"
     printf '#!/bin/sh\necho "the decoy %s of ~/.local ran" >&2\nexit 97\n' "$program" \
       >"$home/.local/bin/$program"
@@ -170,6 +173,39 @@ same_output() {
   done
 }
 
+# run_scenario <what> <folder> <gmimp-scenario command>...: its version, the distances of
+# sites from a rupture (CSV on standard output), the scenario map (SVG, --out) and a
+# control file (on standard output, with its lines' sources), each into <folder>.
+run_scenario() {
+  local what=$1 dir=$2 file
+  shift 2
+  mkdir -p "$dir"
+  printf '103.0 31.0\n103.4 31.35\n103.9 31.6\n' >"$dir/trace.txt"
+  printf '103.2 31.2 II\n103.8;31.3;III\n104.5,31.0\n102.8\t30.7\n' >"$dir/sites.txt"
+  cp "$source_dir/examples/demo/input/Coefficients_Rrup_Siteclass.txt" "$dir/table.txt"
+  printf '%s\n' --mw 6.5 --event A --fault NS --site-classes III I II --rrup-min 0.1 \
+    --rrup-max 200 --n-distances 60 --site 7 SS M II 12.5 --site 5.5 U A I 1e-05 >"$dir/values.txt"
+  local rupture=(--trace-file trace.txt --dip 40 --top 1 --bottom 18)
+  (cd "$dir" && "$@" --version >version.txt &&
+    "$@" distances "${rupture[@]}" --sites sites.txt >distances.csv &&
+    "$@" map "${rupture[@]}" --table table.txt --mw 7.2 --fault TF --event M --site-class II \
+      --measure 'SA(0.2s)' --points 80x60 --unit g --sites sites.txt --out map.svg &&
+    "$@" control @values.txt --sources sources.txt >Variables.ctl) </dev/null 2>"$work/scenario.log" ||
+    { fail "$what: gmimp-scenario failed: $(cat "$work/scenario.log")"; return; }
+  [ "$(cat "$dir/version.txt")" = "gmimp-scenario $version" ] ||
+    fail "$what: gmimp-scenario --version says '$(cat "$dir/version.txt")'"
+  for file in distances.csv map.svg Variables.ctl sources.txt; do
+    [ -s "$dir/$file" ] || fail "$what: gmimp-scenario wrote no $file"
+  done
+}
+
+# same_scenario <what> <reference folder> <folder>: gmimp-scenario wrote the same bytes.
+same_scenario() {
+  local differing
+  differing=$(diff -rq "$2" "$3" | sed "s|$work/||g")
+  [ -z "$differing" ] || fail "$1: gmimp-scenario's output differs:"$'\n'"$differing"
+}
+
 # --- the packages ------------------------------------------------------------------------
 check_deb() {
   local deb=$packages/$deb_file field value
@@ -185,7 +221,7 @@ check_deb() {
   local tree=$work/deb-tree outside
   dpkg-deb --extract "$deb" "$tree"
   check_tree .deb "$tree" usr/share/doc/gmimp usr/share/doc/gmimp/examples \
-    usr/bin/gmimp usr/bin/gmimp-plot
+    usr/bin/gmimp usr/bin/gmimp-plot usr/bin/gmimp-scenario
   outside=$(cd "$tree" && find . -type f | grep -vE '^\./usr/(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
   [ -z "$outside" ] || fail ".deb: files outside usr/bin and usr/share/doc/gmimp: $outside"
 
@@ -215,8 +251,9 @@ check_deb() {
   # The programs as a user runs them from PATH, on a PATH without the user's ~/.local/bin.
   local full_path=$PATH
   PATH=/usr/bin:/bin
-  [ "$(command -v gmimp)" = /usr/bin/gmimp ] && [ "$(command -v gmimp-plot)" = /usr/bin/gmimp-plot ] ||
-    fail ".deb: gmimp and gmimp-plot are not /usr/bin/gmimp and /usr/bin/gmimp-plot on PATH"
+  for value in gmimp gmimp-plot gmimp-scenario; do
+    [ "$(command -v $value)" = /usr/bin/$value ] || fail ".deb: $value is not /usr/bin/$value on PATH"
+  done
   value=$(gmimp-plot --version)
   [ "$value" = "gmimp-plot $version" ] || fail ".deb: gmimp-plot --version says '$value'"
 
@@ -229,6 +266,7 @@ check_deb() {
   mkdir -p "$work/deb" && cp -r "$example" "$work/deb/demo"
   run_demo ".deb" "$work/deb/demo" gmimp
   run_plot ".deb" "$work/deb/demo" gmimp-plot
+  run_scenario ".deb" "$work/deb/scenario" gmimp-scenario
   PATH=$full_path
 
   "${as_root[@]}" dpkg -r gmimp >/dev/null && deb_installed=false
@@ -240,9 +278,10 @@ check_tgz() {
   [ -f "$archive" ] || { fail "no $tgz_name.tar.gz"; return; }
   mkdir -p "$work/tgz" && tar -xzf "$archive" -C "$work/tgz"
   [ "$(ls "$work/tgz")" = "$tgz_name" ] || fail ".tar.gz: does not unpack to the one folder $tgz_name"
-  check_tree .tar.gz "$root" . . gmimp gmimp-plot
+  check_tree .tar.gz "$root" . . gmimp gmimp-plot gmimp-scenario
   run_demo .tar.gz "$root/demo" ../gmimp
   run_plot .tar.gz "$root/demo" ../gmimp-plot
+  run_scenario .tar.gz "$work/tgz-scenario" "$root/gmimp-scenario"
 }
 
 # The AArch64 programs run under QEMU in user mode, with the target's C and C++ libraries.
@@ -252,9 +291,9 @@ check_aarch64_tgz() {
   mkdir -p "$work/aarch64" && tar -xzf "$archive" -C "$work/aarch64"
   [ "$(ls "$work/aarch64")" = "$aarch64_name" ] ||
     fail "AArch64 .tar.gz: does not unpack to the one folder $aarch64_name"
-  check_tree "AArch64 .tar.gz" "$root" . . gmimp gmimp-plot
+  check_tree "AArch64 .tar.gz" "$root" . . gmimp gmimp-plot gmimp-scenario
   local program
-  for program in gmimp gmimp-plot; do
+  for program in gmimp gmimp-plot gmimp-scenario; do
     [[ $(od -An -tx1 -j18 -N2 "$root/$program" | tr -d ' ') == b700 ]] ||
       fail "AArch64 .tar.gz: $program is not an AArch64 program"
   done
@@ -265,6 +304,8 @@ check_aarch64_tgz() {
   export QEMU_LD_PREFIX=/usr/aarch64-linux-gnu
   run_demo "AArch64 .tar.gz under QEMU" "$root/demo" qemu-aarch64 ../gmimp
   run_plot "AArch64 .tar.gz under QEMU" "$root/demo" qemu-aarch64 ../gmimp-plot
+  run_scenario "AArch64 .tar.gz under QEMU" "$work/aarch64-scenario" qemu-aarch64 \
+    "$root/gmimp-scenario"
 }
 
 # A Wine prefix of its own, made fresh, with one server for all runs; Wine's programs
@@ -281,7 +322,7 @@ check_zip() {
   [ -f "$archive" ] || { fail "no $zip_name.zip"; return; }
   mkdir -p "$work/zip" && (cd "$work/zip" && cmake -E tar xf "$archive")
   [ "$(ls "$work/zip")" = "$zip_name" ] || fail ".zip: does not unpack to the one folder $zip_name"
-  check_tree .zip "$root" . . gmimp.exe gmimp-plot.exe
+  check_tree .zip "$root" . . gmimp.exe gmimp-plot.exe gmimp-scenario.exe
   if ! command -v wine >/dev/null; then
     fail ".zip: wine is not installed (tools/setup-debian.sh --test)"
     return
@@ -289,6 +330,7 @@ check_zip() {
   start_wine || { fail ".zip: the Wine prefix does not start: $(cat "$work/wine.log")"; return; }
   run_demo ".zip under Wine" "$root/demo" wine '..\gmimp.exe'
   run_plot ".zip under Wine" "$root/demo" wine '..\gmimp-plot.exe'
+  run_scenario ".zip under Wine" "$work/zip-scenario" wine "$root/gmimp-scenario.exe"
   wineserver -k
 }
 
@@ -315,6 +357,8 @@ check_web_zip() {
   run_demo "web .zip under Node" "$work/web-demo/demo" node "$root/run_wasi.mjs" "$root/gmimp.wasm"
   run_plot "web .zip under Node" "$work/web-demo/demo" node "$root/run_wasi.mjs" \
     "$root/gmimp-plot.wasm"
+  run_scenario "web .zip under Node" "$work/web-scenario" node "$root/run_wasi.mjs" \
+    "$root/gmimp-scenario.wasm"
 }
 
 # A few lines of the module, run by `python` in the folder `$work` with no PYTHONPATH;
@@ -391,9 +435,10 @@ check_install() {
   HOME=$home cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { fail "cmake --install failed: $(cat "$work/install.log")"; return; }
   check_tree "cmake --install" "$prefix" share/doc/gmimp share/doc/gmimp/examples \
-    bin/gmimp bin/gmimp-plot
+    bin/gmimp bin/gmimp-plot bin/gmimp-scenario
   outside=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
   [ -z "$outside" ] || fail "cmake --install: files outside bin/ and share/doc/gmimp/: $outside"
+  run_scenario "cmake --install" "$work/install-scenario" "$prefix/bin/gmimp-scenario"
 
   python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
   if [ -z "$(find "$prefix" -name 'gmimp.cpython*')" ] || [ -z "$python" ]; then
@@ -423,6 +468,15 @@ same_output "AArch64 .tar.gz under QEMU" "$work/tgz/$tgz_name/demo" \
   "$work/aarch64/$aarch64_name/demo"
 same_output ".zip under Wine" "$work/tgz/$tgz_name/demo" "$work/zip/$zip_name/demo"
 same_output "web .zip under Node" "$work/tgz/$tgz_name/demo" "$work/web-demo/demo"
+if [ -d "$work/deb/scenario" ]; then
+  same_scenario ".tar.gz against the .deb" "$work/deb/scenario" "$work/tgz-scenario"
+fi
+same_scenario "AArch64 .tar.gz under QEMU" "$work/tgz-scenario" "$work/aarch64-scenario"
+same_scenario ".zip under Wine" "$work/tgz-scenario" "$work/zip-scenario"
+same_scenario "web .zip under Node" "$work/tgz-scenario" "$work/web-scenario"
+if [ -d "$work/install-scenario" ]; then
+  same_scenario "cmake --install" "$work/tgz-scenario" "$work/install-scenario"
+fi
 
 if ((failures > 0)); then
   echo "test-packages: $failures check(s) failed" >&2

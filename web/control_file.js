@@ -1,63 +1,66 @@
 // The control file Variables.ctl as the page writes it from its form, and the values of
 // a control file read back into the form.
 //
-// The program reads the file by position: a caption record, then a value record, and so
-// on. Writing keeps the example's captions. Reading follows the program's free-form rules
-// as far as a form needs them: a value record passes over blank records until its first
-// value and may go on into the next records; values are separated by blanks, tabs or
-// commas; a slash ends a record's values; text may be quoted. The run itself always
-// reads the bytes, so a file the form cannot show is still run as the program reads it.
+// Writing is gmimp-scenario's `control` (gmimp-scenario.wasm, in a worker): the layout and
+// the captions of the file are the C++ ones that gmimp.write_control writes too. The page
+// gives it each value as typed, so that a value the program refuses reaches it and the
+// page shows the program's own refusal.
+//
+// Reading follows the program's free-form rules as far as a form needs them: a value
+// record passes over blank records until its first value and may go on into the next
+// records; values are separated by blanks, tabs or commas; a slash ends a record's values;
+// text may be quoted. The run itself always reads the bytes, so a file the form cannot
+// show is still run as the program reads it.
 
-// One site of the site list: the texts as typed.
-// { Mw, fault, event, siteClass, Rrup }
-
-const CRLF = '\r\n';
+// The form's values `v`: { Mw, event, fault, classes: [3], RrupMin, RrupMax, count,
+// specificSites (boolean), sites: [site] }, each a text as typed; a site { Mw, fault,
+// event, siteClass, Rrup }.
 
 // Where a line of Variables.ctl comes from in the form: { fields: [names of the form's
 // fields] }, { siteCount: true } (the number of sites of the list), { site: k } (site k
 // of the list, from 1), or null for a caption.
 
-// The lines of Variables.ctl for `v`, without their line ends, each with its source:
-// [{ text, source }]. `v`: { Mw, event, fault, classes: [3], RrupMin, RrupMax, count,
-// specificSites (boolean), sites: [site] }.
-export function controlFileLines(v) {
-  const caption = (text) => ({ text, source: null });
-  const value = (text, ...fields) => ({ text, source: { fields } });
-  return [
-    caption('Mw: moment magnitude of the scenario (4.0 to 7.8)'),
-    value(v.Mw, 'Mw'),
-    caption('Event type: M = mainshock, A = aftershock'),
-    value(v.event, 'event'),
-    caption('Fault type: TF thrust, TS thrust-strike-slip, SS strike-slip, NS normal-strike-slip, NF normal, U unknown'),
-    value(v.fault, 'fault'),
-    caption('Site classes of the three distance-grid files (I rock, II stiff soil, III soft soil), one per line:'),
-    ...v.classes.map((c, k) => value(c, `class${k + 1}`)),
-    caption('Distance grid: log-spaced rupture distances in km'),
-    caption('  Rrup_min: nearest distance (above 0), Rrup_max: farthest distance (at most 200)'),
-    caption('  No.dis1:  number of distances (at least 2)'),
-    caption('Rrup_min  Rrup_max  No.dis1'),
-    value(`${v.RrupMin}  ${v.RrupMax}  ${v.count}`, 'RrupMin', 'RrupMax', 'count'),
-    caption('Specific sites: 0 = no (distance-grid files only), 1 = yes (list below)'),
-    value(v.specificSites ? '1' : '0', 'specificSites'),
-    caption('Number of specific sites:'),
-    { text: String(v.sites.length), source: { siteCount: true } },
-    caption('Site list, one site per line:'),
-    caption('  Mw      magnitude (not range-checked)'),
-    caption('  TOF     fault type code'),
-    caption('  M/A     event type code'),
-    caption('  class   site class code'),
-    caption('  Rrup    rupture distance in km'),
-    caption('Mw    TOF  M/A  class  Rrup'),
-    ...v.sites.map((s, k) => ({
-      text: [s.Mw, s.fault, s.event, s.siteClass, s.Rrup].join('  '),
-      source: { site: k + 1 },
-    })),
-  ];
+// The options of gmimp-scenario control for `v`. The file always goes on with the site
+// list, under either value of iflag_specific_sites, so that unticking the box keeps the
+// sites in the file.
+export function controlArguments(v) {
+  return ['--mw', v.Mw, '--event', v.event, '--fault', v.fault, '--site-classes', ...v.classes,
+    '--rrup-min', v.RrupMin, '--rrup-max', v.RrupMax, '--n-distances', v.count,
+    '--specific-sites', v.specificSites ? '1' : '0', '--site-list',
+    ...v.sites.flatMap((s) => ['--site', s.Mw, s.fault, s.event, s.siteClass, s.Rrup])];
 }
 
-// The text of Variables.ctl for `v` (see controlFileLines), lines ended by CR LF.
-export function controlFileText(v) {
-  return controlFileLines(v).map((line) => line.text + CRLF).join('');
+// The form's fields of the sources that gmimp-scenario control --sources names.
+const fieldsOfSource = {
+  Mw: ['Mw'], event_type: ['event'], fault_type: ['fault'], site_class_1: ['class1'], site_class_2: ['class2'],
+  site_class_3: ['class3'], distance_grid: ['RrupMin', 'RrupMax', 'count'], iflag_specific_sites: ['specificSites'],
+};
+
+// The source of a line, from its name in gmimp-scenario control --sources.
+export function sourceOfName(name) {
+  if (fieldsOfSource[name]) return { fields: fieldsOfSource[name] };
+  if (name === 'n_specific_sites') return { siteCount: true };
+  const site = /^site (\d+)$/.exec(name);
+  return site ? { site: Number(site[1]) } : null;
+}
+
+// The file of arguments of gmimp-scenario control for `v`, one a line: a value may hold
+// blanks or begin with "--" (no value of a form holds a line end).
+export const controlArgumentFile = (v) => `${controlArguments(v).join('\n')}\n`;
+
+// Variables.ctl of the arguments file `argumentFile`, written by `command` (of
+// scenario_command.js): resolves with { bytes, sourceOfLine(n) } (the source of line n,
+// from 1).
+export async function writeControlFile(argumentFile, command) {
+  const ran = await command(['control', '@values.txt', '--sources', 'sources.txt'], { 'values.txt': argumentFile },
+    'sources.txt');
+  if (ran.status !== 0 || ran.result === null) throw new Error(`gmimp-scenario control: ${ran.stderr.trim()}`);
+  let names = null;
+  const sourceOfLine = (n) => {
+    names ??= new TextDecoder().decode(ran.result).split('\n');
+    return n >= 1 && n <= names.length ? sourceOfName(names[n - 1]) : null;
+  };
+  return { bytes: ran.stdout, sourceOfLine };
 }
 
 // The values of one record: its items up to a slash.
@@ -109,9 +112,9 @@ function recordItems(record) {
 }
 
 // Reads the values of a control file's text by position, as far as they go: { values,
-// sources, error }. `sources[n]` is the source (as controlFileLines gives it) of line n,
-// counted from 1, that a value was read from; `error` says where the reading stopped when
-// the file ends before the values the form shows.
+// sources, error }. `sources[n]` is the source (as above) of line n, counted from 1, that
+// a value was read from; `error` says where the reading stopped when the file ends before
+// the values the form shows.
 export function readControlFile(text) {
   const records = text.split('\n').map((r) => r.replace(/\r+$/, ''));
   const sources = [];

@@ -160,7 +160,7 @@ export function newForm(form, changed) {
     return problems;
   }
 
-  // The element a source of controlFileLines names: a field, a site's row, the site list.
+  // The element a source of a control file's line names: a field, a site's row, the site list.
   function elementOf(source) {
     if (source?.fields) return f[source.fields[0]] ?? null;
     if (source?.site) return siteRows()[source.site - 1] ?? null;
@@ -168,7 +168,7 @@ export function newForm(form, changed) {
     return null;
   }
 
-  // What a source of controlFileLines is, in the form's words.
+  // What a source of a control file's line is, in the form's words.
   function describe(source) {
     if (source?.fields) {
       return `the field${source.fields.length > 1 ? 's' : ''} ` +

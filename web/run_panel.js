@@ -35,18 +35,19 @@ export function newRunPanel(parts) {
   const f = element('controls').elements;
   const consoleElement = element('console');
 
-  // Where a line of Variables.ctl came from, for the console's notes.
-  function whereIs(line) {
-    const source = inputs.sourceOfLine(line);
+  // Where a line of the run's Variables.ctl (`control` of inputs.controlFile, loaded or
+  // not) came from, for the console's notes.
+  const whereIs = (control, loaded) => (line) => {
+    const source = control.sourceOfLine(line);
     const what = form.describe(source);
     if (what === null) return null;
-    const file = inputs.runsAsLoaded() ? 'the Variables.ctl loaded' : 'the Variables.ctl that the page wrote';
+    const file = loaded ? 'the Variables.ctl loaded' : 'the Variables.ctl that the page wrote';
     return { text: `line ${line} of ${file} holds ${what}`, element: form.elementOf(source) };
-  }
+  };
 
-  function showResults({ gmimp, results }, values) {
+  function showResults({ gmimp, results }, values, where) {
     for (const old of document.querySelectorAll('.named-by-run')) old.classList.remove('named-by-run');
-    for (const named of showConsole(consoleElement, gmimp.transcript, whereIs)) named.classList.add('named-by-run');
+    for (const named of showConsole(consoleElement, gmimp.transcript, where)) named.classList.add('named-by-run');
     const stderr = decoded(gmimp.transcript, 2);
     const outcome = runOutcome({
       status: gmimp.status,
@@ -95,7 +96,7 @@ export function newRunPanel(parts) {
       f.count.value = String(answer.count);
       parts.changed();
     }
-    inputs.keep({ now: true });
+    await inputs.keep({ now: true });
     return f.csv.checked;
   }
 
@@ -134,8 +135,10 @@ export function newRunPanel(parts) {
     let results = [];
     let figureDrawn = Promise.resolve();
     try {
+      const loaded = inputs.runsAsLoaded();
+      const control = await inputs.controlFile(values);
       const request = {
-        kind: 'run', control: inputs.controlBytes(), table: inputs.table(), plotArguments, csv,
+        kind: 'run', control: control.bytes, table: inputs.table(), plotArguments, csv,
         expectedBytes: { results: size ? size.grid + size.sites : 0, csv: size ? size.csv : 0 },
       };
       const last = await runner.request(request, (message) => {
@@ -144,7 +147,7 @@ export function newRunPanel(parts) {
           showProgress(message);
         } else if (message.kind === 'results') {
           results = message.results;
-          outcome = showResults(message, values);
+          outcome = showResults(message, values, whereIs(control, loaded));
         } else if (message.kind === 'figures') {
           runFigures.show(message.plot, outcome, results, { table: request.table, plotArguments });
           // Drawn once the next frame after it is on the screen.

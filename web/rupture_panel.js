@@ -10,30 +10,15 @@
 //   page.unit(label)           the unit the form gives for a measure's label, or ''
 //   page.useSites(sites)       replaces the run's site list: [{ Mw, fault, event, siteClass, Rrup }]
 
-const worker = new Worker('scenario_worker.js', { type: 'module' });
-const pending = new Map();
-let nextId = 1;
+import { newScenarioCommand } from './scenario_command.js';
 
-worker.onmessage = (event) => {
-  const answer = pending.get(event.data.id);
-  pending.delete(event.data.id);
-  if (event.data.failed) answer.reject(new Error(event.data.failed));
-  else answer.resolve(event.data);
-};
+const command = newScenarioCommand();
 
 // Runs gmimp-scenario with `args` over `files` ({ name: bytes or text }); resolves with
 // { status, stdout (text), stderr, result (bytes of the file `result`, or null) }.
-function scenarioCommand(args, files, result = null) {
-  const id = nextId++;
-  const encoder = new TextEncoder();
-  const list = Object.entries(files).map(([path, content]) => ({
-    path,
-    bytes: typeof content === 'string' ? encoder.encode(content) : content,
-  }));
-  return new Promise((resolve, reject) => {
-    pending.set(id, { resolve, reject });
-    worker.postMessage({ id, args, files: list, result });
-  }).then((answer) => ({ ...answer, stdout: new TextDecoder().decode(answer.stdout) }));
+async function scenarioCommand(args, files, result = null) {
+  const answer = await command(args, files, result);
+  return { ...answer, stdout: new TextDecoder().decode(answer.stdout) };
 }
 
 const element = (id) => document.getElementById(id);

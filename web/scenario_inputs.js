@@ -3,8 +3,9 @@
 // until a value of the form changes), both offered for download as the run takes them, so
 // that gmimp at a console writes the same files, and the form's values in the page's
 // address, so that a reload keeps them and a link sends them.
-import { controlFileLines, controlFileText, readControlFile } from './control_file.js';
+import { controlArgumentFile, readControlFile, writeControlFile } from './control_file.js';
 import { scenarioHash, scenarioOfHash } from './scenario_address.js';
+import { newScenarioCommand } from './scenario_command.js';
 import { sizeText } from './run_size.js';
 
 const example = 'examples/demo/input/';
@@ -26,6 +27,12 @@ export function newScenarioInputs(form, element) {
   const state = { table: null, ownTable: false, control: null, sources: [] };
   let urls = { control: null, table: null };
   let kept = null;
+  // gmimp-scenario control writes the form's Variables.ctl, in a worker of its own (the
+  // rupture panel's map does not hold it up); the last file written is kept with the
+  // arguments it was written from.
+  const command = newScenarioCommand();
+  let written = { key: null, file: null };
+  let downloadsAsked = 0;
 
   // ---- The two files.
 
@@ -81,27 +88,57 @@ export function newScenarioInputs(form, element) {
     keep();
   }
 
-  const controlBytes = (values = form.values()) => state.control ?? new TextEncoder().encode(controlFileText(values));
+  // The control file a run takes: { bytes, sourceOfLine(n) } (the source, as
+  // control_file.js says, of line n). The file loaded, or the form's file, written anew
+  // when a value changed since the last one; `body[data-control-milliseconds]` holds how
+  // long the last writing took, from the form's values to the bytes.
+  async function controlFile(values = form.values()) {
+    if (state.control !== null) {
+      const sources = state.sources;
+      return { bytes: state.control, sourceOfLine: (n) => sources[n] ?? null };
+    }
+    const start = performance.now();
+    const key = controlArgumentFile(values);
+    if (written.key !== key) {
+      const file = writeControlFile(key, command);
+      written = { key, file };
+      file.then(() => {
+        document.body.dataset.controlMilliseconds = (performance.now() - start).toFixed(1);
+      }, () => {
+        if (written.file === file) written = { key: null, file: null };  // asked again next time
+      });
+    }
+    return written.file;
+  }
 
-  // The source (as controlFileLines gives it) of line `n` of the control file a run takes.
-  function sourceOfLine(n) {
-    if (state.control !== null) return state.sources[n] ?? null;
-    return controlFileLines(form.values())[n - 1]?.source ?? null;
+  // The download of the control file a run takes, as it is now; `body[data-control-state]`
+  // is "offered" once it is.
+  async function offerControl(values) {
+    const asked = ++downloadsAsked;
+    const { bytes } = await controlFile(values);
+    if (asked !== downloadsAsked) return;  // a later change asked for a newer file
+    if (urls.control) URL.revokeObjectURL(urls.control);
+    urls.control = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    document.getElementById('download-control').href = urls.control;
+    document.body.dataset.controlState = 'offered';
   }
 
   // ---- Kept: the downloads and the address, shortly after the last change.
 
   function keep({ now = false } = {}) {
     clearTimeout(kept);
-    if (now) keepNow();
-    else kept = setTimeout(keepNow, 150);
+    document.body.dataset.controlState = 'writing';
+    if (now) return keepNow();
+    kept = setTimeout(keepNow, 150);
+    return Promise.resolve();
   }
 
+  // Resolves once the control file's download is the form's.
   function keepNow() {
     const values = form.values();
-    if (urls.control) URL.revokeObjectURL(urls.control);
-    urls.control = URL.createObjectURL(new Blob([controlBytes(values)], { type: 'text/plain' }));
-    document.getElementById('download-control').href = urls.control;
+    const offered = offerControl(values).catch((e) => {
+      note('control-note', `The page could not write Variables.ctl: ${e.message}`);
+    });
     const { hash, sitesLeftOut } = scenarioHash({
       values,
       units: { PGA: f.unitPGA.value, PGV: f.unitPGV.value, SA: f.unitSA.value },
@@ -113,6 +150,7 @@ export function newScenarioInputs(form, element) {
       (state.ownTable ? ' (with the example\'s table: a link cannot hold a table of your own).' : '.') +
       (sitesLeftOut ? ' The site list is too long for an address and is left out of it.' : ''));
     document.body.dataset.kept = hash;
+    return offered;
   }
 
   // The scenario of the address, when it holds one: into the form. Returns whether it did.
@@ -149,7 +187,7 @@ export function newScenarioInputs(form, element) {
   document.getElementById('copy-link').addEventListener('click', copyLink);
 
   return {
-    loadExample, loadControl, formChanged, runFromForm, restore, keep, controlBytes, sourceOfLine,
+    loadExample, loadControl, formChanged, runFromForm, restore, keep, controlFile,
     table: () => state.table,
     ownTable: () => state.ownTable,
     runsAsLoaded: () => state.control !== null,

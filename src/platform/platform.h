@@ -112,9 +112,10 @@ bool cut_at_position(FileHandle file);
 
 void close_file(FileHandle file);
 
-// Console streams. Bytes are written unchanged (no newline translation).
-void write_standard_output(std::string_view bytes);
-void write_standard_error(std::string_view bytes);
+// Console streams. Bytes are written unchanged (no newline translation). Returns whether
+// every byte was written.
+bool write_standard_output(std::string_view bytes);
+bool write_standard_error(std::string_view bytes);
 
 // Reads the next byte of standard input, unchanged. Returns false at its end, or when
 // it cannot be read.

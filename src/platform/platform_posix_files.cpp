@@ -239,12 +239,12 @@ void close_file(FileHandle file) {
   if (file.valid()) ::close(descriptor(file));
 }
 
-void write_standard_output(std::string_view bytes) {
-  write_fully(STDOUT_FILENO, bytes.data(), bytes.size());
+bool write_standard_output(std::string_view bytes) {
+  return write_fully(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
-void write_standard_error(std::string_view bytes) {
-  write_fully(STDERR_FILENO, bytes.data(), bytes.size());
+bool write_standard_error(std::string_view bytes) {
+  return write_fully(STDERR_FILENO, bytes.data(), bytes.size());
 }
 
 bool read_standard_input_byte(char& byte) {

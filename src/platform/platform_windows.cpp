@@ -66,10 +66,10 @@ bool write_fully(HANDLE handle, const char* bytes, std::size_t size) {
   return true;
 }
 
-void write_standard(DWORD which, std::string_view bytes) {
+bool write_standard(DWORD which, std::string_view bytes) {
   const HANDLE handle = ::GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;  // no console at all
-  write_fully(handle, bytes.data(), bytes.size());
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;  // no console at all
+  return write_fully(handle, bytes.data(), bytes.size());
 }
 
 bool is_disk_file(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
@@ -185,9 +185,13 @@ void close_file(FileHandle file) {
   if (file.valid()) ::CloseHandle(handle_of(file));
 }
 
-void write_standard_output(std::string_view bytes) { write_standard(STD_OUTPUT_HANDLE, bytes); }
+bool write_standard_output(std::string_view bytes) {
+  return write_standard(STD_OUTPUT_HANDLE, bytes);
+}
 
-void write_standard_error(std::string_view bytes) { write_standard(STD_ERROR_HANDLE, bytes); }
+bool write_standard_error(std::string_view bytes) {
+  return write_standard(STD_ERROR_HANDLE, bytes);
+}
 
 bool read_standard_input_byte(char& byte) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);

@@ -1,6 +1,6 @@
-// A control file written from values, in the layout the program reads by position, with
-// the caption lines of the example: what a script writes to run the console program on
-// values it computed (distances from a rupture, a list of sites).
+// A control file written from checked values, in the layout of control_layout.h: what a
+// script writes to run the console program on values it computed (distances from a
+// rupture, a list of sites).
 //
 // Every real is written as the shortest decimal that reads back to the same binary32
 // number, so the program computes with exactly the values given; codes are written as

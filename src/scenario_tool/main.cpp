@@ -1,6 +1,5 @@
 // gmimp-scenario: distances of sites from a rupture and the scenario map around it, for
 // the console and for the page, which runs it as a WebAssembly command.
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -8,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return gmimp::scenario_tool::tool_main(args, stdout, stderr);
+  return gmimp::scenario_tool::tool_main(args, gmimp::scenario_tool::console_streams());
 }

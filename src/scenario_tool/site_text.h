@@ -18,8 +18,8 @@ struct SiteLine {
 // The sites of `text`. The values of a line are separated by blanks, tabs or semicolons;
 // in a line with none of those, by commas (so "103,2 31,1" is not read as four numbers).
 // Blank lines and lines beginning with # are passed over, and so is a first line whose
-// first value is a word (a heading: it begins with a letter). Returns what is wrong with the first line that
-// is not a site ("line 4: \"103,2\" is not a number"), or empty.
+// first value is a word (a heading: it begins with a letter). Returns what is wrong with the first
+// line that is not a site ("line 4: \"103,2\" is not a number"), or empty.
 std::string read_site_lines(std::string_view text, std::vector<SiteLine>& sites);
 
 }  // namespace gmimp::scenario_tool

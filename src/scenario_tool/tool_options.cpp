@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <span>
 
 #include "scenario/number_text.h"
 #include "textio/decimal_conversion.h"
@@ -79,6 +80,23 @@ bool read_points(std::string_view text, int& n_lon, int& n_lat) {
   return true;
 }
 
+// The number of values that follow option `name`.
+std::size_t values_taken(std::string_view name) {
+  if (name == "--site") return 5;
+  if (name == "--site-classes") return 3;
+  return 1;
+}
+
+// Whether option `name` gives texts of a control file's values.
+bool is_control_text(std::string_view name) {
+  for (const std::string_view option :
+       {"--mw", "--event", "--fault", "--site-classes", "--rrup-min", "--rrup-max", "--n-distances",
+        "--specific-sites", "--site"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool read_real(std::string_view text, double& value) {
@@ -102,12 +120,15 @@ bool read_real(std::string_view text, float& value) {
 ToolCommandLine parse_tool_command_line(const std::vector<std::string_view>& args) {
   ToolCommandLine line;
   ToolOptions& o = line.options;
+  ControlTextOptions& control = o.control;
   if (args.empty()) return line;
   const std::string_view command = args[0];
   if (command == "distances") {
     o.command = ToolCommand::distances;
   } else if (command == "map") {
     o.command = ToolCommand::map;
+  } else if (command == "control") {
+    o.command = ToolCommand::control;
   } else if (command == "labels") {
     o.command = ToolCommand::labels;
   } else if (command == "--help" || command == "-h") {
@@ -116,7 +137,8 @@ ToolCommandLine parse_tool_command_line(const std::vector<std::string_view>& arg
     o.command = ToolCommand::version;
     return line;
   } else {
-    line.usage_error = joined({"unknown command \"", command, "\" (distances, map or labels)"});
+    line.usage_error =
+        joined({"unknown command \"", command, "\" (distances, map, control or labels)"});
     return line;
   }
   for (std::size_t k = 1; k < args.size(); ++k) {
@@ -125,11 +147,28 @@ ToolCommandLine parse_tool_command_line(const std::vector<std::string_view>& arg
       o.allow_outside_range = true;
       continue;
     }
-    if (k + 1 == args.size()) {
-      line.usage_error = joined({name, " needs a value"});
+    if (name == "--site-list") {
+      control.site_list = true;
+      continue;
+    }
+    const std::size_t n_values = values_taken(name);
+    if (args.size() - k - 1 < n_values) {
+      line.usage_error = n_values == 1
+                             ? joined({name, " needs a value"})
+                             : joined({name, " needs ", std::to_string(n_values), " values"});
       return line;
     }
-    const std::string_view value = args[++k];
+    const std::span<const std::string_view> values(args.data() + k + 1, n_values);
+    k += n_values;
+    const std::string_view value = values[0];
+    if (is_control_text(name)) {
+      for (const std::string_view text : values) {
+        if (text.find_first_of("\r\n") != std::string_view::npos) {
+          line.usage_error = joined({name, ": a value of a control file holds no line end"});
+          return line;
+        }
+      }
+    }
     bool read = true;
     if (name == "--trace") {
       read = read_trace(value, o.rupture.trace);
@@ -167,6 +206,24 @@ ToolCommandLine parse_tool_command_line(const std::vector<std::string_view>& arg
       read = read_points(value, o.n_lon, o.n_lat);
     } else if (name == "--unit") {
       o.unit = value;
+    } else if (name == "--site-classes") {
+      control.site_classes = {std::string(values[0]), std::string(values[1]),
+                              std::string(values[2])};
+    } else if (name == "--rrup-min") {
+      control.Rrup_min = value;
+    } else if (name == "--rrup-max") {
+      control.Rrup_max = value;
+    } else if (name == "--n-distances") {
+      control.No_dis1 = value;
+    } else if (name == "--specific-sites") {
+      control.iflag_specific_sites = value;
+    } else if (name == "--site") {
+      control.sites.push_back({std::string(values[0]), std::string(values[1]),
+                               std::string(values[2]), std::string(values[3]),
+                               std::string(values[4])});
+      control.site_list = true;
+    } else if (name == "--sources") {
+      control.sources = value;
     } else {
       line.usage_error = joined({"unknown option ", name});
       return line;
@@ -185,10 +242,15 @@ std::string tool_help_text() {
                       --site-class CODE --measure LABEL [--epsilon E] [--margin KM]
                       [--points NxM] [--sites FILE] [--unit UNIT]
                       [--allow-outside-range] [--out FILE]
+       gmimp-scenario control --mw MW --event CODE --fault CODE --site-classes C1 C2 C3
+                      --rrup-min KM --rrup-max KM --n-distances N [--specific-sites 0|1]
+                      [--site MW FAULT EVENT CLASS RRUP]... [--site-list]
+                      [--sources FILE] [--out FILE]
        gmimp-scenario labels --table FILE
 
 Distances of sites from a rupture, and the scenario map of one measure around it, as
-the Python module's rupture_distances and scenario_map compute them.
+the Python module's rupture_distances and scenario_map compute them; a control file
+for gmimp from the values of a scenario and its sites.
 
 RUPTURE: --trace LON,LAT,LON,LAT,... (two or more points in degrees, in the strike
   direction), or --trace-file FILE (one point a line, as --sites reads them), --dip
@@ -206,7 +268,19 @@ map writes an SVG figure: the measure (its label, or its number from 1) for magn
   codes, E standard deviations from the median (default 0), on NxM points of longitude
   and latitude (default 200x200) reaching KM beyond the rupture (default 50); UNIT is
   the table's unit for the legend.
+control writes a control file (input/Variables.ctl) in the layout gmimp reads, with the
+  example's caption lines and each value as it is given (gmimp's own checks judge it
+  when it runs; a value may hold anything but a line end). Each --site adds a site
+  record, in order; with a --site, or with --site-list and none, the file goes on with
+  the number of sites and the site list. iflag_specific_sites is --specific-sites
+  (default 1 with a site list, else 0). --sources FILE writes what each line of the
+  control file holds, one a line: caption, Mw, event_type, fault_type, site_class_1 to
+  site_class_3, distance_grid, iflag_specific_sites, n_specific_sites or site N.
 labels writes the table's 23 labels, one a line.
+
+@FILE in place of an argument stands for the lines of FILE, each line one argument as
+  it stands (a CR at its end left out): for thousands of --site values, or values
+  with blanks. The lines are not read as @FILE again.
 
 Exit status: 0 done, 1 a file that cannot be read or written, 2 a command line or an
 input that cannot be followed (a bad rupture, a site line that is not a site).

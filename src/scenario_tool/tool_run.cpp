@@ -1,17 +1,22 @@
 #include "scenario_tool/tool_run.h"
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "model/application_range.h"
 #include "model/categorical_terms.h"
 #include "platform/memory.h"
+#include "platform/platform.h"
 #include "platform/text_file.h"
 #include "plot/scenario_map_figure.h"
 #include "run/input_files.h"
 #include "scenario/number_text.h"
 #include "scenario/scenario_map.h"
 #include "scenario/site_distances.h"
+#include "scenario_tool/argument_files.h"
+#include "scenario_tool/control_command.h"
 #include "scenario_tool/site_text.h"
 #include "scenario_tool/tool_options.h"
 #include "textio/endings.h"
@@ -45,17 +50,17 @@ Ending read_file(const std::string& path, std::string& bytes) {
   return {};
 }
 
-Ending write_output(const ToolOptions& options, const std::string& bytes, std::FILE* out) {
-  if (options.out.empty()) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    return std::fflush(out) == 0 ? Ending{}
-                                 : Ending{exit_file_error, "standard output: cannot be written"};
+// `bytes` into the file `path`, or to `out` when `path` is empty.
+Ending write_output(const std::string& path, const std::string& bytes,
+                    const std::function<bool(std::string_view)>& out) {
+  if (path.empty()) {
+    return out(bytes) ? Ending{} : Ending{exit_file_error, "standard output: cannot be written"};
   }
-  std::FILE* file = std::fopen(options.out.c_str(), "wb");
-  if (!file) return {exit_file_error, joined({options.out, ": cannot be created"})};
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return {exit_file_error, joined({path, ": cannot be created"})};
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0 || !written) {
-    return {exit_file_error, joined({options.out, ": cannot be written"})};
+    return {exit_file_error, joined({path, ": cannot be written"})};
   }
   return {};
 }
@@ -172,12 +177,14 @@ Ending measure_of(const CoefficientTable& table, const std::string& measure, int
 
 Ending scenario_of(const ToolOptions& options, const CoefficientTable& table,
                    scenario::MapScenario& wanted) {
-  if (!read_real(options.Mw, wanted.Mw)) return input_error("--mw needs a magnitude");
+  const std::string Mw = options.Mw.value_or("");
+  if (!read_real(Mw, wanted.Mw)) return input_error("--mw needs a magnitude");
   if (!options.allow_outside_range && !Mw_in_range(wanted.Mw)) {
-    return input_error(joined({Mw_message, ": --mw ", options.Mw,
-                               " is outside 4.0 to 7.8 (--allow-outside-range maps it)"}));
+    return input_error(joined(
+        {Mw_message, ": --mw ", Mw, " is outside 4.0 to 7.8 (--allow-outside-range maps it)"}));
   }
-  wanted.codes = code_lines(options.event_type, options.fault_type, options.site_class);
+  wanted.codes = code_lines(options.event_type.value_or(""), options.fault_type.value_or(""),
+                            options.site_class);
   if (const std::optional<CodeKind> unknown = first_unknown_code(wanted.codes)) {
     const std::string_view message = *unknown == CodeKind::fault_type   ? fault_type_message
                                      : *unknown == CodeKind::site_class ? site_class_message
@@ -227,6 +234,22 @@ Ending map(const ToolOptions& options, std::string& svg) {
   return {};
 }
 
+// The control file into `text`, and its lines' sources into the --sources file.
+Ending control(const ToolOptions& options, std::string& text) {
+  scenario::ControlText written;
+  if (std::string missing = make_control_file(options, written); !missing.empty()) {
+    return input_error(std::move(missing));
+  }
+  if (!options.control.sources.empty()) {
+    if (Ending e = write_output(options.control.sources, control_sources_text(written), {});
+        ended(e)) {
+      return e;
+    }
+  }
+  text = std::move(written.text);
+  return {};
+}
+
 Ending labels(const ToolOptions& options, std::string& text) {
   CoefficientTable table;
   if (Ending e = table_of(options.table, table); ended(e)) return e;
@@ -239,21 +262,29 @@ Ending labels(const ToolOptions& options, std::string& text) {
 
 }  // namespace
 
-int tool_main(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
-  const ToolCommandLine line = parse_tool_command_line(args);
-  if (!line.usage_error.empty()) {
-    std::fprintf(err, "gmimp-scenario: %s\n", line.usage_error.c_str());
-    return exit_input_error;
-  }
+ToolStreams console_streams() {
+  return {platform::write_standard_output,
+          [](std::string_view line) { platform::write_standard_error(line); }};
+}
+
+int tool_main(const std::vector<std::string_view>& args, const ToolStreams& streams) {
+  const auto refuse = [&](int status, std::string_view problem) {
+    streams.err(joined({"gmimp-scenario: ", problem, "\n"}));
+    return status;
+  };
+  const ExpandedArguments expanded = expand_argument_files(args);
+  if (!expanded.problem.empty()) return refuse(exit_file_error, expanded.problem);
+  const ToolCommandLine line = parse_tool_command_line(expanded.args);
+  if (!line.usage_error.empty()) return refuse(exit_input_error, line.usage_error);
   const ToolOptions& options = line.options;
   std::string written;
   Ending ending;
   switch (options.command) {
     case ToolCommand::help:
-      std::fputs(tool_help_text().c_str(), out);
+      streams.out(tool_help_text());
       return exit_success;
     case ToolCommand::version:
-      std::fputs("gmimp-scenario " GMIMP_SCENARIO_VERSION "\n", out);
+      streams.out("gmimp-scenario " GMIMP_SCENARIO_VERSION "\n");
       return exit_success;
     case ToolCommand::distances:
       ending = distances(options, written);
@@ -261,16 +292,15 @@ int tool_main(const std::vector<std::string_view>& args, std::FILE* out, std::FI
     case ToolCommand::map:
       ending = map(options, written);
       break;
+    case ToolCommand::control:
+      ending = control(options, written);
+      break;
     case ToolCommand::labels:
       ending = labels(options, written);
       break;
   }
-  if (!ended(ending)) ending = write_output(options, written, out);
-  if (ended(ending)) {
-    std::fprintf(err, "gmimp-scenario: %s\n", ending.message.c_str());
-    return ending.status;
-  }
-  return exit_success;
+  if (!ended(ending)) ending = write_output(options.out, written, streams.out);
+  return ended(ending) ? refuse(ending.status, ending.message) : exit_success;
 }
 
 }  // namespace gmimp::scenario_tool

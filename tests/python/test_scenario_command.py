@@ -52,3 +52,21 @@ def test_its_map_is_the_modules_figure(tmp_path):
                            margin_km=80)
     expected = m.svg(unit="g", sites=[(103.2, 31.2), (104.5, 31.0)])
     assert (tmp_path / "map.svg").read_text(encoding="utf-8") == expected
+
+
+def test_its_control_file_is_the_modules(tmp_path):
+    # Values whose shortest decimals are the texts given to the command, as a form has them.
+    sites = {"mw": [7.0, 5.5, 6.25], "fault_type": ["SS", "U", "TF"],
+             "event_type": ["M", "A", "M"], "site_class": ["II", "I", "III"],
+             "rrup": [12.5, 1e-05, 0.1]}
+    site_options = ["--site", "7", "SS", "M", "II", "12.5", "--site", "5.5", "U", "A", "I", "1e-05",
+                    "--site", "6.25", "TF", "M", "III", "0.1"]
+    grid_options = ["--mw", "6.5", "--event", "A", "--fault", "NS", "--site-classes", "III", "I",
+                    "II", "--rrup-min", "0.1", "--rrup-max", "200", "--n-distances", "60"]
+    for given, options in ((None, []), (sites, site_options)):
+        gmimp.write_control(tmp_path / "Variables.ctl", mw=6.5, event_type="A", fault_type="NS",
+                            site_classes=("III", "I", "II"), rrup_min=0.1, rrup_max=200,
+                            n_distances=60, sites=given)
+        ran = scenario_command("control", *grid_options, *options, cwd=tmp_path)
+        assert ran.returncode == 0, ran.stderr
+        assert ran.stdout == (tmp_path / "Variables.ctl").read_bytes()

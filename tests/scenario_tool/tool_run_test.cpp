@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "scenario/control_text.h"
+#include "scenario_tool/argument_files.h"
+
 namespace gmimp::scenario_tool {
 namespace {
 
@@ -17,22 +20,16 @@ struct Ran {
   std::string out, err;
 };
 
-std::string contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
 Ran run(std::vector<std::string> args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  Ran ran;
+  const ToolStreams streams{[&](std::string_view bytes) {
+                              ran.out += bytes;
+                              return true;
+                            },
+                            [&](std::string_view line) { ran.err += line; }};
   const std::vector<std::string_view> views(args.begin(), args.end());
-  const int status = tool_main(views, out, err);
-  return {status, contents(out), contents(err)};
+  ran.status = tool_main(views, streams);
+  return ran;
 }
 
 class ToolRun : public testing::Test {
@@ -108,6 +105,15 @@ TEST_F(ToolRun, DrawsTheMapIntoItsFile) {
   EXPECT_NE(text.find("PGA, median, site class II"), std::string::npos);
 }
 
+TEST_F(ToolRun, SaysWhenStandardOutputCannotBeWritten) {
+  std::string err;
+  const ToolStreams full{[](std::string_view) { return false; },
+                         [&](std::string_view line) { err += line; }};
+  const std::vector<std::string_view> args = {"labels", "--table", GMIMP_EXAMPLE_TABLE};
+  EXPECT_EQ(tool_main(args, full), exit_file_error);
+  EXPECT_EQ(err, "gmimp-scenario: standard output: cannot be written\n");
+}
+
 TEST_F(ToolRun, ListsTheLabels) {
   const Ran ran = run({"labels", "--table", table()});
   ASSERT_EQ(ran.status, exit_success);
@@ -125,7 +131,7 @@ TEST_F(ToolRun, RefusesWhatItCannotFollowInOneLine) {
     int status;
     std::string err;
   } cases[] = {
-      {{"draw"}, exit_input_error, "unknown command \"draw\" (distances, map or labels)"},
+      {{"draw"}, exit_input_error, "unknown command \"draw\" (distances, map, control or labels)"},
       {{"distances", "--dip"}, exit_input_error, "--dip needs a value"},
       {{"distances", "--dip", "sixty"}, exit_input_error, "--dip sixty: not a value it takes"},
       {{"distances", "--colour", "red"}, exit_input_error, "unknown option --colour"},
@@ -150,6 +156,20 @@ TEST_F(ToolRun, RefusesWhatItCannotFollowInOneLine) {
        "--measure PGD: none of the table's labels, nor a number from 1 to 23"},
       {with(with(with({"map"}, rupture), scenario), {"--out", (folder_ / "no" / "m.svg").string()}),
        exit_file_error, (folder_ / "no" / "m.svg").string() + ": cannot be created"},
+      {{"control", "--event", "M", "--site-classes", "I", "II", "III", "--rrup-max", "200"},
+       exit_input_error,
+       "control needs --mw, --fault, --rrup-min, --n-distances"},
+      {{"control", "--site-classes", "I", "II"}, exit_input_error, "--site-classes needs 3 values"},
+      {{"control", "--site", "7", "SS", "M", "I"}, exit_input_error, "--site needs 5 values"},
+      {{"control", "--mw", "7\n8"},
+       exit_input_error,
+       "--mw: a value of a control file holds no line end"},
+      {{"control", "--site", "7", "SS", "M", "I\r", "10"},
+       exit_input_error,
+       "--site: a value of a control file holds no line end"},
+      {{"labels", "@" + (folder_ / "none.txt").string()},
+       exit_file_error,
+       (folder_ / "none.txt").string() + ": cannot be read"},
   };
   for (const auto& c : cases) {
     const Ran ran = run(c.args);
@@ -157,6 +177,86 @@ TEST_F(ToolRun, RefusesWhatItCannotFollowInOneLine) {
     EXPECT_TRUE(ran.err.starts_with("gmimp-scenario: " + c.err)) << ran.err;
     EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << ran.err;
   }
+}
+
+const std::vector<std::string> control_grid = {
+    "control", "--mw", "6.5", "--event",    "A",   "--fault",    "NS",  "--site-classes",
+    "III",     "I",    "II",  "--rrup-min", "0.1", "--rrup-max", "200", "--n-distances",
+    "60"};
+
+// The checked writer and the command write the same file for the same values: one layout.
+TEST_F(ToolRun, WritesTheControlFileOfTheCheckedWriter) {
+  scenario::GridControl grid;
+  grid.Mw = 6.5f;
+  grid.event_type = CoefficientLine::event_type_A;
+  grid.fault_type = CoefficientLine::fault_type_NS;
+  grid.site_classes = {CoefficientLine::site_class_III, CoefficientLine::site_class_I,
+                       CoefficientLine::site_class_II};
+  grid.Rrup_min = 0.1f;
+  grid.Rrup_max = 200.0f;
+  grid.No_dis1 = 60;
+  const std::vector<scenario::ControlSite> sites = {
+      {7.0f, CoefficientLine::fault_type_SS, CoefficientLine::event_type_M,
+       CoefficientLine::site_class_II, 12.5f},
+      {5.5f, CoefficientLine::fault_type_U, CoefficientLine::event_type_A,
+       CoefficientLine::site_class_I, 1e-5f}};
+  const Ran grid_only = run(control_grid);
+  ASSERT_EQ(grid_only.status, exit_success) << grid_only.err;
+  EXPECT_EQ(grid_only.out, scenario::control_file_text(grid, nullptr));
+  const Ran with_sites = run(with(control_grid, {"--site", "7", "SS", "M", "II", "12.5", "--site",
+                                                 "5.5", "U", "A", "I", "1e-05"}));
+  ASSERT_EQ(with_sites.status, exit_success) << with_sites.err;
+  EXPECT_EQ(with_sites.out, scenario::control_file_text(grid, &sites));
+}
+
+// The page's files: a site list after either flag, or with no site; every value as given;
+// the source of each line in its own file.
+TEST_F(ToolRun, WritesEachValueAsGivenWithTheSourcesOfTheLines) {
+  const std::string sources = (folder_ / "sources.txt").string();
+  const Ran ran = run(with(control_grid, {"--mw", "6,5", "--specific-sites", "0", "--site", "",
+                                          "--x", "M A", "/", "20.0", "--sources", sources}));
+  ASSERT_EQ(ran.status, exit_success) << ran.err;
+  EXPECT_TRUE(ran.out.starts_with("Mw: moment magnitude of the scenario (4.0 to 7.8)\r\n6,5\r\n"));
+  EXPECT_NE(ran.out.find("list below)\r\n0\r\nNumber of specific sites:\r\n1\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(ran.out.ends_with("Mw    TOF  M/A  class  Rrup\r\n  --x  M A  /  20.0\r\n"));
+  std::ifstream written(sources, std::ios::binary);
+  const std::string names((std::istreambuf_iterator<char>(written)),
+                          std::istreambuf_iterator<char>());
+  EXPECT_TRUE(names.starts_with("caption\nMw\ncaption\nevent_type\n")) << names;
+  EXPECT_TRUE(
+      names.ends_with("\ndistance_grid\ncaption\niflag_specific_sites\ncaption\n"
+                      "n_specific_sites\ncaption\ncaption\ncaption\ncaption\ncaption\n"
+                      "caption\ncaption\nsite 1\n"))
+      << names;
+
+  for (const auto& [tail, flag_and_count] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, "0\r\n"},
+           {{"--site-list"}, "1\r\nNumber of specific sites:\r\n0\r\n"},
+           {{"--site-list", "--specific-sites", "0"}, "0\r\nNumber of specific sites:\r\n0\r\n"},
+           {{"--site", "7", "SS", "M", "I", "10"}, "1\r\nNumber of specific sites:\r\n1\r\n"}}) {
+    const Ran shaped = run(with(control_grid, tail));
+    ASSERT_EQ(shaped.status, exit_success) << shaped.err;
+    EXPECT_NE(shaped.out.find("list below)\r\n" + flag_and_count), std::string::npos) << shaped.out;
+  }
+}
+
+// Arguments from a file, one a line: texts with blanks or a leading "--", empty texts, a
+// NUL, "@" lines taken as they stand, CR LF line ends.
+TEST_F(ToolRun, ReadsArgumentsFromFiles) {
+  using namespace std::string_literals;
+  const std::string values =
+      file("values.txt",
+           "--mw\r\n6 5\r\n--site\n\n--fault\n@values.txt\nI\na\0b\n--site-classes\nI\nII\nIII"s);
+  const Ran ran = run(with(control_grid, {"@" + values}));
+  ASSERT_EQ(ran.status, exit_success) << ran.err;
+  EXPECT_NE(ran.out.find("\r\n6 5\r\n"), std::string::npos);
+  EXPECT_TRUE(ran.out.ends_with("\r\n  --fault  @values.txt  I  a\0b\r\n"s)) << ran.out;
+  EXPECT_EQ(argument_lines("a\n\nb\r\n"), (std::vector<std::string_view>{"a", "", "b"}));
+  EXPECT_EQ(argument_lines("a\nb"), (std::vector<std::string_view>{"a", "b"}));
+  EXPECT_EQ(argument_lines("\n"), (std::vector<std::string_view>{""}));
+  EXPECT_TRUE(argument_lines("").empty());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // native gmimp-scenario (and of the native build's Python module, bit for bit), the site
 // list it fills takes the binary32 distances the model computes with, the run of those
 // sites writes the native program's files for the control file the page offers and for
-// the one gmimp.write_control writes, its map is the native command's and the module's
-// figure byte for byte, and a bad rupture is refused in one line.
+// the one gmimp.write_control writes (the same bytes as the page's and as the native
+// gmimp-scenario control's, for the same values), its map is the native command's and the
+// module's figure byte for byte, and a bad rupture is refused in one line.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -51,6 +52,10 @@ const points = (text) => text.trim().split('\n').map((line) => {
 
 export async function ruptureChecks(t) {
   const { page, errors } = await openPage(t.context, t.address);
+  // Values typed as their shortest decimals, as gmimp.write_control writes them.
+  await page.fill('input[name="Mw"]', '7');
+  await page.fill('input[name="RrupMin"]', '1');
+  await page.fill('input[name="RrupMax"]', '200');
   await page.click('#compute-distances');
   await page.waitForSelector('body[data-distances-state="done"]', { timeout: 30000 });
   const shown = await page.$$eval('#rupture-sites-table tbody tr', (rows) => rows.map((r) => ({
@@ -97,6 +102,12 @@ export async function ruptureChecks(t) {
     const native = nativeRun(t.nativeBuild, { control, table: t.exampleTable });
     t.check(native.results.has('GMIMPs_specific_sites_siteclass.dat') && sameFiles(pageFiles, native.results),
       'the run of those sites writes the native files of the Variables.ctl it offers, byte for byte');
+    const commanded = spawnSync(join(t.nativeBuild, 'gmimp-scenario'), ['control', '--mw', given.Mw, '--event',
+      given.event, '--fault', given.fault, '--site-classes', ...given.classes, '--rrup-min', given.RrupMin,
+      '--rrup-max', given.RrupMax, '--n-distances', given.count,
+      ...listed.flatMap((s) => ['--site', s.Mw, s.fault, s.event, s.siteClass, s.Rrup])]).stdout;
+    t.check(Buffer.compare(control, commanded) === 0,
+      "the page's Variables.ctl is the native gmimp-scenario control's of the same values, byte for byte");
 
     // ---- The Python module on the same inputs.
     const python = pythonAnswers(t, {
@@ -115,6 +126,8 @@ export async function ruptureChecks(t) {
       t.check(python.tokens_read_back.every(Boolean),
         "each Rrup of the site list reads back to the module's float32 distance");
       t.check(mapSvg === python.svg, "the page's map is the module's ScenarioMap.svg, byte for byte");
+      t.check(Buffer.compare(control, readFileSync(join(dir, 'written.ctl'))) === 0,
+        "the page's Variables.ctl is gmimp.write_control's of the same values, byte for byte");
       const written = nativeRun(t.nativeBuild, { control: readFileSync(join(dir, 'written.ctl')), table: t.exampleTable });
       t.check(sameFiles(pageFiles, written.results),
         "the run writes the native program's files for write_control's control file, byte for byte");

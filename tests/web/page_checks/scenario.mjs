@@ -37,6 +37,8 @@ export async function scenarioChecks(t) {
   t.check(Buffer.compare(table, t.exampleTable) === 0 && native.results.has('GMIMPs_6.8-M-SS-I.dat') &&
     sameFiles(pageFiles, native.results),
   'gmimp run at the console on the downloaded Variables.ctl and table writes the page\'s files, byte for byte');
+  console.log(`the form's Variables.ctl written by gmimp-scenario.wasm in ` +
+    `${await page.getAttribute('body', 'data-control-milliseconds')} ms`);
 
   // A reload keeps the scenario; the address opened elsewhere gives it too.
   await page.reload();
