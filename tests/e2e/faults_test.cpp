@@ -140,6 +140,7 @@ TEST(Faults, OneCoreWritesTheSameBytesAsAllCores) {
 // threads each leave their work to the threads that run, and the files are the same.
 TEST(Faults, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
   if (windows_build() || wasi_build()) GTEST_SKIP() << "a limit on processes is a POSIX one";
+  if (launched()) GTEST_SKIP() << "the launcher needs threads of its own under the limit";
   if (sanitized) GTEST_SKIP() << "the leak checker starts a thread of its own at the end";
   if (!have("prlimit") || !have("taskset")) GTEST_SKIP() << "needs prlimit and taskset";
   if (::geteuid() == 0 && !have("setpriv")) GTEST_SKIP() << "running as root without setpriv";

@@ -192,6 +192,8 @@ RunResult WorkDir::run(const RunOptions& options, std::string_view input) const 
 
 bool windows_build() { return ends_with_exe(program()); }
 
+bool launched() { return !launcher().empty(); }
+
 bool wasi_build() { return program().ends_with(".wasm"); }
 
 std::string expected_full_path(const WorkDir& dir, std::string_view relative) {

@@ -75,6 +75,10 @@ class WorkDir {
 // True when the program under test is the Windows build.
 bool windows_build();
 
+// True when the program is started by a launcher (Wine, Node, QEMU), a program of its own
+// between the test and the program under test.
+bool launched();
+
 // True when it is the WASI build gmimp.wasm, started by a launcher that runs it under
 // Node (web/run_wasi.mjs). It has no command interpreter: a line typed at the pause is
 // not run, and says so on standard error.
