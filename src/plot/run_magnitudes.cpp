@@ -28,7 +28,8 @@ std::string outcome_text(const Outcome& outcome) {
   std::string text = outcome.kind() == Outcome::Kind::stop
                          ? std::string(outcome.message())
                          : "failure " + std::to_string(outcome.failure_number()) + ", " +
-                               std::string(failure_text(outcome.failure_number()));
+                               failure_description(outcome.failure_number(), outcome.unit(),
+                                                   outcome.full_path());
   if (!outcome.note().empty()) text += " (" + outcome.note() + ")";
   return text;
 }

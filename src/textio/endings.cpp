@@ -43,11 +43,8 @@ std::string_view failure_text(int number) {
   return "unknown failure, unit %d, file %s";
 }
 
-std::string failure_report(int number, int unit, std::string_view full_path) {
-  std::string line(report_word);
-  line += ": severe (";
-  append_number(line, number);
-  line += "): ";
+std::string failure_description(int number, int unit, std::string_view full_path) {
+  std::string line;
   const std::string_view text = failure_text(number);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd') {
@@ -60,6 +57,15 @@ std::string failure_report(int number, int unit, std::string_view full_path) {
       line += text[i];
     }
   }
+  return line;
+}
+
+std::string failure_report(int number, int unit, std::string_view full_path) {
+  std::string line(report_word);
+  line += ": severe (";
+  append_number(line, number);
+  line += "): ";
+  line += failure_description(number, unit, full_path);
   return line;
 }
 

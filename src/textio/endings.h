@@ -38,8 +38,11 @@ inline constexpr int console_unit = -1;
 // where the failure names them. REQUIRES: `number` is one of FailureNumber.
 std::string_view failure_text(int number);
 
+// The report's text for failure `number` with `unit` and `full_path` put in.
+std::string failure_description(int number, int unit, std::string_view full_path);
+
 // The whole report line for a failure, without its CR LF: the opening word, ": severe
-// (N): ", then the text with `unit` and `full_path` put in.
+// (N): ", then failure_description.
 std::string failure_report(int number, int unit, std::string_view full_path);
 
 // The exit status of a refused run (a stop after one of the messages below), so that a

@@ -118,7 +118,7 @@ TEST_F(Verification, AFileWhoseExactMagnitudeIsUnknownEndsTheCallBeforeAnythingI
        },
        "was changed after the file was written"},
       {"not a control file", [](const fs::path& c) { testing::write_bytes(c, "Mw\r\nseven\r\n"); },
-       "gives no magnitude of a run"},
+       "gives no magnitude of a run: failure 59, list-directed I/O syntax error, unit 100, file "},
   };
   for (const UnknownMagnitude& c : cases) {
     SCOPED_TRACE(c.name);
