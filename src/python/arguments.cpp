@@ -1,8 +1,11 @@
 #include "python/arguments.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "model/application_range.h"
 #include "python/table_binding.h"
+#include "textio/endings.h"
 
 namespace gmimp::python {
 namespace {
@@ -151,6 +154,31 @@ std::string path_argument(py::handle value, const char* function, const char* na
                          " must be a path (str, bytes or os.PathLike), not " + given_text(value));
   }
   return std::string(py::bytes(os.attr("fsencode")(value)));
+}
+
+long long integer_argument(py::handle value, const char* name) {
+  if (!py::isinstance<py::bool_>(value)) {
+    if (PyObject* index = PyNumber_Index(value.ptr())) {
+      int overflow = 0;
+      const long long n = PyLong_AsLongLongAndOverflow(index, &overflow);
+      Py_DECREF(index);
+      if (overflow != 0) {
+        return overflow > 0 ? std::numeric_limits<long long>::max()
+                            : std::numeric_limits<long long>::min();
+      }
+      if (!(n == -1 && PyErr_Occurred())) return n;
+    }
+    PyErr_Clear();
+  }
+  throw py::type_error(std::string(name) + " must be an integer, not " + given_text(value));
+}
+
+Outcome check_grid_arguments(float Rrup_min, float Rrup_max, long long n, std::int32_t& No_dis1) {
+  No_dis1 = static_cast<std::int32_t>(std::clamp<long long>(
+      n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  Outcome checked = check_grid(Rrup_min, Rrup_max, No_dis1);
+  if (checked.goes_on() && No_dis1 != n) return Outcome::stop(No_dis1_message);
+  return checked;
 }
 
 }  // namespace gmimp::python

@@ -9,9 +9,12 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "textio/outcome.h"
 
 namespace gmimp::python {
 
@@ -61,6 +64,15 @@ bool flag_argument(py::handle value, const char* name, bool absent);
 // One number as a double (an int, a float or a numpy number); TypeError naming the
 // argument and what was given otherwise.
 double number_value(py::handle value, const char* name);
+
+// A whole number (an int or a numpy integer, not a bool) as a long long, clamped to that
+// type's range beyond it; TypeError naming the argument and what was given otherwise.
+long long integer_argument(py::handle value, const char* name);
+
+// The grid's number of distances as the program's No.dis1, checked with the distances as
+// the program checks them. A number beyond the int32 range, which a control file cannot
+// hold, is refused with the No.dis1 message like one below 2.
+Outcome check_grid_arguments(float Rrup_min, float Rrup_max, long long n, std::int32_t& No_dis1);
 
 // A file path: str, bytes or os.PathLike, as the file system's bytes; TypeError naming
 // the argument and what was given otherwise.

@@ -62,13 +62,11 @@ scenario::GridControl grid_control(py::handle mw, py::handle event_type, py::han
   grid.event_type = one_code(event_type, event_type_argument);
   grid.Rrup_min = real32(rrup_min, "rrup_min");
   grid.Rrup_max = real32(rrup_max, "rrup_max");
-  const auto n = py::module_::import("operator").attr("index")(n_distances).cast<long long>();
-  grid.No_dis1 = static_cast<std::int32_t>(std::clamp<long long>(
-      n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-  if (const Outcome checked = check_grid(grid.Rrup_min, grid.Rrup_max, grid.No_dis1);
-      !checked.goes_on() || grid.No_dis1 != n) {
+  const long long n = integer_argument(n_distances, "n_distances");
+  if (const Outcome checked = check_grid_arguments(grid.Rrup_min, grid.Rrup_max, n, grid.No_dis1);
+      !checked.goes_on()) {
     throw py::value_error(joined(
-        {checked.goes_on() ? No_dis1_message : checked.message(),
+        {checked.message(),
          ": rrup_min = ", shown(grid.Rrup_min), ", rrup_max = ", shown(grid.Rrup_max),
          ", n_distances = ", std::to_string(n),
          "; the grid needs 0 < rrup_min, 0 < rrup_max <= 200 and 2 <= n_distances < 2**31"}));

@@ -130,25 +130,13 @@ float real_scalar(py::handle value, const char* name) {
   return *static_cast<const float*>(array.data());
 }
 
-std::int64_t count_argument(py::handle value, const char* name) {
-  if (!py::isinstance<py::bool_>(value)) {
-    if (PyObject* index = PyNumber_Index(value.ptr())) {
-      const long long n = PyLong_AsLongLong(index);
-      Py_DECREF(index);
-      if (!(n == -1 && PyErr_Occurred())) return n;
-    }
-    PyErr_Clear();
-  }
-  throw py::type_error(std::string(name) + " must be an integer, not " + given_text(value));
-}
-
-py::array_t<float> grid(float Rrup_min, float Rrup_max, std::int64_t n) {
-  const auto No_dis1 = static_cast<std::int32_t>(
-      std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
-  if (const Outcome checked = check_grid(Rrup_min, Rrup_max, No_dis1); !checked.goes_on()) {
+py::array_t<float> grid(float Rrup_min, float Rrup_max, long long n) {
+  std::int32_t No_dis1 = 0;
+  if (const Outcome checked = check_grid_arguments(Rrup_min, Rrup_max, n, No_dis1);
+      !checked.goes_on()) {
     throw py::value_error(std::string(checked.message()) + ": rrup_min = " + shown(Rrup_min) +
                           ", rrup_max = " + shown(Rrup_max) + ", n = " + std::to_string(n) +
-                          "; the grid needs 0 < rrup_min, 0 < rrup_max <= 200 and n >= 2");
+                          "; the grid needs 0 < rrup_min, 0 < rrup_max <= 200 and 2 <= n < 2**31");
   }
   py::array_t<float> distances(static_cast<py::ssize_t>(n));
   const std::span<float> out(distances.mutable_data(), static_cast<std::size_t>(n));
@@ -290,7 +278,7 @@ py::object predict_call(const py::args& args, const py::kwargs& kwargs) {
 py::array_t<float> grid_call(const py::args& args, const py::kwargs& kwargs) {
   const std::vector<py::object> a = bind_arguments(grid_signature, args, kwargs);
   return grid(real_scalar(a[0], "rrup_min"), real_scalar(a[1], "rrup_max"),
-              count_argument(a[2], "n"));
+              integer_argument(a[2], "n"));
 }
 
 }  // namespace

@@ -229,6 +229,10 @@ def test_distance_grid_of_known_distances():
     (-1.0, 100.0, 10, "ERROR AND WARNING: Rrup_min BEYOND APPLICABLE RANGE"),
     (1.0, 100.0, 1, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
     (1.0, 100.0, -5, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
+    # Beyond the int32 a control file holds: neither cut to its low bits nor allocated.
+    (1.0, 100.0, -2 ** 32 + 5, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
+    (1.0, 100.0, 2 ** 31, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
+    (1.0, 100.0, 2 ** 70, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
 ])
 def test_distance_grid_is_refused_as_the_program_refuses_it(rrup_min, rrup_max, n, message):
     with pytest.raises(ValueError, match="^" + message):

@@ -112,6 +112,7 @@ def test_a_data_frame_of_sites(tmp_path):
     ({"rrup_min": 0.0}, None, "ERROR AND WARNING: Rrup_min BEYOND APPLICABLE RANGE"),
     ({"n_distances": 1}, None, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
     ({"n_distances": 2 ** 31}, None, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
+    ({"n_distances": 2 ** 70}, None, "ERROR AND WARNING: No.dis1 BEYOND APPLICABLE RANGE"),
     ({"fault_type": "tf"}, None, "Type of fault Error"),
     ({"event_type": "X"}, None, "M or A Error"),
     ({"site_classes": ("I", "II", "IV")}, None, r"Site Class Error: site_classes\[2\]"),
