@@ -1,5 +1,6 @@
 #include "run/run_sequence.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,6 @@
 #include "results/record_pipeline.h"
 #include "results/side_by_side.h"
 #include "results/sites_file.h"
-#include "run/earlier_result_names.h"
 #include "run/input_files.h"
 #include "run/run_ending.h"
 
@@ -138,6 +138,21 @@ Outcome with_code_note(Outcome outcome, std::string note) {
   return std::move(outcome).with_note(std::move(note));
 }
 
+// A result file must not be opened on a name that the file system takes for another
+// name of an earlier file of the run: on Windows, which ignores case, the grid file of
+// site class "ii" after the one of "II" would open that file and cut it. Such a name
+// differs in case only, so it holds a code that matches no literal: the ending its codes
+// give comes before the file is opened. The same bytes are the same file, written again
+// as a run of its own would.
+void refuse_name_of_earlier_file(std::vector<ResultFile>& results) {
+  ResultFile& last = results.back();
+  if (last.after_header.goes_on()) return;
+  const bool taken = std::any_of(results.begin(), results.end() - 1, [&](const ResultFile& e) {
+    return e.name != last.name && platform::same_file_name(e.name, last.name);
+  });
+  if (taken) last.before_naming = last.after_header;
+}
+
 // The result files: one per grid site class, then in specific-sites mode the sites
 // file, written side by side.
 Outcome write_results(RunState& run) {
@@ -145,11 +160,7 @@ Outcome write_results(RunState& run) {
   for (std::size_t k = 0; k < run.control.grid_site_class.size(); ++k) {
     results.push_back(
         grid_result_file(run.table, run.control, run.grid, run.control.grid_site_class[k]));
-    // A name the file system takes for a file written before is refused before it is opened.
-    if (Outcome refused = refuse_name_of_earlier_file(run.table, run.control, k);
-        !refused.goes_on()) {
-      results.back().before_naming = std::move(refused);
-    }
+    refuse_name_of_earlier_file(results);
   }
   if (run.mode.specific_sites) results.push_back(sites_result_file(run.table, run.sites));
   ResultsWritten written = write_result_files(run.files.result, results, record_workers());
