@@ -7,16 +7,12 @@
 #include "model/categorical_terms.h"
 #include "textio/decimal_comma.h"
 #include "textio/number_token.h"
+#include "textio/value_bytes.h"
 
 namespace gmimp {
 namespace {
 
 constexpr std::size_t none = StatementShape::none;
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
-bool ends_item(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 // The length of the item at the start of `rest`: a quoted text with its quotes (to the
 // end when it is not closed), or the bytes up to a blank, comma or slash.
@@ -26,7 +22,7 @@ std::size_t item_length(std::string_view rest) {
     return closing == std::string_view::npos ? rest.size() : closing + 1;
   }
   std::size_t length = 0;
-  while (length < rest.size() && !ends_item(rest[length])) ++length;
+  while (length < rest.size() && !ends_value(rest[length])) ++length;
   return length;
 }
 
@@ -175,7 +171,7 @@ ShapeFinding find_shape(std::string_view bytes, const StatementShape& shape, std
     // The repeat count that gave the last value has more: they count, from its token on.
     const std::string_view repeat = bytes.substr(shape.last_value);
     const std::size_t star = repeat.find('*');
-    const bool null_repeat = star + 1 >= repeat.size() || ends_item(repeat[star + 1]);
+    const bool null_repeat = star + 1 >= repeat.size() || ends_value(repeat[star + 1]);
     if (!null_repeat) {
       const std::size_t end = left.values > 0
                                   ? std::size_t(left.text.data() + left.text.size() - bytes.data())

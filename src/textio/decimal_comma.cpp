@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textio/value_bytes.h"
+
 namespace gmimp {
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 // The length of the quoted text at the start of `rest`, its quotes included (to the end
 // of the record when it is not closed there).

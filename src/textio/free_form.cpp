@@ -9,6 +9,7 @@
 
 #include "textio/notes.h"
 #include "textio/number_token.h"
+#include "textio/value_bytes.h"
 
 namespace gmimp {
 namespace {
@@ -19,9 +20,6 @@ constexpr std::size_t longest_text_value = 2049;
 // The end-of-file mark: a record that holds only this byte.
 constexpr char end_of_file_mark = '\x1A';
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
 bool ends_unquoted_text(char c) {
   return c == ' ' || c == '\t' || c == ',' || c == '/' || c == '\0';
 }
