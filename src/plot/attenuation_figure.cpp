@@ -165,15 +165,21 @@ void append_markers_along(std::string& svg, const std::vector<std::vector<CurveP
   }
 }
 
+// The segments of a curve from its median to its upper bound, and from its lower bound
+// to its median: where its epsilon edges and whiskers are drawn.
+struct SigmaSegments {
+  std::vector<std::vector<BandPoint>> upper, lower;
+};
+
 // The edges of median x e^(+/- epsilon sigma): at each pixel column from the median
 // and the bound there, ln edge = ln median +/- epsilon (ln bound - ln median); dotted,
 // with the curve's marker along them (`phase`: where along the edge it first sits).
-void append_epsilon_edges(std::string& svg, const CurveBins& bins, int measure, double epsilon,
+void append_epsilon_edges(std::string& svg, const SigmaSegments& sigma, double epsilon,
                           const SeriesStyle& style, const LogAxis& x, const LogAxis& y,
                           double phase) {
   std::vector<std::vector<CurvePoint>> edges;
-  const auto edge = [&](int from, int to, bool upper) {
-    for (const auto& band : band_segments(bins, from, to, x)) {
+  const auto edge = [&](const std::vector<std::vector<BandPoint>>& segments, bool upper) {
+    for (const auto& band : segments) {
       std::vector<CurvePoint>& pixels = edges.emplace_back();
       for (const BandPoint& p : band) {
         const double ly = upper ? p.low_ly + epsilon * (p.high_ly - p.low_ly)
@@ -182,8 +188,8 @@ void append_epsilon_edges(std::string& svg, const CurveBins& bins, int measure, 
       }
     }
   };
-  edge(measure, measure + 2 * n, true);  // median to upper bound
-  edge(measure + n, measure, false);     // lower bound to median
+  edge(sigma.upper, true);
+  edge(sigma.lower, false);
   svg += "<path class=\"epsilon\" d=\"";
   for (const auto& pixels : edges) {
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -204,10 +210,10 @@ void append_epsilon_edges(std::string& svg, const CurveBins& bins, int measure, 
 // dotted on to median x e^(+/-epsilon sigma) with the curve's open marker at each end.
 // Curves drawn so stand `dodge` pixels apart, so that their whiskers do not cover each
 // other.
-void append_whiskers(std::string& svg, const CurveBins& bins, int measure, double epsilon,
+void append_whiskers(std::string& svg, const SigmaSegments& sigma, double epsilon,
                      const SeriesStyle& style, const LogAxis& x, const LogAxis& y, double dodge) {
-  const auto upper = band_segments(bins, measure, measure + 2 * n, x);
-  const auto lower = band_segments(bins, measure + n, measure, x);
+  const auto& upper = sigma.upper;
+  const auto& lower = sigma.lower;
   if (upper.size() != lower.size()) return;
   const SeriesStyle solid{style.colour, "", style.marker, style.hatch_angle};
   const SeriesStyle dotted{style.colour, epsilon_dash, style.marker, style.hatch_angle};
@@ -263,12 +269,14 @@ void append_curve(std::string& svg, const AttenuationFigure& figure, std::size_t
   svg += "\">\n";
   append_band(svg, band_segments(*curve.bins, measure + n, measure + 2 * n, x), curve.style, hatch,
               x, y);
+  const SigmaSegments sigma{band_segments(*curve.bins, measure, measure + 2 * n, x),
+                            band_segments(*curve.bins, measure + n, measure, x)};
   if (figure.epsilon > 0) {
     // The curves' markers take turns along the edges, so that they do not sit together.
     const double phase = epsilon_marker_spacing * (position + 0.5) / count;
-    append_epsilon_edges(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y, phase);
+    append_epsilon_edges(svg, sigma, figure.epsilon, curve.style, x, y, phase);
   }
-  append_whiskers(svg, *curve.bins, measure, figure.epsilon, curve.style, x, y, dodge);
+  append_whiskers(svg, sigma, figure.epsilon, curve.style, x, y, dodge);
   append_median(svg, series_lines(*curve.bins, measure, x), curve.style, x, y, dodge);
   svg += "</g>\n";
 }
