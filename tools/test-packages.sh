@@ -61,6 +61,8 @@ tgz_name=gmimp-$version-linux-x86_64
 aarch64_name=gmimp-$version-linux-aarch64
 zip_name=gmimp-$version-windows-x86_64
 web_name=gmimp-web-$version
+# The programs every package holds: on Windows with .exe, in the web package with .wasm.
+programs=(gmimp gmimp-plot gmimp-scenario)
 deb_file=gmimp_${version}_$(dpkg --print-architecture).deb
 result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.dat
   GMIMPs_specific_sites_siteclass.dat)
@@ -68,7 +70,7 @@ result_files=(GMIMPs_7.0-M-SS-I.dat GMIMPs_7.0-M-SS-II.dat GMIMPs_7.0-M-SS-III.d
 # --- a user's earlier install in the way ------------------------------------------------
 plant_decoys() {
   local home=$work/user-home python site program
-  for program in gmimp gmimp-plot gmimp-scenario; do
+  for program in "${programs[@]}"; do
     mkdir -p "$home/.local/bin"
     printf '#!/bin/sh\necho "the decoy %s of ~/.local ran" >&2\nexit 97\n' "$program" \
       >"$home/.local/bin/$program"
@@ -111,7 +113,7 @@ is_program() {  # an ELF or a PE file
 check_tree() {
   local what=$1 root=$2 doc=$3 example=$4
   shift 4
-  local programs=("$@") source relative file
+  local wanted=("$@") source relative file
   for source in README.md CHANGELOG.md docs/*.md docs/*.png; do
     cmp -s "$source" "$root/$doc/$source" || fail "$what: $doc/$source missing or not the source's"
   done
@@ -120,12 +122,12 @@ check_tree() {
     cmp -s "$source" "$root/$relative" || fail "$what: $relative missing or not the source's"
   done
   [ -z "$(find "$root" -name output)" ] || fail "$what: holds an output folder"
-  for file in "${programs[@]}"; do
+  for file in "${wanted[@]}"; do
     [ -f "$root/$file" ] && is_program "$root/$file" || fail "$what: no program $file"
   done
   while IFS= read -r -d '' file; do
     relative=${file#"$root"/}
-    if is_program "$file" && ! printf '%s\n' "${programs[@]}" | grep -qxF "$relative" &&
+    if is_program "$file" && ! printf '%s\n' "${wanted[@]}" | grep -qxF "$relative" &&
       [[ ! $relative =~ (^|/)lib/python3[^/]*/(dist|site)-packages/gmimp ]]; then
       fail "$what: $relative is a program that does not belong in it"
     fi
@@ -221,7 +223,7 @@ check_deb() {
   local tree=$work/deb-tree outside
   dpkg-deb --extract "$deb" "$tree"
   check_tree .deb "$tree" usr/share/doc/gmimp usr/share/doc/gmimp/examples \
-    usr/bin/gmimp usr/bin/gmimp-plot usr/bin/gmimp-scenario
+    "${programs[@]/#/usr/bin/}"
   outside=$(cd "$tree" && find . -type f | grep -vE '^\./usr/(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
   [ -z "$outside" ] || fail ".deb: files outside usr/bin and usr/share/doc/gmimp: $outside"
 
@@ -251,7 +253,7 @@ check_deb() {
   # The programs as a user runs them from PATH, on a PATH without the user's ~/.local/bin.
   local full_path=$PATH
   PATH=/usr/bin:/bin
-  for value in gmimp gmimp-plot gmimp-scenario; do
+  for value in "${programs[@]}"; do
     [ "$(command -v $value)" = /usr/bin/$value ] || fail ".deb: $value is not /usr/bin/$value on PATH"
   done
   value=$(gmimp-plot --version)
@@ -278,7 +280,7 @@ check_tgz() {
   [ -f "$archive" ] || { fail "no $tgz_name.tar.gz"; return; }
   mkdir -p "$work/tgz" && tar -xzf "$archive" -C "$work/tgz"
   [ "$(ls "$work/tgz")" = "$tgz_name" ] || fail ".tar.gz: does not unpack to the one folder $tgz_name"
-  check_tree .tar.gz "$root" . . gmimp gmimp-plot gmimp-scenario
+  check_tree .tar.gz "$root" . . "${programs[@]}"
   run_demo .tar.gz "$root/demo" ../gmimp
   run_plot .tar.gz "$root/demo" ../gmimp-plot
   run_scenario .tar.gz "$work/tgz-scenario" "$root/gmimp-scenario"
@@ -291,9 +293,9 @@ check_aarch64_tgz() {
   mkdir -p "$work/aarch64" && tar -xzf "$archive" -C "$work/aarch64"
   [ "$(ls "$work/aarch64")" = "$aarch64_name" ] ||
     fail "AArch64 .tar.gz: does not unpack to the one folder $aarch64_name"
-  check_tree "AArch64 .tar.gz" "$root" . . gmimp gmimp-plot gmimp-scenario
+  check_tree "AArch64 .tar.gz" "$root" . . "${programs[@]}"
   local program
-  for program in gmimp gmimp-plot gmimp-scenario; do
+  for program in "${programs[@]}"; do
     [[ $(od -An -tx1 -j18 -N2 "$root/$program" | tr -d ' ') == b700 ]] ||
       fail "AArch64 .tar.gz: $program is not an AArch64 program"
   done
@@ -322,7 +324,7 @@ check_zip() {
   [ -f "$archive" ] || { fail "no $zip_name.zip"; return; }
   mkdir -p "$work/zip" && (cd "$work/zip" && cmake -E tar xf "$archive")
   [ "$(ls "$work/zip")" = "$zip_name" ] || fail ".zip: does not unpack to the one folder $zip_name"
-  check_tree .zip "$root" . . gmimp.exe gmimp-plot.exe gmimp-scenario.exe
+  check_tree .zip "$root" . . "${programs[@]/%/.exe}"
   if ! command -v wine >/dev/null; then
     fail ".zip: wine is not installed (tools/setup-debian.sh --test)"
     return
@@ -339,7 +341,7 @@ check_web_zip() {
   [ -f "$archive" ] || { fail "no $web_name.zip"; return; }
   mkdir -p "$work/web" && (cd "$work/web" && cmake -E tar xf "$archive")
   [ "$(ls "$work/web")" = "$web_name" ] || fail "web .zip: does not unpack to the one folder $web_name"
-  for file in gmimp.wasm gmimp-plot.wasm gmimp-scenario.wasm; do
+  for file in "${programs[@]/%/.wasm}"; do
     [ -s "$root/$file" ] || fail "web .zip: no $file"
   done
   # Every file of the page: its HTML, style and modules, as they stand in web/.
@@ -435,7 +437,7 @@ check_install() {
   HOME=$home cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { fail "cmake --install failed: $(cat "$work/install.log")"; return; }
   check_tree "cmake --install" "$prefix" share/doc/gmimp share/doc/gmimp/examples \
-    bin/gmimp bin/gmimp-plot bin/gmimp-scenario
+    "${programs[@]/#/bin/}"
   outside=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|share/doc/gmimp|lib/python3[^/]*/(dist|site)-packages)/')
   [ -z "$outside" ] || fail "cmake --install: files outside bin/ and share/doc/gmimp/: $outside"
   run_scenario "cmake --install" "$work/install-scenario" "$prefix/bin/gmimp-scenario"
