@@ -4,6 +4,7 @@
 // removed again.
 import { compareItems } from './figure_sets.js';
 import { sitesFileName } from './run_outcome.js';
+import { streamBytes } from './wasi.js';
 
 // `panel` holds the button .keep-run and the list .kept-list; `runner` the worker;
 // `plotArguments()` the units; `viewer` the figure viewer.
@@ -65,8 +66,7 @@ export function newKeptRuns(panel, { runner, plotArguments, viewer }) {
     });
     if (asked !== kept.map((run) => run.number).join(',')) return;  // changed meanwhile
     const items = found.figures ? compareItems(found.figures) : [];
-    const told = (found.transcript ?? []).filter((p) => p.stream === 2)
-      .map((p) => new TextDecoder().decode(p.bytes)).join('').trim();
+    const told = new TextDecoder().decode(streamBytes(found.transcript ?? [], 2)).trim();
     viewer.setFigures('compare', {
       title: 'Runs compared',
       items,

@@ -4,10 +4,10 @@
 // when the run did not finish.
 import { runFigureItems } from './figure_sets.js';
 import { sitesFileName } from './run_outcome.js';
+import { streamBytes } from './wasi.js';
 
 const runSets = ['spectra', 'distance', 'sites'];
-const stderrText = (transcript) => new TextDecoder().decode(new Uint8Array(
-  transcript.filter((p) => p.stream === 2).flatMap((p) => [...p.bytes]))).trim();
+const stderrText = (transcript) => new TextDecoder().decode(streamBytes(transcript, 2)).trim();
 
 // The measure labels of a coefficient table's first line (after a byte-order mark, which
 // the program warns of and reads past).

@@ -8,10 +8,11 @@ import { runOutcome } from './run_outcome.js';
 import { showPageFailure, showRunStatus } from './run_report.js';
 import { runBytes, sizeText } from './run_size.js';
 import { askAboutSize } from './size_check.js';
+import { streamBytes } from './wasi.js';
 
 const element = (id) => document.getElementById(id);
-const decoded = (transcript, stream) => new TextDecoder('latin1').decode(new Uint8Array(
-  transcript.filter((p) => p.stream === stream).flatMap((p) => [...p.bytes])));
+const decoded = (transcript, stream) =>
+  new TextDecoder('latin1').decode(streamBytes(transcript, stream));
 
 const phases = {
   gmimp: 'gmimp writes the result files',

@@ -5,7 +5,7 @@
 // Message in:  { id, args: [string], files: [{ path, bytes }], result: path | null }
 // Message out: { id, status, stdout: Uint8Array, stderr: string, result: Uint8Array | null }
 //              or { id, failed: message }
-import { getFile, newFolder, putFile, runCommand } from './wasi.js';
+import { getFile, newFolder, putFile, runCommand, streamBytes } from './wasi.js';
 
 let compiled = null;
 
@@ -21,25 +21,14 @@ function program() {
   return compiled;
 }
 
-function joined(pieces) {
-  const out = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
-  let at = 0;
-  for (const p of pieces) {
-    out.set(p, at);
-    at += p.length;
-  }
-  return out;
-}
-
 self.onmessage = async (event) => {
   const { id, args, files, result } = event.data;
   try {
     const root = newFolder();
     for (const file of files) putFile(root, file.path, file.bytes);
     const ran = runCommand(await program(), { args: ['gmimp-scenario', ...args], root });
-    const stdout = joined(ran.transcript.filter((p) => p.stream === 1).map((p) => p.bytes));
-    const stderr = new TextDecoder().decode(
-      joined(ran.transcript.filter((p) => p.stream === 2).map((p) => p.bytes)));
+    const stdout = streamBytes(ran.transcript, 1);
+    const stderr = new TextDecoder().decode(streamBytes(ran.transcript, 2));
     const bytes = result ? getFile(root, result) ?? null : null;
     self.postMessage({ id, status: ran.status, stdout, stderr, result: bytes },
       [stdout.buffer, ...(bytes ? [bytes.buffer] : [])]);
