@@ -82,6 +82,11 @@ std::vector<py::object> bind_arguments(const Signature& signature, const py::arg
   if (const std::string missing = missing_text(signature, bound); !missing.empty()) {
     refuse(signature, "needs " + missing);
   }
+  for (std::size_t k = 0; k < bound.size(); ++k) {
+    const char* default_text = parameters[k].default_text;
+    if (!bound[k] && default_text != nullptr && std::string_view(default_text) == "None")
+      bound[k] = py::none();
+  }
   return bound;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textio/outcome.h"
@@ -37,8 +38,8 @@ struct Signature {
   bool method = false;  // called on an object, which is not among the parameters
 };
 
-// The arguments in the order of the parameters: one object each, null for an optional
-// parameter that was not given. TypeError, in one line, for a missing required argument,
+// The arguments in the order of the parameters: one object each; for an optional
+// parameter that was not given, None where its default is None, else null. TypeError, in one line, for a missing required argument,
 // a keyword the function does not have, an argument given twice, or more arguments by
 // position than the function takes.
 std::vector<py::object> bind_arguments(const Signature& signature, const py::args& args,

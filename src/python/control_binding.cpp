@@ -185,7 +185,7 @@ const Signature write_control_signature{
 
 void write_control_call(const py::args& args, const py::kwargs& kwargs) {
   const std::vector<py::object> a = bind_arguments(write_control_signature, args, kwargs);
-  write_control(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8] ? a[8] : py::none());
+  write_control(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
 }
 
 }  // namespace

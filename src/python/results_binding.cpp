@@ -322,7 +322,7 @@ void add_results_binding(py::module_& module) {
           "to_dataframe",
           [](const ResultFile& file, const py::args& args, const py::kwargs& kwargs) {
             const py::object units = bind_arguments(dataframe_signature, args, kwargs)[0];
-            return to_dataframe(file, units ? units : py::none());
+            return to_dataframe(file, units);
           },
           (text_signature(dataframe_signature) + to_dataframe_doc).c_str());
 

@@ -347,8 +347,6 @@ const Signature svg_signature{"svg",
                                {"sites", "(n, 2) (longitude, latitude) rows", "None", true}},
                               true};
 
-py::object or_none(const py::object& value) { return value ? value : py::none(); }
-
 py::object distances_call(const py::args& args, const py::kwargs& kwargs) {
   const std::vector<py::object> a = bind_arguments(distances_signature, args, kwargs);
   return rupture_distances(a[0], a[1], a[2], a[3], a[4], a[5]);
@@ -357,15 +355,15 @@ py::object distances_call(const py::args& args, const py::kwargs& kwargs) {
 py::object map_call(const py::args& args, const py::kwargs& kwargs) {
   const std::vector<py::object> a = bind_arguments(map_signature, args, kwargs);
   return scenario_map(table_argument(a[0], "scenario_map"), a[1], a[2], a[3], a[4], a[5], a[6],
-                      a[7], a[8], a[9], or_none(a[10]), or_none(a[11]),
+                      a[7], a[8], a[9], a[10], a[11],
                       a[12] ? number_value(a[12], "margin_km") : 50.0,
-                      a[13] ? a[13] : py::make_tuple(200, 200), or_none(a[14]), or_none(a[15]),
+                      a[13] ? a[13] : py::make_tuple(200, 200), a[14], a[15],
                       flag_argument(a[16], "allow_outside_range", false));
 }
 
 py::str svg_call(py::handle self, const py::args& args, const py::kwargs& kwargs) {
   const std::vector<py::object> a = bind_arguments(svg_signature, args, kwargs);
-  return map_svg(self, or_none(a[0]), or_none(a[1]), or_none(a[2]));
+  return map_svg(self, a[0], a[1], a[2]);
 }
 
 }  // namespace
