@@ -14,16 +14,16 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool read_whole(const std::string& path, std::string& bytes) {
+}  // namespace
+
+FileRead read_whole_file(const std::string& path, std::string& bytes) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  if (!file) return FileRead::not_opened;
   char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  return !std::ferror(file.get());
+  return std::ferror(file.get()) ? FileRead::not_read : FileRead::read;
 }
-
-}  // namespace
 
 std::vector<std::string_view> argument_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -44,7 +44,7 @@ ExpandedArguments expand_argument_files(const std::vector<std::string_view>& arg
   for (const std::string_view arg : args) {
     if (!is_argument_file(arg)) continue;
     const std::string path(arg.substr(1));
-    if (!read_whole(path, expanded.files.emplace_back())) {
+    if (read_whole_file(path, expanded.files.emplace_back()) != FileRead::read) {
       expanded.problem = scenario::joined({path, ": cannot be read"});
       return expanded;
     }

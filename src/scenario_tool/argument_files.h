@@ -20,6 +20,12 @@ struct ExpandedArguments {
 // The arguments `args` with each @FILE replaced by its lines. ("@" alone is an argument.)
 ExpandedArguments expand_argument_files(const std::vector<std::string_view>& args);
 
+// How reading a whole file went.
+enum class FileRead { read, not_opened, not_read };
+
+// The bytes of the file `path`, appended to `bytes`.
+FileRead read_whole_file(const std::string& path, std::string& bytes);
+
 // The lines of `text`, each without its LF and a CR at its end; a last line without an LF
 // is a line too, and nothing after a last LF is one.
 std::vector<std::string_view> argument_lines(std::string_view text);

@@ -41,13 +41,15 @@ struct FileCloser {
 };
 
 Ending read_file(const std::string& path, std::string& bytes) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {exit_file_error, joined({path, ": cannot be opened"})};
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  if (std::ferror(file.get())) return {exit_file_error, joined({path, ": cannot be read"})};
-  return {};
+  switch (read_whole_file(path, bytes)) {
+    case FileRead::read:
+      return {};
+    case FileRead::not_opened:
+      return {exit_file_error, joined({path, ": cannot be opened"})};
+    case FileRead::not_read:
+      break;
+  }
+  return {exit_file_error, joined({path, ": cannot be read"})};
 }
 
 // `bytes` into the file `path`, or to `out` when `path` is empty.
