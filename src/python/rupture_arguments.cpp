@@ -2,10 +2,10 @@
 
 #include <pybind11/stl.h>
 
-#include <cmath>
 #include <string>
 
 #include "python/code_arrays.h"
+#include "scenario/local_projection.h"
 #include "scenario/number_text.h"
 
 namespace gmimp::python {
@@ -61,8 +61,7 @@ SiteArrays site_arrays(py::handle lon, py::handle lat, const char* lon_name, con
   const double* x = sites.lon.data();
   const double* y = sites.lat.data();
   for (py::ssize_t k = 0; k < sites.lon.size(); ++k) {
-    const bool on_the_map = std::fabs(y[k]) <= 90 && std::fabs(x[k]) <= 360;
-    if (on_the_map) continue;
+    if (scenario::on_the_map({x[k], y[k]})) continue;
     const std::string index = index_text(k, sites.shape);
     throw py::value_error(
         joined({"the site at ", index.empty() ? "" : "index ", index, " (", lon_name, " = ",

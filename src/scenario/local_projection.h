@@ -6,6 +6,8 @@
 // at 300 km, for 400 km), whatever the site's distance (docs/rupture.md).
 #pragma once
 
+#include <cmath>
+
 namespace gmimp::scenario {
 
 inline constexpr double earth_radius_km = 6371.0;
@@ -15,6 +17,12 @@ struct GeoPoint {
   double lon = 0;
   double lat = 0;
 };
+
+// Whether `point` is a longitude and latitude in degrees that the distances take: a
+// latitude from -90 to 90 and a longitude from -360 to 360 (NaN is neither).
+inline bool on_the_map(GeoPoint point) {
+  return std::fabs(point.lat) <= 90 && std::fabs(point.lon) <= 360;
+}
 
 // A point of the plane in km: x to the east, y to the north of the centre.
 struct PlanePoint {

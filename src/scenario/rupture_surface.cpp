@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "scenario/angles.h"
+#include "scenario/local_projection.h"
 #include "scenario/number_text.h"
 #include "scenario/trace_shape.h"
 
@@ -23,8 +24,7 @@ std::string coordinates_problem(const std::vector<GeoPoint>& trace) {
   }
   for (std::size_t k = 0; k < trace.size(); ++k) {
     const GeoPoint p = trace[k];
-    const bool on_the_map = std::fabs(p.lat) <= 90 && std::fabs(p.lon) <= 360;
-    if (!on_the_map) {
+    if (!on_the_map(p)) {
       return joined({"trace[", std::to_string(k), "] = ", point_text(p),
                      " is not a (longitude, latitude) in degrees, latitude from -90 to 90"});
     }

@@ -27,8 +27,7 @@ struct SiteDistances {
 SiteDistances site_distances(const RuptureSurface& surface, PlanePoint site);
 
 // The distances of sites given by longitude and latitude, element by element.
-// REQUIRES: lon, lat and out of one size; every site within -90 <= lat <= 90 and
-// |lon| <= 360.
+// REQUIRES: lon, lat and out of one size; every site on_the_map.
 void geographic_site_distances(const RuptureSurface& surface, std::span<const double> lon,
                                std::span<const double> lat, std::span<SiteDistances> out);
 

@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 #include "plot/scenario_map_figure.h"
 #include "run/input_files.h"
+#include "scenario/local_projection.h"
 #include "scenario/number_text.h"
 #include "scenario/scenario_map.h"
 #include "scenario/site_distances.h"
@@ -103,7 +104,7 @@ Ending sites_of(const std::string& path, std::vector<SiteLine>& sites) {
     return input_error(joined({path, ": ", problem}));
   }
   for (const SiteLine& s : sites) {
-    if (!(std::fabs(s.lat) <= 90 && std::fabs(s.lon) <= 360)) {
+    if (!scenario::on_the_map({s.lon, s.lat})) {
       return input_error(joined(
           {path, ": line ", std::to_string(s.line), ": (", scenario::shortest_text(s.lon), ", ",
            scenario::shortest_text(s.lat), ") is not a longitude and latitude in degrees"}));
