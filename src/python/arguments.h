@@ -39,9 +39,9 @@ struct Signature {
 };
 
 // The arguments in the order of the parameters: one object each; for an optional
-// parameter that was not given, None where its default is None, else null. TypeError, in one line, for a missing required argument,
-// a keyword the function does not have, an argument given twice, or more arguments by
-// position than the function takes.
+// parameter that was not given, None where its default is None, else null. TypeError,
+// in one line, for a missing required argument, a keyword the function does not have, an
+// argument given twice, or more arguments by position than the function takes.
 std::vector<py::object> bind_arguments(const Signature& signature, const py::args& args,
                                        const py::kwargs& kwargs);
 
