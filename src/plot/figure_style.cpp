@@ -176,10 +176,30 @@ std::string percent_text(double p, int decimals) {
 
 }  // namespace
 
-std::string percentile_text(double epsilon) {
+namespace {
+
+// The percentile of -|epsilon| and its decimals, which the one of +|epsilon| shares.
+struct LowerPercentile {
+  double value;
+  int decimals;
+};
+
+LowerPercentile lower_percentile(double epsilon) {
   const double lower = 50 * std::erfc(std::abs(epsilon) / std::sqrt(2.0));
-  const int decimals = lower >= 10 ? 0 : lower >= 1 ? 1 : 2;
-  return percent_text(lower, decimals) + " and " + percent_text(100 - lower, decimals);
+  return {lower, lower >= 10 ? 0 : lower >= 1 ? 1 : 2};
+}
+
+}  // namespace
+
+std::string percentile_text(double epsilon) {
+  const LowerPercentile lower = lower_percentile(epsilon);
+  return percent_text(lower.value, lower.decimals) + " and " +
+         percent_text(100 - lower.value, lower.decimals);
+}
+
+std::string one_percentile_text(double epsilon) {
+  const LowerPercentile lower = lower_percentile(epsilon);
+  return percent_text(epsilon < 0 ? lower.value : 100 - lower.value, lower.decimals);
 }
 
 void append_marker(std::string& svg, MarkerShape shape, double x, double y, double r,

@@ -95,6 +95,10 @@ void append_epsilon_sample(std::string& svg, double x, double y, double width,
 // "2.3rd and 97.7th" for 2.
 std::string percentile_text(double epsilon);
 
+// The one percentile of median x e^(epsilon sigma), in the same digits: "84th" for 1,
+// "2.3rd" for -2.
+std::string one_percentile_text(double epsilon);
+
 // What the lines of an attenuation figure mean, for its caption: the median, the band of
 // median x e^(+/- sigma) (the 16th and 84th percentiles) and, for an epsilon > 0, its band.
 std::string band_caption(double epsilon);

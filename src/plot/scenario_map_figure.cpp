@@ -340,14 +340,10 @@ void append_legend(std::string& svg, const MapFrame& frame, const ScenarioMapFig
 // "median", or "epsilon 1.5, the 93.3rd percentile".
 std::string quantity_text(double epsilon) {
   if (epsilon == 0) return "median";
-  // percentile_text gives the lower and the upper percentile of +/- epsilon.
-  const std::string both = percentile_text(epsilon);
-  const std::size_t split = both.find(" and ");
-  const std::string one = epsilon < 0 ? both.substr(0, split) : both.substr(split + 5);
   std::string text = "\u03B5 = ";
   text += short_number(epsilon);
   text += ", the ";
-  text += one;
+  text += one_percentile_text(epsilon);
   text += " percentile";
   return text;
 }
