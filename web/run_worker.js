@@ -23,21 +23,7 @@
 // Each ends with { kind: 'done' }, or { kind: 'failed', message } instead; while a program
 // runs, { kind: 'progress', phase: 'gmimp' | 'figures' | 'csv', bytes, expected } comes
 // every tenth of a second or so: the bytes its files took so far, out of about `expected`.
-import { fileNames, getFile, newFolder, putFile, runCommand } from './wasi.js';
-
-const modules = {};
-
-// Compiled once per worker; from the bytes, so that a server that does not know the type
-// of .wasm files serves them too.
-async function compiled(name) {
-  modules[name] ??= fetch(name)
-    .then((response) => {
-      if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-      return response.arrayBuffer();
-    })
-    .then((bytes) => WebAssembly.compile(bytes));
-  return modules[name];
-}
+import { compiled, fileNames, getFile, newFolder, putFile, runCommand } from './wasi.js';
 
 // A progress callback for runCommand that posts at most every 100 ms.
 function progressOf(post, phase, expected, count) {

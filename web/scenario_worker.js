@@ -5,28 +5,15 @@
 // Message in:  { id, args: [string], files: [{ path, bytes }], result: path | null }
 // Message out: { id, status, stdout: Uint8Array, stderr: string, result: Uint8Array | null }
 //              or { id, failed: message }
-import { getFile, newFolder, putFile, runCommand, streamBytes } from './wasi.js';
-
-let compiled = null;
-
-// Compiled once, from the bytes, so that a server that does not know the type of .wasm
-// files serves it too.
-function program() {
-  compiled ??= fetch('gmimp-scenario.wasm')
-    .then((response) => {
-      if (!response.ok) throw new Error(`gmimp-scenario.wasm: ${response.status} ${response.statusText}`);
-      return response.arrayBuffer();
-    })
-    .then((bytes) => WebAssembly.compile(bytes));
-  return compiled;
-}
+import { compiled, getFile, newFolder, putFile, runCommand, streamBytes } from './wasi.js';
 
 self.onmessage = async (event) => {
   const { id, args, files, result } = event.data;
   try {
     const root = newFolder();
     for (const file of files) putFile(root, file.path, file.bytes);
-    const ran = runCommand(await program(), { args: ['gmimp-scenario', ...args], root });
+    const ran = runCommand(await compiled('gmimp-scenario.wasm'),
+      { args: ['gmimp-scenario', ...args], root });
     const stdout = streamBytes(ran.transcript, 1);
     const stderr = new TextDecoder().decode(streamBytes(ran.transcript, 2));
     const bytes = result ? getFile(root, result) ?? null : null;

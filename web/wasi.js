@@ -478,6 +478,21 @@ export function runCommand(module, {
   return { status, transcript };
 }
 
+const modules = {};
+
+// The command module `name` (a .wasm file beside the page), compiled once per worker;
+// from the bytes, so that a server that does not know the type of .wasm files serves
+// them too.
+export function compiled(name) {
+  modules[name] ??= fetch(name)
+    .then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.compile(bytes));
+  return modules[name];
+}
+
 // The bytes one stream of a transcript received, joined.
 export function streamBytes(transcript, stream) {
   const pieces = transcript.filter((p) => p.stream === stream);
