@@ -117,10 +117,9 @@ py::object texts(const std::vector<std::string>& values) {
 }
 
 ResultFile read_results(py::handle path) {
-  path_argument(path, "read_results", "path");
+  const std::string bytes_path = path_argument(path, "read_results", "path");
   ResultFile file;
   file.path = py::str(py::module_::import("os").attr("fsdecode")(path));
-  const std::string bytes_path = py::bytes(py::module_::import("os").attr("fsencode")(path));
   file.file_name = py::str(py::module_::import("os").attr("path").attr("basename")(file.path));
   ResultLines read;
   ReadProblem problem;
