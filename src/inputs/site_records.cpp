@@ -106,17 +106,16 @@ Outcome read_site(RecordSource& file, Site& site, const StatementWhat& what,
   return read;
 }
 
-// How a note names site `index` (from 0) of `count`: "site 3 of 5, record 29".
-std::string site_name(std::size_t index, std::size_t count) {
-  return "site " + integer_text(std::int64_t(index + 1)) + " of " +
-         integer_text(std::int64_t(count)) + ", record " +
-         integer_text(std::int64_t(first_site_record + index));
-}
-
-// How a warning names it: "site 3 of 5".
+// How a warning names site `index` (from 0) of `count`: "site 3 of 5".
 std::string site_of(std::size_t index, std::size_t count) {
   return "site " + integer_text(std::int64_t(index + 1)) + " of " +
          integer_text(std::int64_t(count));
+}
+
+// How a note names it: "site 3 of 5, record 29".
+std::string site_name(std::size_t index, std::size_t count) {
+  return site_of(index, count) + ", record " +
+         integer_text(std::int64_t(first_site_record + index));
 }
 
 // A site statement to read again for a warning or a note: site `index` of `count`.
