@@ -30,6 +30,12 @@ std::vector<std::filesystem::path> folder_entries(const std::filesystem::path& f
 std::uint64_t size_of(const std::filesystem::path& file);
 std::filesystem::file_time_type written_at(const std::filesystem::path& file);
 
+// The folder a place is in, "." for a bare name.
+inline std::filesystem::path folder_of(const std::filesystem::path& place) {
+  std::filesystem::path folder = place.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 // Makes the folder and those above it; false with the system's reason when it cannot.
 bool make_folders(const std::filesystem::path& folder, std::string& error);
 

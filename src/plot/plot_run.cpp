@@ -79,8 +79,7 @@ PlotProblem check_output(const PlotOptions& options, const StagedOutput& output,
     }
   }
   if (!options.verification.empty()) {
-    const fs::path folder = options.verification.parent_path();
-    if (PlotProblem problem = StagedOutput::check_folder(folder.empty() ? "." : folder)) {
+    if (PlotProblem problem = StagedOutput::check_folder(files::folder_of(options.verification))) {
       return problem;
     }
   }

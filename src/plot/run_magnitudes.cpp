@@ -25,11 +25,11 @@ struct ControlRead {
 };
 
 std::string outcome_text(const Outcome& outcome) {
-  std::string text = outcome.kind() == Outcome::Kind::stop
-                         ? std::string(outcome.message())
-                         : "failure " + std::to_string(outcome.failure_number()) + ", " +
-                               failure_description(outcome.failure_number(), outcome.unit(),
-                                                   outcome.full_path());
+  std::string text =
+      outcome.kind() == Outcome::Kind::stop
+          ? std::string(outcome.message())
+          : "failure " + std::to_string(outcome.failure_number()) + ", " +
+                failure_description(outcome.failure_number(), outcome.unit(), outcome.full_path());
   if (!outcome.note().empty()) text += " (" + outcome.note() + ")";
   return text;
 }
@@ -98,9 +98,7 @@ std::string why_unknown(const SurveyedFile& f, const fs::path& path, const Contr
 
 fs::path run_control_file(const fs::path& grid_file, const fs::path& control) {
   if (!control.empty()) return control;
-  fs::path folder = grid_file.parent_path();
-  if (folder.empty()) folder = ".";
-  return folder / ".." / "input" / "Variables.ctl";
+  return files::folder_of(grid_file) / ".." / "input" / "Variables.ctl";
 }
 
 PlotProblem exact_magnitudes(const std::vector<const SurveyedFile*>& files, const fs::path& control,

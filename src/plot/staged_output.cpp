@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::string_view staging_suffix = ".gmimp-plot-part";
 
-// The folder a place is in, "." for a bare name.
-fs::path folder_of(const fs::path& place) {
-  const fs::path folder = place.parent_path();
-  return folder.empty() ? fs::path(".") : folder;
-}
-
 // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal + a temporary.
 std::string quoted(const fs::path& path) {
   std::string text = "\"";
@@ -116,7 +110,7 @@ PlotProblem StagedOutput::check_folder(const fs::path& folder) {
 }
 
 PlotProblem StagedOutput::check(const fs::path& place, std::string_view own_opening) const {
-  if (PlotProblem problem = check_folder(folder_of(place))) return problem;
+  if (PlotProblem problem = check_folder(files::folder_of(place))) return problem;
   const files::Kind kind = files::own_kind_of(place);
   if (kind == files::Kind::none) return std::nullopt;
   if (kind == files::Kind::regular &&
@@ -199,7 +193,7 @@ StagedFile* StagedOutput::open(const fs::path& place, PlotProblem& refusal,
 }
 
 bool StagedOutput::create(StagedFile& file) {
-  const fs::path folder = folder_of(file.place_);
+  const fs::path folder = files::folder_of(file.place_);
   if (make_folder(folder)) return false;
   clear_interrupted(folder);
   if (files::own_kind_of(file.temporary_) != files::Kind::none) {

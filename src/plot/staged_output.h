@@ -69,10 +69,6 @@ class StagedOutput {
   // Whether `folder` exists as a folder or can be made: exit_data_error when not.
   static PlotProblem check_folder(const std::filesystem::path& folder);
 
-  // Makes the folder and those above it that are missing (removed again without a
-  // commit, when empty); a failure is the call's.
-  PlotProblem make_folder(const std::filesystem::path& folder);
-
   // The file at `place`, checked as check() does; its first write makes its folder,
   // removes what an interrupted call left there and creates the temporary file. nullptr,
   // with the reason in `refusal`, when it may not be written, when the place is already
@@ -96,6 +92,9 @@ class StagedOutput {
 
  private:
   friend class StagedFile;
+  // Makes the folder and those above it that are missing (removed again without a
+  // commit, when empty); a failure is the call's.
+  PlotProblem make_folder(const std::filesystem::path& folder);
   bool create(StagedFile& file);
   void remember_failure(const std::string& message);
   void clear_interrupted(const std::filesystem::path& folder);
