@@ -66,9 +66,8 @@ scenario::GridControl grid_control(py::handle mw, py::handle event_type, py::han
   if (const Outcome checked = check_grid_arguments(grid.Rrup_min, grid.Rrup_max, n, grid.No_dis1);
       !checked.goes_on()) {
     throw py::value_error(joined(
-        {checked.message(),
-         ": rrup_min = ", shown(grid.Rrup_min), ", rrup_max = ", shown(grid.Rrup_max),
-         ", n_distances = ", std::to_string(n),
+        {checked.message(), ": rrup_min = ", shown(grid.Rrup_min),
+         ", rrup_max = ", shown(grid.Rrup_max), ", n_distances = ", std::to_string(n),
          "; the grid needs 0 < rrup_min, 0 < rrup_max <= 200 and 2 <= n_distances < 2**31"}));
   }
   return grid;
